@@ -1,0 +1,56 @@
+# Shared compile settings and the small functions every layer uses.
+
+add_library(kestrune_options INTERFACE)
+target_include_directories(kestrune_options INTERFACE ${PROJECT_SOURCE_DIR})
+target_compile_options(kestrune_options INTERFACE
+    -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual
+    -Wimplicit-fallthrough $<$<BOOL:${KESTRUNE_WERROR}>:-Werror>)
+target_compile_definitions(kestrune_options INTERFACE
+    KESTRUNE_VERSION="${PROJECT_VERSION}")
+if(KESTRUNE_SANITIZE)
+    target_compile_options(kestrune_options INTERFACE
+        -fsanitize=${KESTRUNE_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=all)
+    target_link_options(kestrune_options INTERFACE -fsanitize=${KESTRUNE_SANITIZE})
+endif()
+if(KESTRUNE_FUZZ)
+    target_compile_options(kestrune_options INTERFACE
+        -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+    target_link_options(kestrune_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# kestrune_add_test(NAME SOURCES a.cpp b.cpp LIBS lib1 lib2)
+# One GoogleTest program; each of its tests becomes a CTest test. Tests run headless:
+# SDL's dummy video and audio drivers, assets from the build tree.
+function(kestrune_add_test name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE kestrune_options ${ARG_LIBS} GTest::gmock GTest::gtest_main)
+    gtest_discover_tests(${name}
+        DISCOVERY_TIMEOUT 60
+        PROPERTIES ENVIRONMENT
+            "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;KESTRUNE_ASSETS_DIR=${KESTRUNE_ASSETS_DIR}")
+endfunction()
+
+# kestrune_add_bench(NAME SOURCES a.cpp LIBS lib1)
+function(kestrune_add_bench name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE kestrune_options ${ARG_LIBS} benchmark::benchmark)
+    add_dependencies(benchmarks ${name})
+endfunction()
+
+# kestrune_add_fuzzer(NAME SOURCES a.cpp LIBS lib1): built only with KESTRUNE_FUZZ.
+function(kestrune_add_fuzzer name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    if(NOT KESTRUNE_FUZZ)
+        return()
+    endif()
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE kestrune_options ${ARG_LIBS})
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    add_dependencies(fuzzers ${name})
+endfunction()
+
+include(GoogleTest)
+add_custom_target(benchmarks)
+add_custom_target(fuzzers)
