@@ -1,0 +1,35 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kestrune {
+
+// Where the player's folder may come from, strongest first. Empty means not given.
+struct DataFolderSources {
+    std::string data_dir_flag;      // --data-dir
+    std::string kestrune_data_dir;  // KESTRUNE_DATA_DIR
+    std::string xdg_data_home;      // XDG_DATA_HOME (only an absolute path counts)
+    std::string home;               // HOME
+};
+
+DataFolderSources DataFolderSourcesFromEnvironment(std::string_view data_dir_flag);
+
+// The player's folder: --data-dir, then KESTRUNE_DATA_DIR, then $XDG_DATA_HOME/kestrune, then
+// ~/.local/share/kestrune. Nothing when none of them is known.
+std::optional<std::filesystem::path> ChooseDataFolder(const DataFolderSources& sources);
+
+struct DataFolder {
+    std::filesystem::path path;
+    std::string error;  // empty when the folder is ready
+};
+
+// Chooses the folder from the flag and the environment and creates it (user-only) if missing.
+DataFolder ResolveDataFolder(std::string_view data_dir_flag);
+
+// Creates `folder` and any missing parents with user-only permissions. Returns the failure.
+std::string PrepareDataFolder(const std::filesystem::path& folder);
+
+}  // namespace kestrune

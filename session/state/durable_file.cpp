@@ -1,0 +1,103 @@
+#include "session/state/durable_file.hpp"
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "session/state/log_sink.hpp"
+
+namespace kestrune {
+
+namespace {
+
+std::string Failure(std::string_view what, const std::filesystem::path& path) {
+    return std::string(what) + " " + path.string() + ": " + std::strerror(errno);
+}
+
+bool WriteAll(int fd, std::span<const uint8_t> bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+std::string Stamp() {
+    const auto now = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
+    const auto day = std::chrono::floor<std::chrono::days>(now);
+    const std::chrono::year_month_day date{day};
+    const std::chrono::hh_mm_ss time{now - day};
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d%02u%02u-%02d%02d%02d", static_cast<int>(date.year()),
+                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
+                  static_cast<int>(time.hours().count()), static_cast<int>(time.minutes().count()),
+                  static_cast<int>(time.seconds().count()));
+    return text;
+}
+
+}  // namespace
+
+LogSink DebugLogSink() {
+#ifdef NDEBUG
+    return [](std::string_view) {};
+#else
+    return [](std::string_view line) {
+        std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+    };
+#endif
+}
+
+bool SyncFolder(const std::filesystem::path& folder) {
+    const int fd =
+        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+std::string WriteFileAtomically(const std::filesystem::path& path, std::span<const uint8_t> bytes) {
+    std::string temp = path.string() + ".tmp-XXXXXX";
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);  // created 0600
+    if (fd < 0) return Failure("cannot create a temporary file beside", path);
+    std::string error;
+    if (!WriteAll(fd, bytes)) {
+        error = Failure("cannot write", temp);
+    } else if (::fsync(fd) != 0) {
+        error = Failure("cannot flush", temp);
+    }
+    if (::close(fd) != 0 && error.empty()) error = Failure("cannot close", temp);
+    if (error.empty() && ::rename(temp.c_str(), path.c_str()) != 0) {
+        error = Failure("cannot rename over", path);
+    }
+    if (!error.empty()) {
+        ::unlink(temp.c_str());
+        return error;
+    }
+    if (!SyncFolder(path.parent_path())) return Failure("cannot flush the folder of", path);
+    return {};
+}
+
+std::optional<std::filesystem::path> SetAside(const std::filesystem::path& path,
+                                              std::string_view reason) {
+    const std::string base = path.string() + "." + std::string(reason) + "-" + Stamp();
+    for (int n = 1; n < 1000; ++n) {
+        const std::string target = n == 1 ? base : base + "-" + std::to_string(n);
+        struct stat info {};
+        if (::lstat(target.c_str(), &info) == 0) continue;
+        if (::rename(path.c_str(), target.c_str()) != 0) return std::nullopt;
+        SyncFolder(path.parent_path());
+        return target;
+    }
+    return std::nullopt;
+}
+
+}  // namespace kestrune

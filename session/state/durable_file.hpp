@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+
+namespace kestrune {
+
+// Replaces `path` with `bytes` so that a crash at any moment leaves either the old file or the
+// new one: a temporary file in the same folder is written, flushed to disk, renamed over the
+// old one, and the folder itself is flushed. The file gets user-only permissions.
+// Returns an empty text on success, else what went wrong.
+std::string WriteFileAtomically(const std::filesystem::path& path, std::span<const uint8_t> bytes);
+
+// Moves a file that cannot be used out of the way without deleting it: `path` becomes
+// "<path>.<reason>-YYYYMMDD-HHMMSS" (with "-2", "-3"... when taken). Returns the new path, or
+// nothing when the rename failed.
+std::optional<std::filesystem::path> SetAside(const std::filesystem::path& path,
+                                              std::string_view reason);
+
+// Flushes a folder's entries (after a rename in it).
+bool SyncFolder(const std::filesystem::path& folder);
+
+}  // namespace kestrune

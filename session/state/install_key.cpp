@@ -1,0 +1,71 @@
+#include "session/state/install_key.hpp"
+
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sodium.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "session/state/durable_file.hpp"
+
+namespace kestrune {
+
+namespace {
+
+constexpr std::string_view MAGIC = "KSTRKEY1";
+constexpr size_t FILE_BYTES = MAGIC.size() + sizeof(InstallKey);
+
+}  // namespace
+
+InstallKeyRead ReadInstallKey(const std::filesystem::path& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return {.status = errno == ENOENT ? InstallKeyRead::Status::Missing
+                                          : InstallKeyRead::Status::Damaged};
+    }
+    uint8_t bytes[FILE_BYTES + 1];
+    size_t size = 0;
+    while (size < sizeof bytes) {
+        const ssize_t n = ::read(fd, bytes + size, sizeof bytes - size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        size += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    InstallKeyRead read{.status = InstallKeyRead::Status::Damaged};
+    if (size != FILE_BYTES || std::memcmp(bytes, MAGIC.data(), MAGIC.size()) != 0) return read;
+    std::memcpy(read.key.data(), bytes + MAGIC.size(), read.key.size());
+    sodium_memzero(bytes, sizeof bytes);
+    read.status = InstallKeyRead::Status::Good;
+    return read;
+}
+
+std::string CreateInstallKey(const std::filesystem::path& path, InstallKey& key) {
+    randombytes_buf(key.data(), key.size());
+    uint8_t bytes[FILE_BYTES];
+    std::memcpy(bytes, MAGIC.data(), MAGIC.size());
+    std::memcpy(bytes + MAGIC.size(), key.data(), key.size());
+
+    // Written under a temporary name and linked into place, so a key file is either whole or
+    // absent and an existing one is never replaced.
+    std::string temp = path.string() + ".tmp-XXXXXX";
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);  // created 0600
+    if (fd < 0) return "cannot create " + temp + ": " + std::strerror(errno);
+    const bool is_written =
+        ::write(fd, bytes, sizeof bytes) == static_cast<ssize_t>(sizeof bytes) && ::fsync(fd) == 0;
+    sodium_memzero(bytes, sizeof bytes);
+    ::close(fd);
+    std::string error;
+    if (!is_written) {
+        error = "cannot write " + temp + ": " + std::strerror(errno);
+    } else if (::link(temp.c_str(), path.c_str()) != 0) {
+        error = "cannot place " + path.string() + ": " + std::strerror(errno);
+    }
+    ::unlink(temp.c_str());
+    if (error.empty()) SyncFolder(path.parent_path());
+    return error;
+}
+
+}  // namespace kestrune

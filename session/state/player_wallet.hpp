@@ -1,0 +1,94 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+
+#include "session/state/log_sink.hpp"
+#include "session/state/record_file.hpp"
+#include "session/state/secure_prefs.hpp"
+
+namespace kestrune {
+
+// Every way the player's credits change.
+enum class CreditEvent {
+    SpinStarted,    // minus the stake; saved with the spin's result, not now
+    SpinResult,     // plus the win, which may be 0
+    HourlyBonus,    // plus HOURLY_BONUS
+    DailyBonus,     // plus the daily amount and its VIP points
+    RewardedVideo,  // plus AD_REWARD
+    PackBought,     // plus the pack's credits and its VIP points
+};
+
+// How each of the four credit counters shows a change. A counter whose screen is not built is
+// skipped by whoever applies this.
+enum class CounterUpdate { Skip, Set, Count };
+struct CounterRefresh {
+    CounterUpdate main = CounterUpdate::Skip;  // lobby
+    CounterUpdate game = CounterUpdate::Skip;  // game screen
+    CounterUpdate free = CounterUpdate::Skip;  // free-credits screen
+    CounterUpdate shop = CounterUpdate::Skip;  // shop
+    int64_t credit = 0;                        // the new total
+
+    friend bool operator==(const CounterRefresh&, const CounterRefresh&) = default;
+};
+
+struct CreditingRule {
+    bool is_saved = true;
+    CounterRefresh refresh;  // credit left 0: filled in with the new total
+};
+CreditingRule GetCreditingRule(CreditEvent event);
+
+// Where LoadCash took the two numbers from.
+enum class CashSource { RecordFile, StoreFileMissing, StoreFileDamaged };
+
+struct CashChoice {
+    PlayerData cash;
+    CashSource source = CashSource::RecordFile;
+};
+
+// The load rule on its own: credits follow a good file alone, VIP points take the larger of the
+// file's and the store's; without a good file both come from the store.
+CashChoice ChooseCash(const RecordFileRead& file, int64_t store_credit, int64_t store_vip);
+
+// The player's credits, VIP points and VIP rank, with their load, save and the one crediting
+// function every change goes through.
+class PlayerWallet {
+  public:
+    using CounterHook = std::function<void(const CounterRefresh&)>;
+
+    PlayerWallet(SecurePrefs& prefs, std::filesystem::path data_folder,
+                 LogSink log = DebugLogSink());
+
+    // Fills the numbers from "playerinfo.dat" and the store. A missing file is written anew; a
+    // damaged one is set aside ("playerinfo.dat.damaged-<time>") and replaced.
+    void LoadCash();
+    // Writes the numbers to the store, then to the record file. A failure is logged; the numbers
+    // in memory stay as they are.
+    void SaveCash();
+
+    // Changes the credits (and VIP points) for `event`, recomputes the rank, saves where the
+    // event is saved, then hands the counter refresh to the hook. Returns whether the rank
+    // changed, for the caller's rank-up announcement.
+    bool ChangeCredit(CreditEvent event, int64_t credit_change, int64_t vip_change = 0);
+
+    void SetCounterHook(CounterHook hook) { _counter_hook = std::move(hook); }
+
+    int64_t GetCredit() const { return _credit; }
+    int64_t GetVIP() const { return _vip; }
+    int32_t GetRank() const { return _rank; }
+    CashSource GetLoadSource() const { return _load_source; }
+    std::filesystem::path RecordPath() const { return _data_folder / RECORD_FILE_NAME; }
+
+  private:
+    SecurePrefs& _prefs;
+    std::filesystem::path _data_folder;
+    LogSink _log;
+    CounterHook _counter_hook;
+    int64_t _credit = 0;
+    int64_t _vip = 0;
+    int32_t _rank = 0;
+    CashSource _load_source = CashSource::RecordFile;
+};
+
+}  // namespace kestrune

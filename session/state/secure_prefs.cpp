@@ -1,0 +1,344 @@
+#include "session/state/secure_prefs.hpp"
+
+#include <algorithm>
+#include <limits>
+
+#include <fcntl.h>
+#include <sodium.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include "session/state/durable_file.hpp"
+#include "session/state/install_key.hpp"
+
+namespace kestrune {
+
+namespace {
+
+constexpr const char* SCHEMA =
+    "CREATE TABLE IF NOT EXISTS prefs(name BLOB PRIMARY KEY, value BLOB NOT NULL) WITHOUT ROWID;"
+    "CREATE TABLE IF NOT EXISTS install(tag BLOB NOT NULL);";
+
+bool Exists(const std::filesystem::path& path) {
+    std::error_code error;
+    return std::filesystem::exists(std::filesystem::symlink_status(path, error));
+}
+
+// Creates an empty file readable by the user only, so the store and its journal files (which
+// take the store's permissions) are never readable by others.
+void CreatePrivateFile(const std::filesystem::path& path) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0) ::close(fd);
+}
+
+std::span<const uint8_t> Column(sqlite3_stmt* statement, int column) {
+    const auto* bytes = static_cast<const uint8_t*>(sqlite3_column_blob(statement, column));
+    const int size = sqlite3_column_bytes(statement, column);
+    return {bytes, static_cast<size_t>(size)};
+}
+
+}  // namespace
+
+SecurePrefs::SecurePrefs(const std::filesystem::path& folder, LogSink log, Mode mode)
+    : _log(std::move(log)) {
+    if (!StartSodium()) {
+        _open_error = "no source of randomness for the preferences cipher";
+        return;
+    }
+    const auto key_path = folder / INSTALL_KEY_FILE_NAME;
+    const auto db_path = folder / PREFS_FILE_NAME;
+
+    auto key = ReadInstallKey(key_path);
+    if (mode == Mode::ReadOnly) {
+        if (key.status != InstallKeyRead::Status::Good || !kestrune::Exists(db_path)) {
+            _open_error = key.status == InstallKeyRead::Status::Damaged
+                              ? "the preferences key file is damaged"
+                              : "no preferences store";
+            return;
+        }
+        _cipher = std::make_unique<PrefsCipher>(key.key);
+        if (OpenDatabase(db_path, mode) != Opened::Ok) return;
+        if (!MatchesInstallKey(mode)) {
+            _open_error = "the preferences store was written under another key";
+            CloseDatabase();
+        }
+        return;
+    }
+
+    if (key.status == InstallKeyRead::Status::Damaged) {
+        Log("preferences key file damaged; setting it aside");
+        SetAside(key_path, "damaged");
+        key.status = InstallKeyRead::Status::Missing;
+    }
+    if (key.status == InstallKeyRead::Status::Missing) {
+        // Values sealed under a lost key can never be read again; keep the old store for
+        // support but start a new one.
+        if (kestrune::Exists(db_path)) SetStoreAside(db_path, "orphaned");
+        if (auto error = CreateInstallKey(key_path, key.key); !error.empty()) {
+            // Another process may have just made it; take theirs.
+            key = ReadInstallKey(key_path);
+            if (key.status != InstallKeyRead::Status::Good) {
+                _open_error = error;
+                Log(error);
+                return;
+            }
+        }
+    }
+    _cipher = std::make_unique<PrefsCipher>(key.key);
+    sodium_memzero(key.key.data(), key.key.size());
+
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (!kestrune::Exists(db_path)) CreatePrivateFile(db_path);
+        const auto opened = OpenDatabase(db_path, mode);
+        if (opened == Opened::Failed) return;
+        if (opened == Opened::Damaged) {
+            SetStoreAside(db_path, "damaged");
+            continue;
+        }
+        if (!MatchesInstallKey(mode)) {
+            Log("preferences store written under another key; setting it aside");
+            CloseDatabase();
+            SetStoreAside(db_path, "orphaned");
+            continue;
+        }
+        _open_error.clear();
+        return;
+    }
+    CloseDatabase();
+}
+
+SecurePrefs::~SecurePrefs() {
+    CloseDatabase();
+}
+
+bool SecurePrefs::Exists(const std::filesystem::path& folder) {
+    return kestrune::Exists(folder / INSTALL_KEY_FILE_NAME) &&
+           kestrune::Exists(folder / PREFS_FILE_NAME);
+}
+
+void SecurePrefs::Log(std::string_view line) const {
+    if (_log) _log(line);
+}
+
+SecurePrefs::Opened SecurePrefs::OpenDatabase(const std::filesystem::path& path, Mode mode) {
+    const int flags = mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    if (sqlite3_open_v2(path.c_str(), &_db, flags, nullptr) != SQLITE_OK) {
+        _open_error = std::string("cannot open the preferences store: ") + sqlite3_errmsg(_db);
+        Log(_open_error);
+        CloseDatabase();
+        return Opened::Failed;
+    }
+    sqlite3_busy_timeout(_db, 2000);
+    bool ok = true;
+    if (mode == Mode::ReadWrite) {
+        // WAL with FULL: each commit is flushed to disk before it returns (NORMAL would survive
+        // a crash of the game but could lose the last commits on power loss).
+        ok = Execute("PRAGMA journal_mode=WAL") && Execute("PRAGMA synchronous=FULL") &&
+             Execute(SCHEMA);
+    }
+    ok = ok && Execute("PRAGMA quick_check") && Prepare();
+    if (ok) return Opened::Ok;
+    // Only a file that is not a sound database counts as damaged; a busy or unwritable store
+    // is left where it is.
+    const int code = sqlite3_errcode(_db);
+    const bool is_damaged = code == SQLITE_NOTADB || code == SQLITE_CORRUPT || _is_corrupt;
+    _open_error = std::string("the preferences store is unusable: ") + sqlite3_errmsg(_db);
+    Log(_open_error);
+    CloseDatabase();
+    return is_damaged ? Opened::Damaged : Opened::Failed;
+}
+
+bool SecurePrefs::Execute(const char* sql) {
+    _is_corrupt = false;
+    sqlite3_stmt* statement = nullptr;
+    const char* rest = sql;
+    while (rest && *rest) {
+        if (sqlite3_prepare_v2(_db, rest, -1, &statement, &rest) != SQLITE_OK) return false;
+        if (!statement) break;
+        int rc;
+        while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+            // quick_check answers "ok" when the file is sound
+            const auto* text = sqlite3_column_text(statement, 0);
+            if (std::string_view(sql).starts_with("PRAGMA quick_check") &&
+                (!text || std::string_view(reinterpret_cast<const char*>(text)) != "ok")) {
+                _is_corrupt = true;
+                rc = SQLITE_CORRUPT;
+                break;
+            }
+        }
+        sqlite3_finalize(statement);
+        if (rc != SQLITE_DONE) return false;
+    }
+    return true;
+}
+
+bool SecurePrefs::Prepare() {
+    return sqlite3_prepare_v3(_db, "SELECT value FROM prefs WHERE name = ?1", -1,
+                              SQLITE_PREPARE_PERSISTENT, &_get, nullptr) == SQLITE_OK &&
+           sqlite3_prepare_v3(_db, "INSERT OR REPLACE INTO prefs(name, value) VALUES(?1, ?2)", -1,
+                              SQLITE_PREPARE_PERSISTENT, &_put, nullptr) == SQLITE_OK;
+}
+
+// The store carries a tag made from the install key; a store with another tag (or, having
+// values, none) was not written under this key.
+bool SecurePrefs::MatchesInstallKey(Mode mode) {
+    const auto tag = _cipher->CheckTag();
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(_db, "SELECT tag FROM install LIMIT 1", -1, &statement, nullptr) !=
+        SQLITE_OK) {
+        return false;
+    }
+    std::optional<bool> is_match;
+    if (sqlite3_step(statement) == SQLITE_ROW) {
+        const auto stored = Column(statement, 0);
+        is_match = std::equal(stored.begin(), stored.end(), tag.begin(), tag.end());
+    }
+    sqlite3_finalize(statement);
+    if (is_match) return *is_match;
+
+    sqlite3_stmt* count = nullptr;
+    bool is_empty = false;
+    if (sqlite3_prepare_v2(_db, "SELECT count(*) FROM prefs", -1, &count, nullptr) == SQLITE_OK &&
+        sqlite3_step(count) == SQLITE_ROW) {
+        is_empty = sqlite3_column_int64(count, 0) == 0;
+    }
+    sqlite3_finalize(count);
+    if (!is_empty || mode == Mode::ReadOnly) return is_empty;
+
+    sqlite3_stmt* insert = nullptr;
+    bool ok = sqlite3_prepare_v2(_db, "INSERT INTO install(tag) VALUES(?1)", -1, &insert,
+                                 nullptr) == SQLITE_OK &&
+              sqlite3_bind_blob(insert, 1, tag.data(), static_cast<int>(tag.size()),
+                                SQLITE_TRANSIENT) == SQLITE_OK &&
+              sqlite3_step(insert) == SQLITE_DONE;
+    sqlite3_finalize(insert);
+    return ok;
+}
+
+void SecurePrefs::CloseDatabase() {
+    sqlite3_finalize(_get);
+    sqlite3_finalize(_put);
+    _get = _put = nullptr;
+    if (_db) sqlite3_close(_db);
+    _db = nullptr;
+}
+
+// Moves the store and its journal files aside together, so the set-aside copy stays whole.
+void SecurePrefs::SetStoreAside(const std::filesystem::path& path, std::string_view reason) {
+    const auto moved = SetAside(path, reason);
+    if (!moved) {
+        Log("cannot set the preferences store aside");
+        return;
+    }
+    Log("preferences store set aside as " + moved->string());
+    for (const char* suffix : {"-wal", "-shm"}) {
+        const std::string from = path.string() + suffix;
+        std::error_code error;
+        if (kestrune::Exists(from)) std::filesystem::rename(from, moved->string() + suffix, error);
+    }
+}
+
+std::optional<PlainValue> SecurePrefs::Find(std::string_view key) {
+    if (!_db) return std::nullopt;
+    const auto name = _cipher->HashName(key);
+    sqlite3_reset(_get);
+    sqlite3_bind_blob(_get, 1, name.data(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
+    std::optional<PlainValue> value;
+    const int rc = sqlite3_step(_get);
+    if (rc == SQLITE_ROW) {
+        const auto plain = _cipher->Open(key, Column(_get, 0));
+        if (plain) value = DecodePlainValue(*plain);
+        if (!value)
+            Log("stored value of \"" + std::string(key) + "\" is unreadable; using its default");
+    } else if (rc != SQLITE_DONE) {
+        Log("cannot read \"" + std::string(key) + "\": " + sqlite3_errmsg(_db));
+    }
+    sqlite3_reset(_get);
+    return value;
+}
+
+std::string SecurePrefs::GetString(std::string_view key, std::string_view default_value) {
+    const auto value = Find(key);
+    if (!value) return std::string(default_value);
+    if (value->form != PlainValue::Form::Text) {
+        Log("stored value of \"" + std::string(key) + "\" is not a text; using its default");
+        return std::string(default_value);
+    }
+    return value->text;
+}
+
+int64_t SecurePrefs::GetLong(std::string_view key, int64_t default_value) {
+    const auto value = Find(key);
+    if (!value) return default_value;
+    if (value->form == PlainValue::Form::Text) {
+        Log("stored value of \"" + std::string(key) + "\" is not a number; using its default");
+        return default_value;
+    }
+    return value->number;
+}
+
+int32_t SecurePrefs::GetInt(std::string_view key, int32_t default_value) {
+    const int64_t number = GetLong(key, default_value);
+    if (number < std::numeric_limits<int32_t>::min() ||
+        number > std::numeric_limits<int32_t>::max()) {
+        Log("stored value of \"" + std::string(key) + "\" does not fit 32 bits; using its default");
+        return default_value;
+    }
+    return static_cast<int32_t>(number);
+}
+
+bool SecurePrefs::SetString(std::string_view key, std::string_view value) {
+    return Put(key, {.form = PlainValue::Form::Text, .text = std::string(value)});
+}
+
+bool SecurePrefs::SetInt(std::string_view key, int32_t value) {
+    return Put(key, {.form = PlainValue::Form::Int32, .text = {}, .number = value});
+}
+
+bool SecurePrefs::SetLong(std::string_view key, int64_t value) {
+    return Put(key, {.form = PlainValue::Form::Int64, .text = {}, .number = value});
+}
+
+bool SecurePrefs::Put(std::string_view key, const PlainValue& value) {
+    if (!_db || !_put) {
+        Log("preferences store not open; \"" + std::string(key) + "\" not saved");
+        return false;
+    }
+    const auto name = _cipher->HashName(key);
+    const auto sealed = _cipher->Seal(key, EncodePlainValue(value));
+    sqlite3_reset(_put);
+    sqlite3_bind_blob(_put, 1, name.data(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_blob(_put, 2, sealed.data(), static_cast<int>(sealed.size()), SQLITE_TRANSIENT);
+    const bool ok = sqlite3_step(_put) == SQLITE_DONE;
+    sqlite3_reset(_put);
+    if (!ok) {
+        Log("cannot save \"" + std::string(key) + "\": " + sqlite3_errmsg(_db));
+    }
+    return ok;
+}
+
+SecurePrefs::Batch::Batch(SecurePrefs& prefs) : _prefs(prefs) {
+    _prefs.BeginBatch();
+}
+
+SecurePrefs::Batch::~Batch() {
+    _prefs.EndBatch();
+}
+
+void SecurePrefs::BeginBatch() {
+    if (_batch_depth++ > 0 || !_db) return;
+    if (!Execute("BEGIN IMMEDIATE"))
+        Log(std::string("cannot begin a batch: ") + sqlite3_errmsg(_db));
+}
+
+void SecurePrefs::EndBatch() {
+    if (--_batch_depth > 0 || !_db || sqlite3_get_autocommit(_db)) return;
+    // Writes that reached the transaction are kept even if another one failed: each key still
+    // holds either its old or its new value.
+    if (!Execute("COMMIT")) {
+        Log(std::string("cannot commit a batch: ") + sqlite3_errmsg(_db));
+        Execute("ROLLBACK");
+    }
+}
+
+}  // namespace kestrune
