@@ -1,0 +1,39 @@
+#include "engine/reel_window.hpp"
+
+#include <algorithm>
+
+#include "engine/symbol_code.hpp"
+
+namespace kestrune {
+
+void GetItem(const MachineTables& tables, SpinState& state, int32_t machine, int32_t reel) {
+    const auto m = static_cast<size_t>(machine);
+    const auto r = static_cast<size_t>(reel);
+    const std::vector<int32_t>& strip = tables.REEL[r];
+    const auto n = static_cast<int32_t>(strip.size());
+    const int32_t s = state.reel_index[m][r];
+    auto& window = state.reel_item[m][r];
+    window[0] = strip[static_cast<size_t>((s - 1 + n) % n)];
+    window[1] = strip[static_cast<size_t>(s)];
+    window[2] = strip[static_cast<size_t>((s + 1) % n)];
+
+    const int32_t bottom = NudgeOf(window[0]);
+    const int32_t top = NudgeOf(window[2]);
+    int32_t adjust = 0;
+    if (bottom == 2 || bottom == 3) {
+        adjust = 1;
+    } else if (top == 1 || top == 3) {
+        adjust = -1;
+    }
+    state.reel_adjust[m][r] = adjust;
+}
+
+int32_t CodeAfterNudge(const SpinState& state, int32_t machine, int32_t reel, int32_t row) {
+    const auto m = static_cast<size_t>(machine);
+    const auto r = static_cast<size_t>(reel);
+    // Nudging reels only play the centre line, so the shifted row stays inside the window.
+    const int32_t shifted = std::clamp(row - state.reel_adjust[m][r], 0, 2);
+    return state.reel_item[m][r][static_cast<size_t>(shifted)];
+}
+
+}  // namespace kestrune
