@@ -1,0 +1,112 @@
+#include "platform/core/stage.hpp"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "platform/core/clock.hpp"
+#include "tests/platform/core/recorder.hpp"
+
+namespace kestrune {
+namespace {
+
+using ::testing::ElementsAre;
+using testing::Recorder;
+
+struct StageTest : ::testing::Test {
+    Stage stage;
+    VirtualClock clock;
+    Element& layer = *stage.FindLayer("GameView");
+    std::vector<std::string> log;
+
+    void Frame() { stage.RunFrame(clock.NextFrameNs()); }
+};
+
+Sequence LogAfterAFrame(std::vector<std::string>& log) {
+    co_await WaitFrames(1);
+    log.push_back("sequence");
+}
+
+TEST_F(StageTest, OneFrameRunsStartFixedStepsUpdateThenSequences) {
+    Recorder& recorder = layer.AddChild({.name = "Reel"}).AddComponent<Recorder>(log);
+    recorder.is_logging_steps = true;
+    stage.StartSequence(LogAfterAFrame(log));
+    log.clear();
+
+    Frame();  // 16,666,666 ns: three fixed steps, the rest carried over
+
+    EXPECT_THAT(log, ElementsAre("Reel:start", "Reel:fixed", "Reel:fixed", "Reel:fixed",
+                                 "Reel:update", "sequence"));
+    EXPECT_FLOAT_EQ(recorder.last_dt, 1.0f / 60);
+}
+
+TEST_F(StageTest, SixtyVirtualFramesMakeExactlyOneSecondAndTwoHundredFixedSteps) {
+    Recorder& recorder = layer.AddChild({.name = "Reel"}).AddComponent<Recorder>(log);
+    for (int i = 0; i < 60; ++i)
+        Frame();
+    EXPECT_EQ(stage.TimeNs(), NS_PER_SECOND);
+    EXPECT_EQ(recorder.fixed_steps, 200);
+    EXPECT_EQ(recorder.updates, 60);
+}
+
+TEST_F(StageTest, AComponentMadeDuringAnUpdateStartsInTheNextFrame) {
+    struct Spawner : Component {
+        Spawner(Element& e, std::vector<std::string>& into) : Component(e), log(into) {}
+        std::string_view Kind() const override { return "Spawner"; }
+        void Update(float) override {
+            if (!is_done) GetElement().AddChild({.name = "Spawned"}).AddComponent<Recorder>(log);
+            is_done = true;
+        }
+        std::vector<std::string>& log;
+        bool is_done = false;
+    };
+    layer.AddChild({.name = "Host"}).AddComponent<Spawner>(log);
+    Frame();
+    EXPECT_THAT(log, ElementsAre("Spawned:enable"));
+    Frame();
+    EXPECT_THAT(log, ElementsAre("Spawned:enable", "Spawned:start"));
+}
+
+TEST_F(StageTest, AHiddenElementsComponentsFreezeAndResumeWhereTheyWere) {
+    Element& reel = layer.AddChild({.name = "Reel", .is_active = false});
+    Recorder& recorder = reel.AddComponent<Recorder>(log);
+    Frame();
+    EXPECT_FALSE(recorder.IsStarted()) << "Start waits until the element is shown";
+
+    reel.SetActive(true);
+    Frame();
+    const int steps_when_hidden = recorder.fixed_steps;
+    layer.SetActive(false);
+    for (int i = 0; i < 10; ++i)
+        Frame();
+    EXPECT_EQ(recorder.fixed_steps, steps_when_hidden);
+    EXPECT_EQ(recorder.updates, 1);
+
+    layer.SetActive(true);
+    Frame();
+    EXPECT_EQ(recorder.updates, 2);
+    EXPECT_GT(recorder.fixed_steps, steps_when_hidden);
+}
+
+TEST_F(StageTest, AComponentMayDestroyItsOwnElementAndItsSiblingsDuringUpdate) {
+    struct Destroyer : Component {
+        Destroyer(Element& e, Ref<Element> target) : Component(e), other(target) {}
+        std::string_view Kind() const override { return "Destroyer"; }
+        void Update(float) override {
+            if (other) other->Destroy();
+            GetElement().Destroy();
+        }
+        Ref<Element> other;
+    };
+    Element& second = layer.AddChild({.name = "Second"});
+    Recorder& victim = second.AddComponent<Recorder>(log);
+    layer.AddChild({.name = "First"}).AddComponent<Destroyer>(Ref<Element>(second));
+    second.MoveToFront();
+    Frame();
+    EXPECT_EQ(layer.ChildCount(), 0u);
+    EXPECT_EQ(stage.PendingFreeCount(), 0u);
+    EXPECT_EQ(stage.RunningComponentCount(), 0u);
+    (void)victim;
+}
+
+}  // namespace
+}  // namespace kestrune
