@@ -61,6 +61,13 @@ void SpinMotion::Halt() {
     _is_adjusting = false;
 }
 
+void SpinMotion::LayOut(float lowest_y) {
+    const int n = static_cast<int>(_y.size());
+    for (int k = 0; k < n; ++k) {
+        _y[SlotAt(k)] = lowest_y + static_cast<float>(k) * _rules.item_height;
+    }
+}
+
 void SpinMotion::Snap() {
     const int n = static_cast<int>(_y.size());
     for (int k = 0; k < n; ++k) {

@@ -33,6 +33,9 @@ class SpinMotion {
     // Cell k of `strip_indexes` gets list position k and its resting place.
     SpinMotion(SpinRules rules, std::vector<int> strip_indexes);
 
+    // Places list position k at `lowest_y` + k rows, for a strip built off its resting grid.
+    void LayOut(float lowest_y);
+
     // One fixed step of dt seconds.
     SpinEvent Step(float dt);
 

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "engine/components/item.hpp"
+#include "engine/components/spin_motion.hpp"
+#include "platform/audio/audio_clip.hpp"
+#include "platform/core/component.hpp"
+#include "platform/core/ref.hpp"
+#include "platform/core/sequence.hpp"
+
+namespace kestrune {
+
+class AudioSource;
+
+// The vertical bonus wheel beside the reels of the bonus machine: one cell per multiplier,
+// spun on the fixed step (200 Hz; speeds are per second) and stopped on a drawn value, which
+// then rests in the centre. Every cell that wraps from the bottom to the top ticks once.
+class Bonus : public Component {
+public:
+    using Component::Component;
+    std::string_view Kind() const override { return "Bonus"; }
+
+    static constexpr float ITEM_HEIGHT = 150.0f;  // between two cells
+    static constexpr float ITEM_TIME = 0.1f;      // seconds per cell at full speed
+    static SpinRules Rules();
+
+    // Builds one cell per value of `bonus`; the centre shows index `shift`.
+    void InitBonus(std::string_view theme, std::span<const std::int32_t> bonus, std::int32_t shift,
+                   AudioSource* audio, AudioClipPtr clip);
+    // Spins after 0.2 s (ending the centre cell's pulse first) and orders the stop on
+    // `index` `delay` seconds later; `callback` runs once when the wheel rests.
+    void SpinBonus(float delay, std::int32_t index, std::function<void()> callback);
+    void StopBonus(float delay, std::int32_t index);
+    // Pulses (until stopped) the cell `adjust` rows above the centre; not while moving.
+    void RunEffect(std::int32_t adjust);
+    void StopEffect(std::int32_t adjust);
+
+    void FixedUpdate(float dt) override;
+
+    bool IsSpinning() const { return _motion.IsSpinning(); }
+    bool IsAdjusting() const { return _motion.IsAdjusting(); }
+    float Speed() const { return _motion.Speed(); }
+    std::int32_t StopIndex() const { return _motion.Stop(); }
+    // The cell at list position k (0 the lowest on screen); null outside the wheel.
+    Item* ItemAt(int k) const;
+    std::size_t ItemCount() const { return _cells.size(); }
+
+private:
+    Sequence SpinAfter(float delay, std::int32_t index);
+    Sequence StopAfter(float delay, std::int32_t index);
+    Item* ItemAtRow(std::int32_t adjust) const;
+
+    SpinMotion _motion;
+    std::vector<Ref<Item>> _cells;  // per motion slot
+    AudioSource* audioSource = nullptr;
+    AudioClipPtr audioClip;
+    std::function<void()> _callback;
+};
+
+}  // namespace kestrune

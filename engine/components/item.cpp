@@ -1,0 +1,57 @@
+#include "engine/components/item.hpp"
+
+#include <utility>
+
+#include "engine/components/cell_image.hpp"
+#include "engine/components/triangle_wave.hpp"
+#include "platform/core/element.hpp"
+
+namespace kestrune {
+
+void Item::SetItem(std::string theme, std::int32_t index, std::int32_t type, bool bonus) {
+    _theme = std::move(theme);
+    _index = index;
+    _type = type;
+    isBonus = bonus;
+}
+
+std::string Item::LitSpritePath() const {
+    return "Images/theme_" + _theme + (isBonus ? "/bonus_" : "/item_") + std::to_string(_type) +
+           "_on";
+}
+
+void Item::RunEffect(std::int32_t times) {
+    StopEffect();
+    _times = times;
+    Element& cover = GetElement().AddChild({.name = "Effect"});
+    Graphic& image = AttachCellImage(cover, LitSpritePath());
+    image.color = {1, 1, 1, 0};
+    coverImage = &image;
+    scale_base = GetElement().scale.x;
+    timerEffect = 0;
+    isRunningEffect = true;
+}
+
+void Item::StopEffect() {
+    if (!isRunningEffect) return;
+    if (Graphic* cover = coverImage.Get()) cover->GetElement().Destroy();
+    coverImage.Reset();
+    if (scale_base > 0) GetElement().scale = {scale_base, scale_base};
+    timerEffect = 0;
+    isRunningEffect = false;
+}
+
+void Item::Update(float dt) {
+    if (!isRunningEffect) return;
+    if (_times > 0 && timerEffect > _period * static_cast<float>(_times)) {
+        StopEffect();
+        return;
+    }
+    timerEffect += dt;
+    const float wave = TriangleWave(timerEffect / (_period * 0.5f));
+    const float scale = scale_base + 0.05f * wave;
+    GetElement().scale = {scale, scale};
+    if (Graphic* cover = coverImage.Get()) cover->color.a = 0.7f * wave;
+}
+
+}  // namespace kestrune

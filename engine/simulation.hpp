@@ -1,0 +1,54 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "engine/theme.hpp"
+#include "engine/types.hpp"
+
+namespace kestrune {
+
+// How the luck of simulated spins is set: fixed at LUCKY_BASE, fixed at LUCKY_BASE +
+// LUCKY_BONUS (both for a player who has played the machine before), or the live streak
+// rules for a new player with a bankroll.
+enum class LuckMode { base, streak, live };
+
+std::string_view LuckModeName(LuckMode mode);
+std::optional<LuckMode> ParseLuckMode(std::string_view name);
+
+struct SimulationOptions {
+    Theme theme = Theme::x5;
+    int64_t spins = 0;
+    uint64_t seed = 1;
+    int32_t bet_index = 0;
+    LuckMode luck = LuckMode::base;
+    int64_t credit = 2500;  // live: the starting bankroll, and what a broke player gets back
+    int32_t threads = 1;    // each runs its own stream: the seed's generator jumped once per thread
+};
+
+struct SimulationResult {
+    Theme theme = Theme::x5;
+    LuckMode luck = LuckMode::base;
+    std::optional<int32_t> lb;  // the fixed luck percentage; nothing for live
+    int64_t spins = 0;
+    int64_t stake_total = 0;
+    int64_t win_total = 0;
+    int64_t winning_spins = 0;
+    int64_t max_win = 0;
+    double sum_ratio_squares = 0;     // sum over spins of (win / stake)^2
+    int64_t streak_spins = 0;         // live: spins played inside a lucky streak
+    int64_t refills = 0;              // live: times the bankroll could not pay a stake
+    std::array<int64_t, 23> kinds{};  // spins by their best kind, indexed by the kind's value
+
+    double Rtp() const;
+    double HitRate() const;
+    double Sd() const;  // standard deviation of win / stake per spin
+    double StreakShare() const;
+};
+
+// Runs the real outcome drawing for the requested spins; the same options give the same result.
+SimulationResult Simulate(const SimulationOptions& options);
+
+}  // namespace kestrune

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/simulation.hpp"
+#include "engine/theme.hpp"
+
+namespace kestrune::sim {
+
+// A request the simulator refuses: one line for stderr, exit status 2.
+class UsageError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+struct EvalRequest {
+    Theme theme = Theme::x5;
+    int32_t bet = 0;
+    std::array<int32_t, 3> stops{};
+    std::optional<int32_t> multiple;
+};
+
+// "S0,S1,S2" inside the theme's strips; a UsageError otherwise.
+std::array<int32_t, 3> ParseStopsArgument(const std::string& text, Theme theme);
+
+// The theme of a name; a UsageError naming the known themes otherwise.
+Theme ParseThemeArgument(const std::string& name);
+
+// One window of machine 0 evaluated: theme, stops, window, adjust, lines, total.
+nlohmann::json Eval(const EvalRequest& request);
+
+nlohmann::json SimulationJson(const SimulationResult& result, uint64_t seed);
+std::string SimulationText(const SimulationResult& result, uint64_t seed);
+
+struct ReportRow {
+    Theme theme;
+    SimulationResult base;
+    SimulationResult streak;
+};
+
+std::string ReportText(const std::vector<ReportRow>& rows, int64_t spins);
+nlohmann::json ReportJson(const std::vector<ReportRow>& rows, int64_t spins);
+
+}  // namespace kestrune::sim
