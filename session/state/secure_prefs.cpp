@@ -31,6 +31,22 @@ void CreatePrivateFile(const std::filesystem::path& path) {
     if (fd >= 0) ::close(fd);
 }
 
+// A path in the form SQLite's file names take: '%', '?' and '#' escaped.
+std::string UriPath(const std::filesystem::path& path) {
+    std::string uri;
+    for (const char c : std::filesystem::absolute(path).string()) {
+        if (c == '%' || c == '?' || c == '#') {
+            static constexpr char HEX[] = "0123456789abcdef";
+            uri += '%';
+            uri += HEX[(c >> 4) & 0xF];
+            uri += HEX[c & 0xF];
+        } else {
+            uri += c;
+        }
+    }
+    return uri;
+}
+
 std::span<const uint8_t> Column(sqlite3_stmt* statement, int column) {
     const auto* bytes = static_cast<const uint8_t*>(sqlite3_column_blob(statement, column));
     const int size = sqlite3_column_bytes(statement, column);
@@ -121,8 +137,17 @@ void SecurePrefs::Log(std::string_view line) const {
 }
 
 SecurePrefs::Opened SecurePrefs::OpenDatabase(const std::filesystem::path& path, Mode mode) {
-    const int flags = mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
-    if (sqlite3_open_v2(path.c_str(), &_db, flags, nullptr) != SQLITE_OK) {
+    int flags = SQLITE_OPEN_READWRITE;
+    std::string name = path.string();
+    if (mode == Mode::ReadOnly) {
+        flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+        // With no write-ahead log beside it the store is closed and whole: read it as an
+        // unchanging file, so that SQLite creates no log or index files of its own. A log
+        // beside it means the game is running (or stopped mid-way): read through the log.
+        name = "file:" + UriPath(path) +
+               (kestrune::Exists(path.string() + "-wal") ? "?mode=ro" : "?mode=ro&immutable=1");
+    }
+    if (sqlite3_open_v2(name.c_str(), &_db, flags, nullptr) != SQLITE_OK) {
         _open_error = std::string("cannot open the preferences store: ") + sqlite3_errmsg(_db);
         Log(_open_error);
         CloseDatabase();

@@ -1,0 +1,254 @@
+#include "session/state/secure_prefs.hpp"
+
+#include <functional>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include "session/state/stored_keys.hpp"
+#include "tests/session/temp_folder.hpp"
+
+namespace kestrune {
+namespace {
+
+using ::testing::Contains;
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+class SecurePrefsTest : public ::testing::Test {
+  protected:
+    std::unique_ptr<SecurePrefs> Open(SecurePrefs::Mode mode = SecurePrefs::Mode::ReadWrite) {
+        return std::make_unique<SecurePrefs>(
+            folder.Path(), [this](std::string_view line) { log.emplace_back(line); }, mode);
+    }
+
+    // Edits the store's rows straight in the file, as someone with a database editor would:
+    // `change` gets every sealed value and may alter them.
+    void Tamper(const std::function<void(std::vector<std::vector<uint8_t>>&)>& change) {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((folder / "prefs.db").c_str(), &db), SQLITE_OK);
+        std::vector<std::vector<uint8_t>> names, values;
+        sqlite3_stmt* rows = nullptr;
+        sqlite3_prepare_v2(db, "SELECT name, value FROM prefs", -1, &rows, nullptr);
+        while (sqlite3_step(rows) == SQLITE_ROW) {
+            for (int column = 0; column < 2; ++column) {
+                const auto* bytes = static_cast<const uint8_t*>(sqlite3_column_blob(rows, column));
+                (column == 0 ? names : values)
+                    .emplace_back(bytes, bytes + sqlite3_column_bytes(rows, column));
+            }
+        }
+        sqlite3_finalize(rows);
+        change(values);
+        sqlite3_stmt* update = nullptr;
+        sqlite3_prepare_v2(db, "UPDATE prefs SET value = ?2 WHERE name = ?1", -1, &update, nullptr);
+        for (size_t i = 0; i < names.size(); ++i) {
+            sqlite3_bind_blob(update, 1, names[i].data(), static_cast<int>(names[i].size()),
+                              nullptr);
+            sqlite3_bind_blob(update, 2, values[i].data(), static_cast<int>(values[i].size()),
+                              nullptr);
+            ASSERT_EQ(sqlite3_step(update), SQLITE_DONE);
+            sqlite3_reset(update);
+        }
+        sqlite3_finalize(update);
+        sqlite3_close(db);
+    }
+
+    bool AnyNameStartsWith(const std::string& prefix) {
+        for (const auto& name : folder.Names()) {
+            if (name.starts_with(prefix)) return true;
+        }
+        return false;
+    }
+
+    testing::TempFolder folder;
+    std::vector<std::string> log;
+};
+
+TEST_F(SecurePrefsTest, KeepsEachFormAcrossReopening) {
+    {
+        auto prefs = Open();
+        ASSERT_TRUE(prefs->IsOpen()) << prefs->OpenError();
+        EXPECT_TRUE(prefs->SetString("Prices", "1|2|3"));
+        EXPECT_TRUE(prefs->SetInt("BetIndex", -7));
+        EXPECT_TRUE(prefs->SetLong("WinAll", 9'000'000'000'000LL));
+        EXPECT_EQ(prefs->GetInt("BetIndex", 0), -7);  // seen at once, before any reopen
+    }
+    auto prefs = Open();
+    EXPECT_EQ(prefs->GetString("Prices", ""), "1|2|3");
+    EXPECT_EQ(prefs->GetInt("BetIndex", 0), -7);
+    EXPECT_EQ(prefs->GetLong("WinAll", 0), 9'000'000'000'000LL);
+    EXPECT_EQ(prefs->GetString("absent", "fallback"), "fallback");
+    EXPECT_EQ(prefs->GetLong("absent", 42), 42);
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(SecurePrefsTest, AValueOfTheWrongFormReadsAsItsDefault) {
+    auto prefs = Open();
+    prefs->SetString("Day", "3");
+    prefs->SetLong("Credit", 5'000'000'000LL);
+    prefs->SetInt("SpinCount", 12);
+    EXPECT_EQ(prefs->GetInt("Day", 0), 0);
+    EXPECT_EQ(prefs->GetInt("Credit", 1), 1);       // does not fit 32 bits
+    EXPECT_EQ(prefs->GetLong("SpinCount", 0), 12);  // a 32-bit value widens
+    EXPECT_EQ(prefs->GetString("SpinCount", "x"), "x");
+    EXPECT_EQ(log.size(), 3u);
+}
+
+TEST_F(SecurePrefsTest, TamperedValuesReadAsDefaultsAndAreLogged) {
+    {
+        auto prefs = Open();
+        prefs->SetLong("Credit", 7000);
+        prefs->SetLong("VIP", 2500);
+        prefs->SetInt("Day", 2);
+    }
+    Tamper([](auto& values) {
+        for (auto& value : values)
+            value[30] ^= 0x01;
+    });
+    auto prefs = Open();
+    ASSERT_TRUE(prefs->IsOpen());
+    EXPECT_EQ(prefs->GetLong("Credit", 2500), 2500);
+    EXPECT_EQ(prefs->GetInt("Day", 0), 0);
+    EXPECT_THAT(log, Contains(HasSubstr("unreadable")));
+}
+
+TEST_F(SecurePrefsTest, ValuesSwappedBetweenKeysDoNotOpen) {
+    {
+        auto prefs = Open();
+        prefs->SetLong("Credit", 10);
+        prefs->SetLong("WinAll", 99'999'999);
+    }
+    Tamper([](auto& values) {
+        ASSERT_EQ(values.size(), 2u);
+        std::swap(values[0], values[1]);
+    });
+    auto prefs = Open();
+    EXPECT_EQ(prefs->GetLong("Credit", -1), -1);
+    EXPECT_EQ(prefs->GetLong("WinAll", -1), -1);
+}
+
+TEST_F(SecurePrefsTest, ALostKeySetsTheOldStoreAsideAndStartsAfresh) {
+    {
+        auto prefs = Open();
+        prefs->SetLong("Credit", 7000);
+    }
+    std::filesystem::remove(folder / "prefs.key");
+    auto prefs = Open();
+    ASSERT_TRUE(prefs->IsOpen()) << prefs->OpenError();
+    EXPECT_EQ(prefs->GetLong("Credit", 2500), 2500);
+    EXPECT_TRUE(AnyNameStartsWith("prefs.db.orphaned-"));
+    EXPECT_TRUE(prefs->SetLong("Credit", 3));
+    EXPECT_EQ(prefs->GetLong("Credit", 0), 3);
+}
+
+TEST_F(SecurePrefsTest, AStoreFromAnotherKeyIsSetAside) {
+    {
+        auto prefs = Open();
+        prefs->SetLong("Credit", 7000);
+    }
+    testing::TempFolder other;
+    { SecurePrefs elsewhere(other.Path()); }
+    std::filesystem::copy_file(other / "prefs.key", folder / "prefs.key",
+                               std::filesystem::copy_options::overwrite_existing);
+    auto prefs = Open();
+    ASSERT_TRUE(prefs->IsOpen());
+    EXPECT_EQ(prefs->GetLong("Credit", 1), 1);
+    EXPECT_TRUE(AnyNameStartsWith("prefs.db.orphaned-"));
+}
+
+TEST_F(SecurePrefsTest, DamagedFilesAreSetAsideNotDeleted) {
+    struct Case {
+        const char* file;
+        const char* aside;
+    };
+    const Case cases[] = {{"prefs.db", "prefs.db.damaged-"}, {"prefs.key", "prefs.key.damaged-"}};
+    for (const auto& c : cases) {
+        testing::TempFolder fresh;
+        { SecurePrefs first(fresh.Path()); }
+        testing::WriteBytes(fresh / c.file, std::vector<uint8_t>(100, 'x'));
+        SecurePrefs prefs(fresh.Path(), {});
+        ASSERT_TRUE(prefs.IsOpen()) << c.file << ": " << prefs.OpenError();
+        EXPECT_TRUE(prefs.SetInt("Day", 1));
+        bool is_aside = false;
+        for (const auto& name : fresh.Names())
+            is_aside = is_aside || name.starts_with(c.aside);
+        EXPECT_TRUE(is_aside) << c.file;
+    }
+}
+
+TEST_F(SecurePrefsTest, FilesAreForTheUserOnly) {
+    auto prefs = Open();
+    prefs->SetInt("Day", 1);
+    for (const char* name : {"prefs.key", "prefs.db"}) {
+        struct stat info {};
+        ASSERT_EQ(::stat((folder / name).c_str(), &info), 0) << name;
+        EXPECT_EQ(info.st_mode & 0777, 0600u) << name;
+    }
+}
+
+TEST_F(SecurePrefsTest, ReadOnlyCreatesNothing) {
+    auto missing = Open(SecurePrefs::Mode::ReadOnly);
+    EXPECT_FALSE(missing->IsOpen());
+    EXPECT_TRUE(folder.Names().empty());
+
+    Open()->SetInt("Day", 4);
+    const auto before = folder.Names();
+    auto prefs = Open(SecurePrefs::Mode::ReadOnly);
+    ASSERT_TRUE(prefs->IsOpen()) << prefs->OpenError();
+    EXPECT_EQ(prefs->GetInt("Day", 0), 4);
+    EXPECT_FALSE(prefs->SetInt("Day", 5));
+    prefs.reset();
+    EXPECT_EQ(folder.Names(), before);
+}
+
+TEST_F(SecurePrefsTest, ABatchIsSeenAtOnceAndCommittedAtItsEnd) {
+    auto prefs = Open();
+    auto reader = Open(SecurePrefs::Mode::ReadOnly);
+    {
+        SecurePrefs::Batch batch(*prefs);
+        prefs->SetInt("SpinCount", 1);
+        {
+            SecurePrefs::Batch inner(*prefs);
+            prefs->SetLong("WinAll", 500);
+        }
+        EXPECT_EQ(prefs->GetLong("WinAll", 0), 500);
+        EXPECT_EQ(reader->GetLong("WinAll", 0), 0) << "nested batch committed early";
+    }
+    EXPECT_EQ(reader->GetInt("SpinCount", 0), 1);
+    EXPECT_EQ(reader->GetLong("WinAll", 0), 500);
+}
+
+// What someone browsing the data folder can learn: neither which keys exist nor any number.
+TEST_F(SecurePrefsTest, TheFolderShowsNoKeyNameOrNumber) {
+    const int64_t credit = 7341529, vip = 4410677;
+    {
+        auto prefs = Open();
+        {
+            SecurePrefs::Batch batch(*prefs);
+            for (const auto& entry : ListStoredKeys())
+                prefs->SetString(entry.name, "x");
+        }
+        prefs->SetLong("Credit", credit);
+        prefs->SetLong("VIP", vip);
+        prefs->SetString("Prices", "$ 1.99|$ 4.99");
+        // keep the write-ahead log around, as a running game does
+        auto open_again = Open();
+        open_again->GetLong("Credit", 0);
+        for (const auto& name : folder.Names()) {
+            const auto bytes = testing::ReadBytes(folder / name);
+            const std::string text(bytes.begin(), bytes.end());
+            for (const auto& entry : ListStoredKeys()) {
+                EXPECT_EQ(text.find(entry.name), std::string::npos) << entry.name << " in " << name;
+            }
+            for (const auto& number :
+                 {std::to_string(credit), std::to_string(vip), std::string("4.99")}) {
+                EXPECT_EQ(text.find(number), std::string::npos) << number << " in " << name;
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace kestrune
