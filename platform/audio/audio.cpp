@@ -1,0 +1,116 @@
+#include "platform/audio/audio.hpp"
+
+#include <algorithm>
+#include <system_error>
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include "platform/resources/resources.hpp"
+#include "platform/system/logger.hpp"
+
+namespace kestrune {
+namespace {
+
+constexpr int SAMPLE_RATE = 44100;
+constexpr int CHUNK_FRAMES = 1024;
+constexpr int ONE_SHOT_GROUP = 1;
+// Delays arrive as floats; a start due within a microsecond is due now.
+constexpr double START_TOLERANCE = 1e-6;
+constexpr std::uintmax_t MAX_SOUND_BYTES = 64u << 20;
+
+bool OpenMixer() {
+    return Mix_OpenAudio(SAMPLE_RATE, MIX_DEFAULT_FORMAT, 2, CHUNK_FRAMES) == 0;
+}
+
+}  // namespace
+
+Audio::Audio(Resources& resources) : _resources(resources) {
+    if (SDL_WasInit(SDL_INIT_AUDIO) == 0) {
+        isSubsystemStarted = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    }
+    isOpen = OpenMixer();
+    if (!isOpen) {
+        // No sound card (or no sound server): mix into the dummy driver, so the
+        // game runs the same way, silently.
+        Logger::Log("audio: no sound device, using the dummy driver", Mix_GetError());
+        if (SDL_AudioInit("dummy") == 0) isOpen = OpenMixer();
+    }
+    if (!isOpen) {
+        Logger::Log("audio: the mixer did not open; sound is off", Mix_GetError());
+        return;
+    }
+    Mix_AllocateChannels(CHANNELS);
+    // Channels 0 ... MAX_SOURCES - 1 are the sources' own; one-shots use the rest.
+    Mix_ReserveChannels(MAX_SOURCES);
+    Mix_GroupChannels(MAX_SOURCES, CHANNELS - 1, ONE_SHOT_GROUP);
+    _channel_clips.resize(CHANNELS);
+}
+
+Audio::~Audio() {
+    if (isOpen) Mix_HaltChannel(-1);
+    _sources.clear();
+    _channel_clips.clear();
+    _clips.clear();
+    if (isOpen) Mix_CloseAudio();
+    if (isSubsystemStarted) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+AudioClipPtr Audio::Clip(std::string_view name) {
+    const std::string key(name);
+    if (const auto found = _clips.find(key); found != _clips.end()) return found->second;
+    const std::optional<std::filesystem::path> file = _resources.SoundFile(name);
+    if (!file) {
+        Logger::Log("audio: no sound", key);
+        return nullptr;
+    }
+    AudioClipPtr clip;
+    std::error_code error;
+    const std::uintmax_t bytes = std::filesystem::file_size(*file, error);
+    if (isOpen && !error && bytes > 0 && bytes <= MAX_SOUND_BYTES) {
+        if (Mix_Chunk* chunk = Mix_LoadWAV(file->c_str())) {
+            clip = std::make_shared<AudioClip>(key, chunk);
+        } else {
+            Logger::Log("audio: sound does not decode", file->string());
+        }
+    }
+    _clips.emplace(key, clip);
+    return clip;
+}
+
+AudioSource& Audio::CreateSource() {
+    const int index = static_cast<int>(_sources.size());
+    // Beyond the reserved channels a source can still play one-shots, but has no own clip.
+    const int channel = index < MAX_SOURCES ? index : -1;
+    if (channel < 0) Logger::Log("audio: too many sources; this one plays one-shots only");
+    _sources.push_back(std::make_unique<AudioSource>(*this, channel));
+    return *_sources.back();
+}
+
+void Audio::Update(double now_seconds) {
+    _now = std::max(_now, now_seconds);
+    for (const std::unique_ptr<AudioSource>& source : _sources) {
+        if (source->isPending && _now >= source->_start_at - START_TOLERANCE) {
+            source->isPending = false;
+            source->StartOwnClip();
+        }
+        if (isOpen && source->_channel >= 0) {
+            const int volume =
+                static_cast<int>(std::clamp(source->volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f);
+            Mix_Volume(source->_channel, volume);
+        }
+    }
+}
+
+int Audio::PlayingChannels() const {
+    return isOpen ? Mix_Playing(-1) : 0;
+}
+
+int Audio::FreeChannelFor(const AudioClipPtr& clip) {
+    const int channel = Mix_GroupAvailable(ONE_SHOT_GROUP);
+    if (channel < MAX_SOURCES || channel >= CHANNELS) return -1;
+    _channel_clips[static_cast<size_t>(channel)] = clip;
+    return channel;
+}
+
+}  // namespace kestrune

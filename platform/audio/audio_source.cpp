@@ -1,0 +1,69 @@
+#include "platform/audio/audio_source.hpp"
+
+#include <algorithm>
+
+#include <SDL_mixer.h>
+
+#include "platform/audio/audio.hpp"
+
+namespace kestrune {
+namespace {
+
+int MixerVolume(float volume) {
+    return static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f);
+}
+
+}  // namespace
+
+AudioSource::AudioSource(Audio& audio, int channel) : _audio(audio), _channel(channel) {}
+
+void AudioSource::Play() {
+    isPending = false;
+    StartOwnClip();
+}
+
+void AudioSource::PlayDelayed(double delay) {
+    if (delay <= 0) {
+        Play();
+        return;
+    }
+    Stop();
+    isPending = true;
+    _start_at = _audio.Now() + delay;
+}
+
+void AudioSource::PlayOneShot(const AudioClipPtr& one_shot, float volume_scale) {
+    if (!one_shot || !_audio.IsOpen()) return;
+    const int channel = _audio.FreeChannelFor(one_shot);
+    if (channel < 0) return;  // every channel busy: the sound is dropped, as mixers do
+    Mix_Volume(channel, MixerVolume(volume * volume_scale));
+    Mix_PlayChannel(channel, one_shot->Chunk(), 0);
+}
+
+void AudioSource::Stop() {
+    isPending = false;
+    if (_channel >= 0 && _audio.IsOpen()) Mix_HaltChannel(_channel);
+    _sounding = nullptr;
+}
+
+bool AudioSource::IsPlaying() const {
+    return isPending || SoundingClip() != nullptr;
+}
+
+const AudioClip* AudioSource::SoundingClip() const {
+    if (_sounding == nullptr || _channel < 0 || !_audio.IsOpen()) return nullptr;
+    if (Mix_Playing(_channel) == 0 || Mix_GetChunk(_channel) != _sounding->Chunk()) return nullptr;
+    return _sounding;
+}
+
+void AudioSource::StartOwnClip() {
+    _sounding = nullptr;
+    if (_channel < 0 || !_audio.IsOpen()) return;
+    Mix_HaltChannel(_channel);
+    if (!clip) return;
+    _sounding_clip = clip;
+    Mix_Volume(_channel, MixerVolume(volume));
+    if (Mix_PlayChannel(_channel, clip->Chunk(), loop ? -1 : 0) == _channel) _sounding = clip.get();
+}
+
+}  // namespace kestrune

@@ -1,0 +1,40 @@
+#include "platform/resources/font.hpp"
+
+#include <algorithm>
+
+#include <SDL_ttf.h>
+
+namespace kestrune {
+
+std::shared_ptr<Font> Font::FromBytes(std::vector<unsigned char> bytes, std::string path) {
+    if (bytes.empty()) return nullptr;
+    std::shared_ptr<Font> font(new Font(std::move(bytes), std::move(path)));
+    if (font->AtSize(16) == nullptr) return nullptr;
+    return font;
+}
+
+Font::Font(std::vector<unsigned char> bytes, std::string path)
+    : _bytes(std::move(bytes)), _path(std::move(path)) {}
+
+Font::~Font() {
+    for (auto& [size, font] : _sizes)
+        TTF_CloseFont(font);
+}
+
+TTF_Font* Font::AtSize(int pixel_size) const {
+    pixel_size = std::clamp(pixel_size, 1, MAX_PIXEL_SIZE);
+    const auto found = _sizes.find(pixel_size);
+    if (found != _sizes.end()) return found->second;
+    SDL_RWops* stream = SDL_RWFromConstMem(_bytes.data(), static_cast<int>(_bytes.size()));
+    TTF_Font* font = stream ? TTF_OpenFontRW(stream, /*freesrc=*/1, pixel_size) : nullptr;
+    if (font == nullptr) return nullptr;
+    _sizes.emplace(pixel_size, font);
+    return font;
+}
+
+bool Font::HasGlyph(char32_t character) const {
+    TTF_Font* font = AtSize(16);
+    return font != nullptr && TTF_GlyphIsProvided32(font, static_cast<Uint32>(character)) != 0;
+}
+
+}  // namespace kestrune

@@ -1,0 +1,123 @@
+#include "platform/resources/resources.hpp"
+
+#include <cstdlib>
+#include <fstream>
+#include <system_error>
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include "platform/system/logger.hpp"
+
+namespace kestrune {
+namespace {
+
+std::optional<std::vector<unsigned char>> ReadFile(const std::filesystem::path& file) {
+    std::error_code error;
+    const std::uintmax_t bytes = std::filesystem::file_size(file, error);
+    if (error || bytes == 0 || bytes > Resources::MAX_FILE_BYTES) return std::nullopt;
+    std::vector<unsigned char> data(static_cast<size_t>(bytes));
+    std::ifstream in(file, std::ios::binary);
+    if (!in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(data.size())))
+        return std::nullopt;
+    return data;
+}
+
+}  // namespace
+
+Resources::Resources(std::filesystem::path assets_dir)
+    : Resources(assets_dir, LoadManifest(assets_dir)) {}
+
+Resources::Resources(std::filesystem::path assets_dir, Manifest manifest)
+    : _assets_dir(std::move(assets_dir)), _manifest(std::move(manifest)) {
+    // Both calls are counted by their libraries, so several owners may coexist.
+    if (TTF_Init() != 0) Logger::Log("resources: TTF_Init failed", TTF_GetError());
+    if ((IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG) & IMG_INIT_PNG) == 0)
+        Logger::Log("resources: IMG_Init failed", IMG_GetError());
+}
+
+Resources::~Resources() {
+    _sprites.clear();
+    _fonts.clear();
+    TTF_Quit();
+    // IMG_Quit is left out: it is not counted and would unload the decoders for
+    // any other owner; the decoders cost nothing while unused.
+}
+
+SpritePtr Resources::GetSprite(std::string_view path) {
+    const std::string key(path);
+    if (const auto found = _sprites.find(key); found != _sprites.end()) return found->second;
+    const ResourceEntry* entry = _manifest.Find(path, ResourceKind::Sprite);
+    SpritePtr sprite = entry ? LoadSprite(*entry) : nullptr;
+    if (entry == nullptr) Logger::Log("resources: no sprite", key);
+    // Paths that were never in the manifest are not cached: a typo must not grow the table.
+    if (entry != nullptr) _sprites.emplace(key, sprite);
+    return sprite;
+}
+
+FontPtr Resources::GetFont(std::string_view path) {
+    const std::string key(path);
+    if (const auto found = _fonts.find(key); found != _fonts.end()) return found->second;
+    const ResourceEntry* entry = _manifest.Find(path, ResourceKind::Font);
+    FontPtr font = entry ? LoadFont(*entry) : nullptr;
+    if (entry == nullptr) Logger::Log("resources: no font", key);
+    if (entry != nullptr) _fonts.emplace(key, font);
+    return font;
+}
+
+std::vector<SpritePtr> Resources::GetSpritesUnder(std::string_view folder) {
+    std::vector<SpritePtr> sprites;
+    for (const ResourceEntry* entry : _manifest.SpritesUnder(folder)) {
+        if (SpritePtr sprite = GetSprite(entry->path)) sprites.push_back(std::move(sprite));
+    }
+    return sprites;
+}
+
+std::optional<std::filesystem::path> Resources::SoundFile(std::string_view path) const {
+    const ResourceEntry* entry = _manifest.Find(path, ResourceKind::Sound);
+    if (entry == nullptr) return std::nullopt;
+    return _assets_dir / entry->file;
+}
+
+SpritePtr Resources::LoadSprite(const ResourceEntry& entry) const {
+    const std::optional<std::vector<unsigned char>> bytes = ReadFile(_assets_dir / entry.file);
+    if (!bytes) {
+        Logger::Log("resources: sprite file missing or too large", entry.file);
+        return nullptr;
+    }
+    SDL_RWops* stream = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
+    SDL_Surface* surface = stream ? IMG_Load_RW(stream, /*freesrc=*/1) : nullptr;
+    if (surface == nullptr) {
+        Logger::Log("resources: sprite does not decode", entry.file);
+        return nullptr;
+    }
+    std::array<int, 4> border = entry.border;
+    if (surface->w != entry.width || surface->h != entry.height) {
+        // The picture wins over the manifest; a border that no longer fits is dropped.
+        Logger::Log("resources: sprite size differs from the manifest", entry.path);
+        if (border[0] + border[2] > surface->w || border[1] + border[3] > surface->h) border = {};
+    }
+    return Sprite::FromSurface(surface, entry.path, border);
+}
+
+FontPtr Resources::LoadFont(const ResourceEntry& entry) const {
+    std::optional<std::vector<unsigned char>> bytes = ReadFile(_assets_dir / entry.file);
+    if (!bytes) {
+        Logger::Log("resources: font file missing or too large", entry.file);
+        return nullptr;
+    }
+    FontPtr font = Font::FromBytes(std::move(*bytes), entry.path);
+    if (font == nullptr) Logger::Log("resources: font does not open", entry.file);
+    return font;
+}
+
+std::filesystem::path FindAssetsDir(std::string_view flag_value,
+                                    const std::filesystem::path& exe_dir) {
+    if (!flag_value.empty()) return std::filesystem::path(flag_value);
+    if (const char* env = std::getenv("KESTRUNE_ASSETS_DIR"); env != nullptr && env[0] != '\0')
+        return std::filesystem::path(env);
+    return exe_dir / ".." / "assets";
+}
+
+}  // namespace kestrune

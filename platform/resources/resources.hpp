@@ -1,0 +1,61 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/resources/font.hpp"
+#include "platform/resources/manifest.hpp"
+#include "platform/resources/sprite.hpp"
+
+namespace kestrune {
+
+// Sprites, fonts and sound files of the asset folder, by path without extension.
+// Each is read on first use and kept for the life of this object. A path that
+// names no resource, or a file that does not decode, gives nullptr (and a debug
+// line) — never an error the caller must handle.
+class Resources {
+  public:
+    // The assets folder must hold manifest.json; without one every lookup gives nothing.
+    explicit Resources(std::filesystem::path assets_dir);
+    Resources(std::filesystem::path assets_dir, Manifest manifest);
+    ~Resources();
+    Resources(const Resources&) = delete;
+    Resources& operator=(const Resources&) = delete;
+
+    SpritePtr GetSprite(std::string_view path);
+    FontPtr GetFont(std::string_view path);
+
+    // Every sprite under a folder ("Images/bonus_frame"), in manifest order;
+    // sprites that fail to decode are left out.
+    std::vector<SpritePtr> GetSpritesUnder(std::string_view folder);
+
+    // The file of a sound resource, for the audio service to decode.
+    std::optional<std::filesystem::path> SoundFile(std::string_view path) const;
+
+    const Manifest& GetManifest() const { return _manifest; }
+    const std::filesystem::path& AssetsDir() const { return _assets_dir; }
+
+    // Largest single resource file read (sprites and fonts).
+    static constexpr std::uintmax_t MAX_FILE_BYTES = 64u << 20;
+
+  private:
+    SpritePtr LoadSprite(const ResourceEntry& entry) const;
+    FontPtr LoadFont(const ResourceEntry& entry) const;
+
+    std::filesystem::path _assets_dir;
+    Manifest _manifest;
+    // A cached nullptr remembers a file that failed, so it is not read again every frame.
+    std::unordered_map<std::string, SpritePtr> _sprites;
+    std::unordered_map<std::string, FontPtr> _fonts;
+};
+
+// The assets folder of a program: the --assets flag's value when given, then the
+// environment variable KESTRUNE_ASSETS_DIR, then <exe_dir>/../assets.
+std::filesystem::path FindAssetsDir(std::string_view flag_value,
+                                    const std::filesystem::path& exe_dir);
+
+}  // namespace kestrune

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+
+struct SDL_Surface;
+
+namespace kestrune {
+
+// A decoded picture kept in memory as a 32-bit RGBA surface. Textures are made
+// from it by the painter of each renderer, lazily, so a sprite needs no window.
+class Sprite {
+  public:
+    // Takes ownership of the surface (converted to RGBA when it is not already).
+    // Gives nullptr for a null surface or one that cannot be converted.
+    static std::shared_ptr<Sprite> FromSurface(SDL_Surface* surface, std::string path = {},
+                                               std::array<int, 4> border = {});
+    ~Sprite();
+    Sprite(const Sprite&) = delete;
+    Sprite& operator=(const Sprite&) = delete;
+
+    // The resource path it was loaded from ("Images/bt_spin"); empty for pictures made in memory.
+    const std::string& Path() const { return _path; }
+    int Width() const { return _width; }
+    int Height() const { return _height; }
+    // Nine-patch border in pixels: left, bottom, right, top.
+    const std::array<int, 4>& Border() const { return _border; }
+    SDL_Surface* Surface() const { return _surface; }
+
+  private:
+    Sprite(SDL_Surface* surface, std::string path, std::array<int, 4> border);
+
+    SDL_Surface* _surface;
+    std::string _path;
+    int _width;
+    int _height;
+    std::array<int, 4> _border;
+};
+
+using SpritePtr = std::shared_ptr<const Sprite>;
+
+}  // namespace kestrune

@@ -1,0 +1,166 @@
+#include "platform/audio/audio.hpp"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include "platform/audio/play_sound.hpp"
+#include "platform/resources/resources.hpp"
+#include "tests/media/asset_folder.hpp"
+
+namespace kestrune {
+namespace {
+
+// Runs on SDL's dummy audio driver. The clips last minutes, so none ends by
+// itself while a test looks at it; delays wait on the test's own clock.
+class AudioTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        folder = new testing::AssetFolder();
+        folder->AddSound("Sounds/winSound", 120);
+        folder->AddSound("Sounds/stopSound", 120);
+        folder->AddSound("Sounds/buttonSound", 120);
+        folder->AddBrokenFile("Sounds/broken", "sound", "Sounds/broken.wav");
+        folder->WriteManifest();
+    }
+    static void TearDownTestSuite() {
+        delete folder;
+        folder = nullptr;
+    }
+    void SetUp() override {
+        SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+        resources = std::make_unique<Resources>(folder->Dir());
+        audio = std::make_unique<Audio>(*resources);
+        ASSERT_TRUE(audio->IsOpen());
+        win = audio->Clip("Sounds/winSound");
+        stop = audio->Clip("Sounds/stopSound");
+        ASSERT_NE(win, nullptr);
+        ASSERT_NE(stop, nullptr);
+    }
+    void TearDown() override {
+        win.reset();
+        stop.reset();
+        audio.reset();
+        resources.reset();
+    }
+
+    static testing::AssetFolder* folder;
+    std::unique_ptr<Resources> resources;
+    std::unique_ptr<Audio> audio;
+    AudioClipPtr win;
+    AudioClipPtr stop;
+};
+testing::AssetFolder* AudioTest::folder = nullptr;
+
+TEST_F(AudioTest, ClipsAreLoadedOnceByNameAndUnknownOnesAreNone) {
+    EXPECT_EQ(audio->Clip("Sounds/winSound"), win);
+    EXPECT_EQ(win->Name(), "Sounds/winSound");
+    EXPECT_EQ(audio->Clip("Sounds/nothing"), nullptr);
+    EXPECT_EQ(audio->Clip("Sounds/broken"), nullptr);
+
+    AudioSource& source = audio->CreateSource();
+    source.clip = audio->Clip("Sounds/nothing");
+    source.Play();
+    source.PlayOneShot(nullptr, 1);
+    EXPECT_FALSE(source.IsPlaying());
+    EXPECT_EQ(audio->PlayingChannels(), 0);
+}
+
+TEST_F(AudioTest, PlayRestartsTheOwnClipAndStopEndsIt) {
+    AudioSource& reel = audio->CreateSource();
+    reel.clip = win;
+    reel.loop = true;
+    EXPECT_FALSE(reel.IsPlaying());
+    reel.Play();
+    EXPECT_TRUE(reel.IsPlaying());
+    EXPECT_EQ(reel.SoundingClip(), win.get());
+    reel.clip = stop;
+    reel.Play();  // the own channel takes the new clip; nothing else sounds
+    EXPECT_EQ(reel.SoundingClip(), stop.get());
+    EXPECT_EQ(audio->PlayingChannels(), 1);
+    reel.Stop();
+    EXPECT_FALSE(reel.IsPlaying());
+    EXPECT_EQ(audio->PlayingChannels(), 0);
+}
+
+TEST_F(AudioTest, OneShotsMixWithTheOwnClipAndSurviveStop) {
+    AudioSource& source = audio->CreateSource();
+    source.clip = win;
+    source.Play();
+    source.PlayOneShot(stop, 1);
+    source.PlayOneShot(stop, 0.5f);
+    EXPECT_EQ(audio->PlayingChannels(), 3);
+    EXPECT_EQ(source.SoundingClip(), win.get());  // one-shots never replace the own clip
+    source.Stop();
+    EXPECT_EQ(audio->PlayingChannels(), 2);
+}
+
+TEST_F(AudioTest, DelayedPlayWaitsForTheGameClockAndReplacesTheClip) {
+    AudioSource& source = audio->CreateSource();
+    source.clip = win;
+    source.Play();
+    audio->Update(10.0);
+
+    source.clip = stop;
+    source.PlayDelayed(0.5);
+    EXPECT_TRUE(source.IsPlaying());            // waiting counts as playing
+    EXPECT_EQ(source.SoundingClip(), nullptr);  // the old clip stopped at once
+    audio->Update(10.49);
+    EXPECT_EQ(source.SoundingClip(), nullptr);
+    audio->Update(10.5);
+    EXPECT_EQ(source.SoundingClip(), stop.get());
+
+    // Stop cancels a pending start.
+    source.PlayDelayed(1.0);
+    source.Stop();
+    audio->Update(12.0);
+    EXPECT_FALSE(source.IsPlaying());
+}
+
+TEST_F(AudioTest, PlaySoundHonoursTheSoundSwitchAndTheDelay) {
+    AudioSource& effects = audio->CreateSource();
+    audio->Update(1.0);
+
+    PlaySound(effects, win, 1, 0, /*isSound=*/false);
+    PlaySound(effects, win, 1, 0.3f, /*isSound=*/false);
+    audio->Update(2.0);
+    EXPECT_EQ(audio->PlayingChannels(), 0);
+    EXPECT_EQ(effects.clip, nullptr);  // a delayed clip with sound off is not even taken
+
+    PlaySound(effects, win, 1, 0, true);  // a one-shot: the source's own clip is untouched
+    EXPECT_EQ(audio->PlayingChannels(), 1);
+    EXPECT_EQ(effects.clip, nullptr);
+
+    PlaySound(effects, stop, 0.2f, 0.3f, true);  // delayed: becomes the source's own clip
+    EXPECT_EQ(effects.clip, stop);
+    audio->Update(2.3);
+    EXPECT_EQ(effects.SoundingClip(), stop.get());
+    EXPECT_EQ(audio->PlayingChannels(), 2);
+}
+
+TEST_F(AudioTest, VolumeFollowsTheSourceAndScalesItsOneShots) {
+    AudioSource& background = audio->CreateSource();
+    background.clip = win;
+    background.volume = 0.25f;
+    background.loop = true;
+    background.Play();
+    EXPECT_EQ(Mix_Volume(0, -1), MIX_MAX_VOLUME / 4);
+    background.volume = 1;
+    audio->Update(0.1);
+    EXPECT_EQ(Mix_Volume(0, -1), MIX_MAX_VOLUME);
+    background.volume = 7;  // out of range: clamped
+    audio->Update(0.2);
+    EXPECT_EQ(Mix_Volume(0, -1), MIX_MAX_VOLUME);
+
+    background.volume = 0.5f;
+    background.PlayOneShot(stop, 0.5f);
+    int loudest_one_shot = 0;
+    for (int channel = Audio::MAX_SOURCES; channel < Audio::CHANNELS; ++channel) {
+        if (Mix_Playing(channel))
+            loudest_one_shot = std::max(loudest_one_shot, Mix_Volume(channel, -1));
+    }
+    EXPECT_EQ(loudest_one_shot, MIX_MAX_VOLUME / 4);
+}
+
+}  // namespace
+}  // namespace kestrune

@@ -1,0 +1,95 @@
+#include "platform/resources/resources.hpp"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <gtest/gtest.h>
+
+#include "tests/media/asset_folder.hpp"
+
+namespace kestrune {
+namespace {
+
+class ResourcesTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        folder.AddSprite("Images/bt_spin", 196, 118, WHITE);
+        folder.AddSprite("Images/popup", 90, 60, WHITE, {30, 20, 30, 20});
+        folder.AddSprite("Images/bonus_frame/00", 24, 33, BLACK);
+        folder.AddSprite("Images/bonus_frame/01", 24, 33, WHITE);
+        folder.AddBrokenFile("Images/bonus_frame/02", "sprite", "Images/bonus_frame/02.png");
+        folder.AddSprite("Images/bonus_frame/03", 24, 33, WHITE);
+        folder.AddBrokenFile("Images/broken", "sprite", "Images/broken.png");
+        folder.AddFont("Fonts/ASAP-Bold", testing::DEJAVU_SANS);
+        folder.AddBrokenFile("Fonts/Broken", "font", "Fonts/Broken.ttf");
+        folder.AddSound("Sounds/buttonSound", 0.1);
+        folder.WriteManifest();
+    }
+    testing::AssetFolder folder;
+};
+
+TEST_F(ResourcesTest, SpritesHaveTheirNativeSizeAndBorderAndAreCached) {
+    Resources resources(folder.Dir());
+    const SpritePtr spin = resources.GetSprite("Images/bt_spin");
+    ASSERT_NE(spin, nullptr);
+    EXPECT_EQ(spin->Width(), 196);
+    EXPECT_EQ(spin->Height(), 118);
+    EXPECT_EQ(spin->Path(), "Images/bt_spin");
+    EXPECT_EQ(resources.GetSprite("Images/bt_spin"), spin);  // the same object, read once
+
+    const SpritePtr popup = resources.GetSprite("Images/popup");
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->Border(), (std::array<int, 4>{30, 20, 30, 20}));
+}
+
+TEST_F(ResourcesTest, MissingOrUndecodableResourcesGiveNothing) {
+    Resources resources(folder.Dir());
+    EXPECT_EQ(resources.GetSprite("Images/no_such_sprite"), nullptr);
+    EXPECT_EQ(resources.GetSprite("Images/broken"), nullptr);
+    EXPECT_EQ(resources.GetSprite("Images/broken"), nullptr);  // a failure is remembered, not fatal
+    EXPECT_EQ(resources.GetSprite("Fonts/ASAP-Bold"), nullptr);  // a font is no sprite
+    EXPECT_EQ(resources.GetFont("Fonts/Nothing"), nullptr);
+    EXPECT_EQ(resources.GetFont("Fonts/Broken"), nullptr);
+    EXPECT_FALSE(resources.SoundFile("Sounds/nothing"));
+
+    Resources empty(folder.Dir() / "no such folder");
+    EXPECT_EQ(empty.GetSprite("Images/bt_spin"), nullptr);
+}
+
+TEST_F(ResourcesTest, FramesUnderAFolderSkipThoseThatDoNotDecode) {
+    Resources resources(folder.Dir());
+    const std::vector<SpritePtr> frames = resources.GetSpritesUnder("Images/bonus_frame");
+    ASSERT_EQ(frames.size(), 3u);
+    EXPECT_EQ(frames[0]->Path(), "Images/bonus_frame/00");
+    EXPECT_EQ(frames[1]->Path(), "Images/bonus_frame/01");
+    EXPECT_EQ(frames[2]->Path(), "Images/bonus_frame/03");
+}
+
+TEST_F(ResourcesTest, FontsOpenAtEveryPixelSizeAndSoundsGiveTheirFile) {
+    Resources resources(folder.Dir());
+    const FontPtr font = resources.GetFont("Fonts/ASAP-Bold");
+    ASSERT_NE(font, nullptr);
+    TTF_Font* small = font->AtSize(12);
+    TTF_Font* large = font->AtSize(48);
+    ASSERT_NE(small, nullptr);
+    ASSERT_NE(large, nullptr);
+    EXPECT_LT(TTF_FontHeight(small), TTF_FontHeight(large));
+    EXPECT_EQ(font->AtSize(12), small);
+    EXPECT_NE(font->AtSize(0), nullptr);  // clamped, never a crash
+    EXPECT_TRUE(font->HasGlyph(U'A'));
+
+    EXPECT_EQ(resources.SoundFile("Sounds/buttonSound"), folder.Dir() / "Sounds/buttonSound.wav");
+}
+
+TEST(FindAssetsDir, FlagThenEnvironmentThenBesideTheProgram) {
+    const char* saved = std::getenv("KESTRUNE_ASSETS_DIR");
+    const std::string restore = saved ? saved : "";
+    setenv("KESTRUNE_ASSETS_DIR", "/from/env", 1);
+    EXPECT_EQ(FindAssetsDir("/from/flag", "/opt/bin"), "/from/flag");
+    EXPECT_EQ(FindAssetsDir("", "/opt/bin"), "/from/env");
+    unsetenv("KESTRUNE_ASSETS_DIR");
+    EXPECT_EQ(FindAssetsDir("", "/opt/bin"), std::filesystem::path("/opt/bin/../assets"));
+    if (saved) setenv("KESTRUNE_ASSETS_DIR", restore.c_str(), 1);
+}
+
+}  // namespace
+}  // namespace kestrune
