@@ -6,6 +6,7 @@
 #include "engine/components/cell_image.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/element.hpp"
+#include "platform/core/stage.hpp"
 
 namespace kestrune {
 
@@ -35,10 +36,10 @@ void Bonus::InitBonus(std::string_view theme, std::span<const std::int32_t> bonu
     for (int count = 0; count < n; ++count) {
         const int p = ((shift - 1 + count) % n + n) % n;
         const auto value = std::to_string(bonus[static_cast<std::size_t>(p)]);
-        Element& cell = wheel.AddChild(
-            {.name = wheel.name + "_" + std::to_string(p),
-             .position = {0, static_cast<float>(count - 1) * ITEM_HEIGHT},
-             .scale = {0.95f, 0.95f}});
+        Element& cell =
+            wheel.AddChild({.name = wheel.name + "_" + std::to_string(p),
+                            .position = {0, static_cast<float>(count - 1) * ITEM_HEIGHT},
+                            .scale = {0.95f, 0.95f}});
         auto& item = cell.AddComponent<Item>();
         item.SetItem(std::string(theme), p, bonus[static_cast<std::size_t>(p)], true);
         AttachCellImage(cell, "Images/theme_" + std::string(theme) + "/bonus_" + value);

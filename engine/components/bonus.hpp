@@ -21,7 +21,7 @@ class AudioSource;
 // spun on the fixed step (200 Hz; speeds are per second) and stopped on a drawn value, which
 // then rests in the centre. Every cell that wraps from the bottom to the top ticks once.
 class Bonus : public Component {
-public:
+  public:
     using Component::Component;
     std::string_view Kind() const override { return "Bonus"; }
 
@@ -50,7 +50,7 @@ public:
     Item* ItemAt(int k) const;
     std::size_t ItemCount() const { return _cells.size(); }
 
-private:
+  private:
     Sequence SpinAfter(float delay, std::int32_t index);
     Sequence StopAfter(float delay, std::int32_t index);
     Item* ItemAtRow(std::int32_t adjust) const;

@@ -5,6 +5,7 @@
 #include "engine/components/cell_image.hpp"
 #include "engine/components/triangle_wave.hpp"
 #include "platform/core/element.hpp"
+#include "platform/core/stage.hpp"
 
 namespace kestrune {
 

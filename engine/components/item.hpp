@@ -14,7 +14,7 @@ namespace kestrune {
 // the pulse highlight: the cell swells by 5 % while a lit copy of its picture fades in to 70 %
 // and out again, once per `_period`. The pulse advances by the frame time.
 class Item : public Component {
-public:
+  public:
     using Component::Component;
     std::string_view Kind() const override { return "Item"; }
 
@@ -39,7 +39,7 @@ public:
     bool isBonus = false;
     Ref<Graphic> coverImage;
 
-private:
+  private:
     std::string _theme;
     std::int32_t _index = 0;
     std::int32_t _type = 0;
