@@ -1,0 +1,88 @@
+#include "platform/app/screen_geometry.hpp"
+
+#include <limits>
+
+#include <gtest/gtest.h>
+
+namespace kestrune {
+namespace {
+
+// Figures to one decimal, as a layout designer reads them.
+constexpr float TENTH = 0.05f;
+
+TEST(ScreenGeometry, PhoneFullScreen1080x1920At420Dpi) {
+    const ScreenGeometry g = ComputeScreenGeometry({1080, 1920}, 420);
+    EXPECT_NEAR(g.scale, 0.5926f, 1e-4);
+    EXPECT_NEAR(g.WIN_SIZE.x, 640, TENTH);
+    EXPECT_NEAR(g.WIN_SIZE.y, 1137.8f, TENTH);
+    EXPECT_EQ(g.SAFE_SIZE, g.WIN_SIZE);
+    EXPECT_EQ(g.SAFE_POSITION, (Vec2{0, 0}));
+    EXPECT_NEAR(g.BANNER_HEIGHT, 140, TENTH);
+    EXPECT_EQ(DragThresholdPixels(g.dpi), 49);
+}
+
+TEST(ScreenGeometry, InsetPhoneKeepsTheSafeAreaBelowTheWindowCentre) {
+    const ScreenGeometry g = ComputeScreenGeometry({1080, 2340}, Rect{0, 0, 1080, 2240}, 420);
+    EXPECT_NEAR(g.scale, 0.5926f, 1e-4);
+    EXPECT_NEAR(g.SAFE_SIZE.x, 640, TENTH);
+    EXPECT_NEAR(g.SAFE_SIZE.y, 1327.4f, TENTH);
+    EXPECT_NEAR(g.WIN_SIZE.x, 640, TENTH);
+    EXPECT_NEAR(g.WIN_SIZE.y, 1386.7f, TENTH);
+    EXPECT_NEAR(g.SAFE_POSITION.x, 0, TENTH);
+    EXPECT_NEAR(g.SAFE_POSITION.y, -29.6f, TENTH);
+}
+
+TEST(ScreenGeometry, WideTabletScalesByHeightAndTheBannerFloorHolds) {
+    const ScreenGeometry g = ComputeScreenGeometry({1536, 2048}, 264);
+    EXPECT_FLOAT_EQ(g.scale, 1136.0f / 2048);
+    EXPECT_NEAR(g.WIN_SIZE.x, 852, TENTH);
+    EXPECT_NEAR(g.WIN_SIZE.y, 1136, TENTH);
+    EXPECT_FLOAT_EQ(g.BANNER_HEIGHT, 100);
+}
+
+TEST(ScreenGeometry, TheAspectBoundaryScalesByWidth) {
+    // Exactly the design shape is not wider than it, so the width rules.
+    const ScreenGeometry g = ComputeScreenGeometry({640, 1136}, 160);
+    EXPECT_FLOAT_EQ(g.scale, 1);
+    EXPECT_EQ(g.WIN_SIZE, (Vec2{640, 1136}));
+}
+
+TEST(ScreenGeometry, ReportedBannerHeights) {
+    const ScreenGeometry g = ComputeScreenGeometry({1080, 1920}, 420);
+    struct Case {
+        float height;
+        bool is_pixel;
+        float expected;
+    };
+    for (const Case& c : {Case{150, true, 93.9f},  // no floor of 100 for a reported height
+                          Case{150, false, 150}, Case{0, true, 140}, Case{-3, false, 140},
+                          Case{std::numeric_limits<float>::quiet_NaN(), true, 140}}) {
+        EXPECT_NEAR(ReportedBannerHeight(g, c.height, c.is_pixel), c.expected, TENTH)
+            << c.height << (c.is_pixel ? " px" : " units");
+    }
+}
+
+TEST(ScreenGeometry, UnusableInputsFallBackInsteadOfDividingByZero) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const ScreenGeometry zero = ComputeScreenGeometry({0, 0}, Rect{0, 0, 0, 0}, nan);
+    EXPECT_EQ(zero.WIN_SIZE, (Vec2{640, 1136}));
+    EXPECT_FLOAT_EQ(zero.dpi, 160);
+    const ScreenGeometry no_safe = ComputeScreenGeometry({1080, 1920}, Rect{0, 0, -5, nan}, 420);
+    EXPECT_EQ(no_safe.SAFE_SIZE, no_safe.WIN_SIZE);
+    EXPECT_EQ(DragThresholdPixels(nan), 0);
+    EXPECT_EQ(DragThresholdPixels(-100), 0);
+}
+
+TEST(ScreenGeometry, PixelsAndDesignUnitsMapBothWays) {
+    const ScreenGeometry g = ComputeScreenGeometry({1080, 1920}, 420);
+    EXPECT_EQ(g.PixelToDesign({540, 960}), (Vec2{0, 0}));
+    const Vec2 top_left = g.PixelToDesign({0, 0});
+    EXPECT_NEAR(top_left.x, -320, TENTH);
+    EXPECT_NEAR(top_left.y, 568.9f, TENTH);
+    const Vec2 back = g.DesignToPixel(top_left);
+    EXPECT_NEAR(back.x, 0, 1e-3);
+    EXPECT_NEAR(back.y, 0, 1e-3);
+}
+
+}  // namespace
+}  // namespace kestrune
