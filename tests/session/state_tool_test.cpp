@@ -1,0 +1,104 @@
+#include <cstdio>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <sys/wait.h>
+
+#include "session/state/player_wallet.hpp"
+#include "session/state/stored_keys.hpp"
+#include "tests/session/temp_folder.hpp"
+
+namespace kestrune {
+namespace {
+
+struct ToolRun {
+    int status = -1;
+    std::string out, err;
+};
+
+class StateToolTest : public ::testing::Test {
+  protected:
+    ToolRun Tool(const std::string& arguments) {
+        const auto err_path = scratch / "stderr";
+        const std::string command =
+            std::string(KESTRUNE_STATE_TOOL) + " " + arguments + " 2>" + err_path.string();
+        ToolRun run;
+        FILE* pipe = ::popen(command.c_str(), "r");
+        char buffer[4096];
+        size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+            run.out.append(buffer, n);
+        const int status = ::pclose(pipe);
+        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        const auto err = testing::ReadBytes(err_path);
+        run.err.assign(err.begin(), err.end());
+        return run;
+    }
+
+    testing::TempFolder folder, scratch;
+};
+
+TEST_F(StateToolTest, ShowOnAnEmptyFolderSaysSoAndCreatesNothing) {
+    const auto run = Tool("show --data-dir " + folder.Path().string());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("no player data"), std::string::npos) << run.err;
+    EXPECT_TRUE(folder.Names().empty());
+}
+
+TEST_F(StateToolTest, ShowPrintsTheGamesStateWithoutChangingIt) {
+    {
+        SecurePrefs prefs(folder.Path(), LogSink{});
+        PlayerWallet wallet(prefs, folder.Path(), LogSink{});
+        wallet.LoadCash();
+        wallet.ChangeCredit(CreditEvent::PackBought, 45000, 6000);
+        Write(prefs, ReelKey(13, 2, {}), {4, 5, 6});
+        Write(prefs, IsSoundKey(), false);
+    }
+    const auto before = folder.Names();
+    const auto run = Tool("show --json --data-dir " + folder.Path().string());
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto json = nlohmann::json::parse(run.out);
+    EXPECT_EQ(json["credit"], 47500);
+    EXPECT_EQ(json["vip"], 6000);
+    EXPECT_EQ(json["rank"], 2);
+    EXPECT_EQ(json["record_file"], "good");
+    EXPECT_EQ(json["keys"]["Credit"], 47500);
+    EXPECT_EQ(json["keys"]["Reel13_2"], "4|5|6");
+    EXPECT_EQ(json["keys"]["isSound"], "False");
+    EXPECT_EQ(folder.Names(), before);
+
+    const auto text = Tool("show --data-dir " + folder.Path().string());
+    EXPECT_NE(text.out.find("vip rank: 2 (Ruby)"), std::string::npos) << text.out;
+}
+
+TEST_F(StateToolTest, WriteRecordWritesAFileTheGameLoads) {
+    const auto path = folder / "playerinfo.dat";
+    const auto run = Tool("write-record " + path.string() + " --credit 123456 --vip 2000");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto file = ReadRecordFile(path);
+    EXPECT_EQ(file.status, RecordFileRead::Status::Good);
+    EXPECT_EQ(file.data, (PlayerData{123456, 2000}));
+}
+
+TEST_F(StateToolTest, BadInputIsOneLineAndStatusTwo) {
+    const std::string file = (folder / "playerinfo.dat").string();
+    const std::string cases[] = {
+        "",
+        "show",
+        "frobnicate",
+        "write-record " + file + " --credit 12x --vip 1",
+        "write-record " + file + " --credit -1 --vip 1",
+        "write-record " + file + " --credit 1",
+        "write-record " + file + " --credit 99999999999999999999 --vip 1",
+    };
+    for (const auto& arguments : cases) {
+        const auto run = Tool(arguments);
+        EXPECT_EQ(run.status, 2) << arguments;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1)
+            << arguments << ": " << run.err;
+    }
+    EXPECT_TRUE(folder.Names().empty());
+}
+
+}  // namespace
+}  // namespace kestrune

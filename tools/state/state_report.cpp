@@ -1,0 +1,90 @@
+#include "tools/state/state_report.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include "session/economy/economy_rules.hpp"
+#include "session/economy/economy_tables.hpp"
+#include "session/state/stored_keys.hpp"
+
+namespace kestrune {
+
+namespace {
+
+std::string StatusName(RecordFileRead::Status status) {
+    switch (status) {
+        case RecordFileRead::Status::Good:
+            return "good";
+        case RecordFileRead::Status::Missing:
+            return "missing";
+        case RecordFileRead::Status::Damaged:
+            break;
+    }
+    return "damaged";
+}
+
+}  // namespace
+
+std::optional<StateReport> ReadStateReport(const std::filesystem::path& folder,
+                                           std::string& error) {
+    std::error_code fs_error;
+    if (!std::filesystem::is_directory(folder, fs_error)) {
+        error = "no player data: " + folder.string() + " is not a folder";
+        return std::nullopt;
+    }
+    const auto file = ReadRecordFile(folder / RECORD_FILE_NAME);
+    SecurePrefs prefs(folder, LogSink{}, SecurePrefs::Mode::ReadOnly);
+    if (file.status == RecordFileRead::Status::Missing && !prefs.IsOpen()) {
+        error = "no player data in " + folder.string();
+        return std::nullopt;
+    }
+
+    StateReport report;
+    report.record_status = StatusName(file.status);
+    const auto choice = ChooseCash(file, Read(prefs, CreditKey()), Read(prefs, VIPKey()));
+    report.cash = choice.cash;
+    report.source = choice.source;
+    report.rank = GetVIPRank(report.cash.vip);
+    for (const auto& entry : ListStoredKeys()) {
+        const auto value = prefs.Find(entry.name);
+        if (!value) continue;
+        const bool is_number = value->form != PlainValue::Form::Text;
+        report.entries.push_back(
+            {entry.name, is_number ? std::to_string(value->number) : value->text, is_number});
+    }
+    if (!prefs.IsOpen()) error = prefs.OpenError();
+    return report;
+}
+
+std::string FormatText(const StateReport& report) {
+    std::string text;
+    text += "credits: " + std::to_string(report.cash.credit) + "\n";
+    text += "vip points: " + std::to_string(report.cash.vip) + "\n";
+    text += "vip rank: " + std::to_string(report.rank);
+    if (report.rank > 0)
+        text += " (" + std::string(VIP_NAME[static_cast<size_t>(report.rank)]) + ")";
+    text += "\n";
+    text += "record file: " + report.record_status + "\n";
+    text += "stored keys:\n";
+    for (const auto& entry : report.entries)
+        text += "  " + entry.key + " = " + entry.value + "\n";
+    return text;
+}
+
+std::string FormatJson(const StateReport& report) {
+    nlohmann::ordered_json json;
+    json["credit"] = report.cash.credit;
+    json["vip"] = report.cash.vip;
+    json["rank"] = report.rank;
+    json["record_file"] = report.record_status;
+    auto& keys = json["keys"] = nlohmann::ordered_json::object();
+    for (const auto& entry : report.entries) {
+        if (entry.is_number) {
+            keys[entry.key] = std::stoll(entry.value);
+        } else {
+            keys[entry.key] = entry.value;
+        }
+    }
+    return json.dump(2) + "\n";
+}
+
+}  // namespace kestrune

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "session/state/player_wallet.hpp"
+
+namespace kestrune {
+
+// What a player's folder holds, read without changing anything.
+struct StateReport {
+    std::string record_status;  // "good", "missing" or "damaged"
+    PlayerData cash;            // as the game would load it
+    CashSource source = CashSource::RecordFile;
+    int32_t rank = 0;
+    struct Entry {
+        std::string key;
+        std::string value;  // as stored, in text
+        bool is_number = false;
+    };
+    std::vector<Entry> entries;  // every stored key that has a value
+};
+
+// Nothing when the folder holds no player data; `error` then says why.
+std::optional<StateReport> ReadStateReport(const std::filesystem::path& folder, std::string& error);
+
+std::string FormatText(const StateReport& report);
+std::string FormatJson(const StateReport& report);
+
+}  // namespace kestrune
