@@ -21,4 +21,8 @@ Stage& Component::GetStage() const {
     return _element->GetStage();
 }
 
+const ObjectTable& ObjectsOf(const Component& component) {
+    return component.GetStage().Objects();
+}
+
 }  // namespace kestrune

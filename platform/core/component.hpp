@@ -67,4 +67,7 @@ class Component {
     bool _is_dead = false;  // its element was destroyed; memory freed at the flush
 };
 
+// The object table of the component's stage, for Ref.
+const ObjectTable& ObjectsOf(const Component& component);
+
 }  // namespace kestrune

@@ -7,6 +7,10 @@
 
 namespace kestrune {
 
+const ObjectTable& ObjectsOf(const Element& element) {
+    return element.GetStage().Objects();
+}
+
 Element::Element(Stage& stage, ElementDef def)
     : name(std::move(def.name)),
       position(def.position),

@@ -17,7 +17,11 @@
 
 namespace kestrune {
 
+class Element;
 class Stage;
+
+// The object table of the element's stage, for Ref.
+const ObjectTable& ObjectsOf(const Element& element);
 
 // Defaults of a new element: centred on its parent, 100 x 100, unscaled, active.
 struct ElementDef {

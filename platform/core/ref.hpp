@@ -7,14 +7,15 @@
 namespace kestrune {
 
 // A weak reference to an element or a component: reads as absent (nullptr) once the object is
-// destroyed. It must not be read after its stage is gone.
+// destroyed. It must not be read after its stage is gone. T needs Id() and a function
+// ObjectsOf(const T&) naming its stage's table (element.hpp and component.hpp declare them).
 template <class T>
 class Ref {
   public:
     Ref() = default;
     Ref(T* object) {  // NOLINT: implicit on purpose, `Ref<Element> r = &e;`
         if (object != nullptr) {
-            _table = &object->GetStage().Objects();
+            _table = &ObjectsOf(*object);  // found by argument-dependent lookup
             _id = object->Id();
             _object = object;
         }
