@@ -148,7 +148,8 @@ TextLayout LayOutAtSize(const std::vector<RichSpan>& spans, int font_size,
     if (box_height > 0 && total_height > box_height + 0.01f) layout.fits = false;
 
     const TextAlignment alignment = AlignmentOf(settings.anchor);
-    const float free_height = (box_height > 0 ? box_height : total_height) - total_height;
+    // Without a box the text is aligned about the element's centre, as with a box of size 0.
+    const float free_height = (box_height > 0 ? box_height : 0) - total_height;
     float top = free_height * alignment.vertical;
     const float reference_width = box_width > 0 ? box_width : 0;
     layout.top = top;

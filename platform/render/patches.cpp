@@ -1,0 +1,106 @@
+#include "platform/render/patches.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kestrune {
+
+Patch SimplePatch(float sprite_width, float sprite_height, float width, float height) {
+    return {{0, 0, sprite_width, sprite_height}, {-width * 0.5f, -height * 0.5f, width, height}};
+}
+
+SlicedPatchSet SlicedPatches(float sprite_width, float sprite_height,
+                             const std::array<int, 4>& border, float width, float height) {
+    float left = static_cast<float>(border[0]);
+    float bottom = static_cast<float>(border[1]);
+    float right = static_cast<float>(border[2]);
+    float top = static_cast<float>(border[3]);
+    SlicedPatchSet set;
+    if (left + right <= 0 && bottom + top <= 0) {
+        set.patches[0] = SimplePatch(sprite_width, sprite_height, width, height);
+        set.count = 1;
+        return set;
+    }
+
+    // Target borders: the sprite's, shrunk together when the rectangle is too small for them.
+    float target_left = left;
+    float target_right = right;
+    float target_bottom = bottom;
+    float target_top = top;
+    const float abs_width = std::abs(width);
+    const float abs_height = std::abs(height);
+    if (left + right > abs_width && left + right > 0) {
+        const float shrink = abs_width / (left + right);
+        target_left *= shrink;
+        target_right *= shrink;
+    }
+    if (bottom + top > abs_height && bottom + top > 0) {
+        const float shrink = abs_height / (bottom + top);
+        target_bottom *= shrink;
+        target_top *= shrink;
+    }
+    // Columns and rows: source edges (x right, y down from the top) and target edges (y up).
+    const std::array<float, 4> source_x{0, left, sprite_width - right, sprite_width};
+    const std::array<float, 4> source_y{0, top, sprite_height - bottom, sprite_height};
+    const float x0 = -abs_width * 0.5f;
+    const float y0 = -abs_height * 0.5f;
+    const std::array<float, 4> target_x{x0, x0 + target_left, x0 + abs_width - target_right,
+                                        x0 + abs_width};
+    // Row 0 of the source is the top row, which lands at the top of the target.
+    const std::array<float, 4> target_y{y0 + abs_height, y0 + abs_height - target_top,
+                                        y0 + target_bottom, y0};
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            const Rect source{source_x[column], source_y[row],
+                              source_x[column + 1] - source_x[column],
+                              source_y[row + 1] - source_y[row]};
+            const Rect target{target_x[column], target_y[row + 1],
+                              target_x[column + 1] - target_x[column],
+                              target_y[row] - target_y[row + 1]};
+            if (source.width <= 0 || source.height <= 0 || target.width <= 0 || target.height <= 0)
+                continue;
+            set.patches[set.count++] = {source, target};
+        }
+    }
+    return set;
+}
+
+std::vector<Patch> TiledPatches(float sprite_width, float sprite_height, float width,
+                                float height) {
+    std::vector<Patch> patches;
+    width = std::abs(width);
+    height = std::abs(height);
+    if (sprite_width <= 0 || sprite_height <= 0 || width <= 0 || height <= 0) return patches;
+    float tile_width = sprite_width;
+    float tile_height = sprite_height;
+    // A tiny sprite over a big rectangle would need too many draws: grow the tiles evenly.
+    const float count = std::ceil(width / tile_width) * std::ceil(height / tile_height);
+    if (count > static_cast<float>(MAX_TILES)) {
+        const float grow = std::sqrt(count / static_cast<float>(MAX_TILES)) * 1.01f;
+        tile_width *= grow;
+        tile_height *= grow;
+    }
+    const float x0 = -width * 0.5f;
+    const float y0 = -height * 0.5f;
+    for (float y = 0; y < height - 1e-4f; y += tile_height) {
+        const float h = std::min(tile_height, height - y);
+        for (float x = 0; x < width - 1e-4f; x += tile_width) {
+            const float w = std::min(tile_width, width - x);
+            // A cut tile shows the sprite's left and bottom part.
+            const float source_w = sprite_width * w / tile_width;
+            const float source_h = sprite_height * h / tile_height;
+            patches.push_back(
+                {{0, sprite_height - source_h, source_w, source_h}, {x0 + x, y0 + y, w, h}});
+        }
+    }
+    return patches;
+}
+
+Patch FilledPatch(float sprite_width, float sprite_height, float width, float height,
+                  float amount) {
+    amount = std::isfinite(amount) ? std::clamp(amount, 0.0f, 1.0f) : 0.0f;
+    return {{0, 0, sprite_width * amount, sprite_height},
+            {-width * 0.5f, -height * 0.5f, width * amount, height}};
+}
+
+}  // namespace kestrune

@@ -1,0 +1,117 @@
+#include "platform/ui/label.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/element.hpp"
+#include "platform/core/stage.hpp"
+#include "platform/render/painter.hpp"
+#include "platform/resources/resources.hpp"
+#include "platform/text/rich_text.hpp"
+#include "platform/text/text_renderer.hpp"
+
+namespace kestrune {
+namespace {
+
+std::uint8_t Byte(float value) {
+    return static_cast<std::uint8_t>(std::clamp(value, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
+
+}  // namespace
+
+TextColor TextColorOf(Color color) {
+    return {Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a)};
+}
+
+Label::Label(Element& element) : Graphic(element) {
+    is_raycast_target = false;
+}
+
+const Font* Label::Fallback() const {
+    if (fallback_font) return fallback_font.get();
+    if (!isFallbackLooked) {
+        isFallbackLooked = true;
+        if (Resources* resources = GetStage().resources)
+            _found_fallback = resources->GetFont(FALLBACK_FONT);
+    }
+    return _found_fallback.get();
+}
+
+TextLayout Label::LayOut(float pixels_per_unit) const {
+    const Vec2 size = GetElement().size;
+    return LayOutIn(size.x, size.y, pixels_per_unit);
+}
+
+TextLayout Label::LayOutIn(float width, float height, float pixels_per_unit) const {
+    if (!font) return {};
+    TextSettings settings;
+    settings.font_size = font_size;
+    settings.box_width = width;
+    settings.box_height = height;
+    settings.anchor = anchor;
+    settings.line_spacing = line_spacing;
+    settings.isBestFit = isBestFit;
+    settings.best_fit_min = best_fit_min;
+    settings.best_fit_max = best_fit_max;
+    settings.scale = pixels_per_unit;
+    // The opacity is left to drawing; tagged colours keep their own.
+    settings.color = TextColorOf(color);
+    settings.color.a = 255;
+    return LayOutText(ParseRichText(text), settings, FontMeasurer(*font, Fallback()));
+}
+
+void Label::Draw(Painter& painter, const WorldTransform& world) const {
+    if (!font || text.empty()) return;
+    const Color tint{state_tint.r, state_tint.g, state_tint.b, color.a * state_tint.a};
+    if (tint.a <= 0) return;
+    // Text is set at the size it has on screen, so it stays sharp under any scale.
+    const float pixels_per_unit =
+        painter.PixelsPerUnit() * (std::abs(world.scale.x) + std::abs(world.scale.y)) * 0.5f;
+    if (!(pixels_per_unit > 1e-3f)) return;
+
+    CacheKey key{text,
+                 font.get(),
+                 Fallback(),
+                 font_size,
+                 anchor,
+                 line_spacing,
+                 isBestFit,
+                 best_fit_min,
+                 best_fit_max,
+                 world.size.x,
+                 world.size.y,
+                 pixels_per_unit,
+                 TextColorOf({color.r, color.g, color.b, 1}),
+                 outline.has_value(),
+                 outline ? TextColorOf(outline->color) : TextColor{},
+                 outline ? outline->distance : 0};
+    if (!(key == _key)) {
+        const TextLayout layout = LayOutIn(world.size.x, world.size.y, pixels_per_unit);
+        TextOutline style;
+        if (outline) {
+            style.isEnabled = true;
+            style.color = TextColorOf(outline->color);
+            style.distance =
+                std::max(1, static_cast<int>(std::lround(outline->distance * pixels_per_unit)));
+        }
+        _picture = RenderText(layout, *font, key.fallback, style);
+        const TextPictureOrigin origin = PictureOrigin(layout, style);
+        _picture_x = static_cast<float>(origin.x);
+        _picture_y = static_cast<float>(origin.y);
+        _shown_size = layout.font_size;
+        ++_render_count;
+        _key = std::move(key);
+    }
+    if (!_picture) return;
+    // Picture pixels to the element's own units: the box's upper-left corner is (−w/2, h/2).
+    const float k = pixels_per_unit;
+    const float picture_width = static_cast<float>(_picture->Width());
+    const float picture_height = static_cast<float>(_picture->Height());
+    const float left = -world.size.x * 0.5f + _picture_x / k;
+    const float top = world.size.y * 0.5f - _picture_y / k;
+    const Patch patch{{0, 0, picture_width, picture_height},
+                      {left, top - picture_height / k, picture_width / k, picture_height / k}};
+    painter.DrawPatch(_picture, patch, world, tint);
+}
+
+}  // namespace kestrune

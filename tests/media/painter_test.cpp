@@ -1,0 +1,196 @@
+#include "platform/render/painter.hpp"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include "platform/core/stage.hpp"
+#include "platform/input/rect_mask.hpp"
+#include "platform/resources/resources.hpp"
+#include "platform/ui/image.hpp"
+#include "tests/media/asset_folder.hpp"
+
+namespace kestrune {
+namespace {
+
+constexpr Color RED{1, 0, 0, 1};
+constexpr Color GREEN{0, 1, 0, 1};
+constexpr Color BLUE{0, 0, 1, 1};
+constexpr Color YELLOW{1, 1, 0, 1};
+
+// A 200 x 100 unit window drawn one pixel per unit by the software renderer:
+// design (0, 0) is pixel (100, 50) and y grows upwards.
+class PainterTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        folder.AddSplitSprite("Images/split", 40, 20, GREEN, BLUE);
+        folder.AddSprite("Images/frame", 30, 30, WHITE, {10, 10, 10, 10});
+        folder.WriteManifest();
+        resources = std::make_unique<Resources>(folder.Dir());
+        stage.resources = resources.get();
+        surface = SDL_CreateRGBSurfaceWithFormat(0, 200, 100, 32, SDL_PIXELFORMAT_RGBA32);
+        renderer = SDL_CreateSoftwareRenderer(surface);
+        ASSERT_NE(renderer, nullptr) << SDL_GetError();
+        painter = std::make_unique<Painter>(renderer, Vec2{200, 100}, 1.0f);
+    }
+    void TearDown() override {
+        painter.reset();
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(surface);
+    }
+
+    Image& AddImage(Element& parent, Vec2 position, Vec2 size, Color color,
+                    const char* sprite = nullptr) {
+        Element& element = parent.AddChild({.position = position, .size = size});
+        Image& image = element.AddComponent<Image>(sprite ? resources->GetSprite(sprite) : nullptr);
+        image.color = color;
+        return image;
+    }
+    Color At(int x, int y) { return painter->ReadPixel(x, y); }
+    void Paint() { painter->PaintTree(stage.Root()); }
+
+    testing::AssetFolder folder;
+    std::unique_ptr<Resources> resources;
+    Stage stage;
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<Painter> painter;
+};
+
+TEST_F(PainterTest, DesignUnitsMapToPixelsFromTheCentreWithYUp) {
+    EXPECT_FLOAT_EQ(painter->ToPixels({0, 0}).x, 100);
+    EXPECT_FLOAT_EQ(painter->ToPixels({0, 0}).y, 50);
+    EXPECT_FLOAT_EQ(painter->ToPixels({-100, 50}).x, 0);
+    EXPECT_FLOAT_EQ(painter->ToPixels({-100, 50}).y, 0);
+    painter->SetView({400, 200}, 2.0f);  // two units a pixel
+    EXPECT_FLOAT_EQ(painter->ToPixels({100, -50}).x, 150);
+    EXPECT_FLOAT_EQ(painter->ToPixels({100, -50}).y, 75);
+}
+
+TEST_F(PainterTest, AnImageWithoutSpriteIsAPlainRectangleOfItsColour) {
+    Image& image = AddImage(stage.Root(), {-50, 20}, {20, 10}, RED, "Images/no_such_sprite");
+    EXPECT_EQ(image.SpritePath(), "");
+    Paint();
+    EXPECT_EQ(At(50, 30), RED);
+    EXPECT_EQ(At(41, 26), RED);
+    EXPECT_EQ(At(38, 30), BLACK);
+    EXPECT_EQ(At(50, 36), BLACK);
+}
+
+TEST_F(PainterTest, SpritesAreDrawnUprightTurnedAndTinted) {
+    Image& upright = AddImage(stage.Root(), {50, 0}, {40, 20}, WHITE, "Images/split");
+    EXPECT_EQ(upright.SpritePath(), "Images/split");
+    // Turned a quarter counter-clockwise: the sprite's left (green) half points down.
+    Image& turned = AddImage(stage.Root(), {-50, 0}, {40, 20}, WHITE, "Images/split");
+    turned.GetElement().rotation = 90;
+    AddImage(stage.Root(), {0, 35}, {10, 10}, {1, 1, 1, 0.5f});
+    Paint();
+    EXPECT_EQ(At(135, 50), GREEN);
+    EXPECT_EQ(At(165, 50), BLUE);
+    EXPECT_EQ(At(50, 65), GREEN);
+    EXPECT_EQ(At(50, 35), BLUE);
+    EXPECT_EQ(At(50, 50 + 25), BLACK);  // 40 long, so nothing 25 below the centre
+    const Color grey = At(100, 15);
+    EXPECT_NEAR(grey.r, 0.5f, 0.01f);
+}
+
+TEST_F(PainterTest, LaterSiblingsLieOnTopAndInactiveElementsAreNotDrawn) {
+    Image& red = AddImage(stage.Root(), {0, 0}, {40, 40}, RED);
+    AddImage(stage.Root(), {10, 0}, {40, 40}, GREEN);
+    Image& hidden = AddImage(stage.Root(), {0, 0}, {10, 10}, BLUE);
+    hidden.GetElement().SetActive(false);
+    Paint();
+    EXPECT_EQ(At(85, 50), RED);
+    EXPECT_EQ(At(100, 50), GREEN);
+    red.GetElement().MoveToFront();
+    Paint();
+    EXPECT_EQ(At(100, 50), RED);
+}
+
+TEST_F(PainterTest, MasksClipTheirDescendantsAndNestedMasksIntersect) {
+    // Mask 20 x 20 at the centre (pixels 90 ... 110); its child is 80 wide.
+    Element& window = stage.Root().AddChild({.size = {20, 20}});
+    window.AddComponent<RectMask>();
+    AddImage(window, {0, 0}, {80, 10}, YELLOW);
+    // A nested mask shifted right by 10: only pixels 100 ... 110 are left for its child.
+    Element& inner = window.AddChild({.position = {10, -20}, .size = {20, 40}});
+    inner.AddComponent<RectMask>();
+    AddImage(inner, {0, 20}, {80, 4}, RED);
+    // Outside every mask again: not clipped.
+    AddImage(stage.Root(), {0, -40}, {80, 4}, GREEN);
+    Paint();
+    EXPECT_EQ(At(91, 50), YELLOW);
+    EXPECT_EQ(At(89, 50), BLACK);
+    EXPECT_EQ(At(111, 50), BLACK);
+    EXPECT_EQ(At(105, 50), RED);
+    EXPECT_EQ(At(95, 50), YELLOW);  // the inner mask hides its child here
+    EXPECT_EQ(At(70, 90), GREEN);
+}
+
+TEST_F(PainterTest, AFilledImageShowsItsShareEvenWithoutSprite) {
+    Image& bar = AddImage(stage.Root(), {0, 0}, {100, 10}, RED);
+    bar.type = ImageType::Filled;
+    bar.fill_amount = 0.3f;
+    Paint();
+    EXPECT_EQ(At(52, 50), RED);
+    EXPECT_EQ(At(78, 50), RED);
+    EXPECT_EQ(At(82, 50), BLACK);
+}
+
+TEST_F(PainterTest, NativeSizeComesFromTheSpriteAndStateSpritesReplaceIt) {
+    Image& image = AddImage(stage.Root(), {0, 0}, {1, 1}, WHITE, "Images/frame");
+    EXPECT_TRUE(image.SetNativeSize());
+    EXPECT_EQ(image.GetElement().size, (Vec2{30, 30}));
+    image.state_sprite = "Images/split";
+    EXPECT_EQ(image.SpritePath(), "Images/split");
+    EXPECT_TRUE(image.SetNativeSize());
+    EXPECT_EQ(image.GetElement().size, (Vec2{40, 20}));
+    image.state_sprite = "Images/missing";  // a state sprite that does not load changes nothing
+    EXPECT_EQ(image.SpritePath(), "Images/frame");
+    Image& empty = AddImage(stage.Root(), {0, 0}, {7, 7}, WHITE);
+    EXPECT_FALSE(empty.SetNativeSize());
+    EXPECT_EQ(empty.GetElement().size, (Vec2{7, 7}));
+}
+
+TEST_F(PainterTest, StateTintMultipliesIntoTheColour) {
+    Image& image = AddImage(stage.Root(), {0, 0}, {10, 10}, YELLOW);
+    image.state_tint = {1, 0, 1, 1};
+    Paint();
+    EXPECT_EQ(At(100, 50), RED);
+}
+
+TEST_F(PainterTest, ScreenshotsAreWrittenAsPng) {
+    AddImage(stage.Root(), {-50, 0}, {100, 100}, BLUE);
+    Paint();
+    const std::filesystem::path file = folder.Dir() / "shot.png";
+    ASSERT_TRUE(painter->Screenshot(file));
+    SDL_Surface* shot = IMG_Load(file.c_str());
+    ASSERT_NE(shot, nullptr);
+    EXPECT_EQ(shot->w, 200);
+    EXPECT_EQ(shot->h, 100);
+    Uint8 r = 0, g = 0, b = 0, a = 0;
+    SDL_LockSurface(shot);
+    const auto* row = static_cast<const Uint8*>(shot->pixels) + 10 * shot->pitch;
+    Uint32 pixel = 0;
+    SDL_memcpy(&pixel, row + 10 * shot->format->BytesPerPixel, shot->format->BytesPerPixel);
+    SDL_UnlockSurface(shot);
+    SDL_GetRGBA(pixel, shot->format, &r, &g, &b, &a);
+    EXPECT_EQ(b, 255);
+    EXPECT_EQ(r, 0);
+    SDL_FreeSurface(shot);
+    EXPECT_FALSE(painter->Screenshot(folder.Dir() / "no such folder" / "shot.png"));
+}
+
+TEST_F(PainterTest, TexturesOfSpritesThatAreGoneAreFreed) {
+    Image& image = AddImage(stage.Root(), {0, 0}, {10, 10}, WHITE, "Images/frame");
+    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
+    image.SetSprite(Sprite::FromSurface(picture));
+    Paint();
+    EXPECT_EQ(painter->TextureCount(), 1u);
+    image.SetSprite(resources->GetSprite("Images/frame"));
+    Paint();
+    EXPECT_EQ(painter->TextureCount(), 1u);  // the in-memory picture's texture went with it
+}
+
+}  // namespace
+}  // namespace kestrune
