@@ -1,0 +1,114 @@
+#include "screens/element_factory.hpp"
+
+#include <string>
+#include <utility>
+
+#include "platform/core/element.hpp"
+#include "platform/core/stage.hpp"
+#include "platform/input/button.hpp"
+#include "platform/resources/resources.hpp"
+#include "platform/ui/image.hpp"
+#include "platform/ui/label.hpp"
+
+namespace kestrune {
+
+namespace {
+
+ImageType ImageTypeOf(int type) {
+    switch (type) {
+        case IMAGE_SIMPLE:
+            return ImageType::Simple;
+        case IMAGE_TILED:
+            return ImageType::Tiled;
+        case IMAGE_FILLED:
+            return ImageType::Filled;
+        default:
+            return ImageType::Sliced;
+    }
+}
+
+}  // namespace
+
+bool IsZeroSize(Vec2 size) {
+    return size.SquaredLength() < 1e-10f;
+}
+
+SpritePtr ElementFactory::LoadSprite(std::string_view file) const {
+    if (file.empty() || _stage.resources == nullptr) return nullptr;
+    return _stage.resources->GetSprite(file);
+}
+
+std::unique_ptr<Element> ElementFactory::NewImage(std::string_view name, SpritePtr sprite,
+                                                  Vec2 size, Color color, int type) const {
+    auto element = std::make_unique<Element>(_stage, std::string(name));
+    // Images are touch targets: a full-window image blocks every touch behind it.
+    auto& image = element->AddComponent<Image>(std::move(sprite));
+    image.is_raycast_target = true;
+    if (IsZeroSize(size)) {
+        image.SetNativeSize();
+    } else {
+        element->size = size;
+    }
+    image.type = ImageTypeOf(type);
+    image.color = color;
+    return element;
+}
+
+std::unique_ptr<Element> ElementFactory::CreateImage(std::string_view name, std::string_view file,
+                                                     Vec2 size, Color color, int type) const {
+    return NewImage(name, LoadSprite(file), size, color, type);
+}
+
+std::unique_ptr<Element> ElementFactory::CreateImage(std::string_view name, std::string_view file,
+                                                     Vec2 size, int type) const {
+    return NewImage(name, LoadSprite(file), size, WHITE, type);
+}
+
+std::unique_ptr<Element> ElementFactory::CreateImage(std::string_view name, SpritePtr sprite,
+                                                     Vec2 size, Color color, int type) const {
+    return NewImage(name, std::move(sprite), size, color, type);
+}
+
+std::unique_ptr<Element> ElementFactory::CreateImage(std::string_view name, SpritePtr sprite,
+                                                     Vec2 size, int type) const {
+    return NewImage(name, std::move(sprite), size, WHITE, type);
+}
+
+std::unique_ptr<Element> ElementFactory::CreateButton(std::string_view name, std::string_view file,
+                                                      Vec2 size, std::function<void()> callback,
+                                                      std::string_view pressed,
+                                                      std::string_view disabled) const {
+    auto element = NewImage(name, LoadSprite(file), size, WHITE, IMAGE_SLICED);
+    auto& button = element->AddComponent<Button>();
+    button.SetTargetGraphic(element->GetComponent<Image>());
+    if (callback) button.AddClick(std::move(callback));
+    if (!pressed.empty() || !disabled.empty()) {
+        button.SetSpriteState(std::string(pressed), std::string(disabled));
+        button.SetTransition(Button::Transition::SPRITE_SWAP);
+    }
+    return element;
+}
+
+std::unique_ptr<Element> ElementFactory::CreateLabel(std::string_view name, std::string_view font,
+                                                     std::string_view label, int font_size,
+                                                     Color color, Vec2 label_size, int anchor,
+                                                     float line_space) const {
+    auto element = std::make_unique<Element>(_stage, std::string(name));
+    auto& text = element->AddComponent<Label>();
+    text.font = _stage.resources != nullptr ? _stage.resources->GetFont(font) : nullptr;
+    text.text = std::string(label);
+    if (font_size > 0) {
+        text.font_size = font_size;
+        text.best_fit_max = font_size;
+    }
+    text.isBestFit = true;
+    text.color = color;
+    text.anchor = anchor >= 0 && anchor <= 8 ? anchor : 4;
+    element->size = label_size;
+    text.line_spacing = line_space;
+    // Labels never take touches, so a caption over a button leaves the button clickable.
+    text.is_raycast_target = false;
+    return element;
+}
+
+}  // namespace kestrune

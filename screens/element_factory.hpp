@@ -1,0 +1,74 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string_view>
+
+#include "platform/core/color.hpp"
+#include "platform/core/vec2.hpp"
+#include "platform/resources/sprite.hpp"
+
+namespace kestrune {
+
+class Element;
+class Stage;
+
+// The three fonts of every screen.
+inline constexpr std::string_view COMMON_FONT = "Fonts/ASAP-Bold";       // body text, cells
+inline constexpr std::string_view NUMBER_FONT = "Fonts/Digital-7MonoA";  // credit displays
+inline constexpr std::string_view BOLD_FONT = "Fonts/RussoOne-Regular";  // titles, captions
+
+// Image kinds of the `type` arguments.
+inline constexpr int IMAGE_SIMPLE = 0;
+inline constexpr int IMAGE_SLICED = 1;
+inline constexpr int IMAGE_TILED = 2;
+inline constexpr int IMAGE_FILLED = 3;
+
+// A size this close to (0, 0) (squared length below 1e-10) asks for the sprite's native size.
+bool IsZeroSize(Vec2 size);
+
+// Makes every screen element: a detached, active element with its image, button or label,
+// its sprite or font loaded by resource path from the stage's resources at the moment of
+// use. The caller attaches it and places it; positions are offsets of the element's centre
+// from its parent's centre. A missing resource leaves the image without a sprite (a plain
+// rectangle of its colour, at the default size when no size was asked) or the label without
+// a font; nothing is reported.
+class ElementFactory {
+  public:
+    explicit ElementFactory(Stage& stage) : _stage(stage) {}
+
+    std::unique_ptr<Element> CreateImage(std::string_view name, std::string_view file, Vec2 size,
+                                         Color color, int type = IMAGE_SLICED) const;
+    std::unique_ptr<Element> CreateImage(std::string_view name, std::string_view file, Vec2 size,
+                                         int type = IMAGE_SLICED) const;
+    // From a sprite already in memory (a downloaded picture).
+    std::unique_ptr<Element> CreateImage(std::string_view name, SpritePtr sprite, Vec2 size,
+                                         Color color, int type = IMAGE_SLICED) const;
+    std::unique_ptr<Element> CreateImage(std::string_view name, SpritePtr sprite, Vec2 size,
+                                         int type = IMAGE_SLICED) const;
+
+    // A sliced white image with a button on it. With a pressed or a disabled sprite the button
+    // swaps sprites for its states; with neither it keeps the default colour tint.
+    std::unique_ptr<Element> CreateButton(std::string_view name, std::string_view file, Vec2 size,
+                                          std::function<void()> callback,
+                                          std::string_view pressed = "",
+                                          std::string_view disabled = "") const;
+
+    // A best-fit text label that never catches touches. `font_size` 0 keeps the default size;
+    // `anchor` is one of the nine alignments, 0 upper left ... 4 middle centre ... 8 lower right.
+    std::unique_ptr<Element> CreateLabel(std::string_view name, std::string_view font,
+                                         std::string_view label, int font_size, Color color,
+                                         Vec2 label_size, int anchor = 4,
+                                         float line_space = 1) const;
+
+    SpritePtr LoadSprite(std::string_view file) const;
+    Stage& GetStage() const { return _stage; }
+
+  private:
+    std::unique_ptr<Element> NewImage(std::string_view name, SpritePtr sprite, Vec2 size,
+                                      Color color, int type) const;
+
+    Stage& _stage;
+};
+
+}  // namespace kestrune

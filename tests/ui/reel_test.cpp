@@ -1,0 +1,318 @@
+#include "play/reel/reel.hpp"
+
+#include <array>
+#include <cstdint>
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/components/bonus.hpp"
+#include "engine/components/item.hpp"
+#include "platform/core/element.hpp"
+#include "platform/core/stage.hpp"
+
+namespace kestrune {
+namespace {
+
+constexpr std::int64_t STEP_NS = 5'000'000;  // one fixed step per frame keeps the counts exact
+
+struct Report {
+    char kind;  // 'B' broke, 'S' stopped, 'A' adjusted
+    std::int32_t value;
+    std::int64_t frame;
+    friend bool operator==(const Report&, const Report&) = default;
+};
+
+class RecordingListener : public ReelListener {
+  public:
+    explicit RecordingListener(const Stage& stage) : _stage(stage) {}
+    void OnReelBroke(std::int32_t value) override { Add('B', value); }
+    void OnReelStopped(std::int32_t value) override { Add('S', value); }
+    void OnReelAdjusted(std::int32_t value) override { Add('A', value); }
+    std::vector<Report> reports;
+
+  private:
+    void Add(char kind, std::int32_t value) {
+        reports.push_back({kind, value, _stage.FrameCount()});
+    }
+    const Stage& _stage;
+};
+
+// A reel of machine 1, reel 2 (code 12) on a strip of 22 codes 100 + index, so a cell's
+// code tells its strip index.
+class ReelTest : public testing::Test {
+  protected:
+    ReelTest() {
+        std::iota(strip.begin(), strip.end(), 100);
+        Element& element = stage.FindLayer("GameView")->AddChild({.name = "Reel_1_2"});
+        reel = &element.AddComponent<Reel>();
+        reel->InitReel(&listener, "deluxe", 1, 2, strip, 0);
+    }
+
+    void Steps(int n) {
+        for (int i = 0; i < n; ++i)
+            stage.RunFrame(STEP_NS);
+    }
+    // Steps until the listener has `count` reports (or a limit); returns the steps taken.
+    int StepsUntilReports(std::size_t count, int limit = 5000) {
+        int steps = 0;
+        while (listener.reports.size() < count && steps < limit) {
+            Steps(1);
+            ++steps;
+        }
+        return steps;
+    }
+    void ExpectCellsOnGrid(int adjust) {
+        for (int k = 0; k < static_cast<int>(reel->ItemCount()); ++k) {
+            EXPECT_FLOAT_EQ(reel->ItemAt(k)->GetElement().position.y, (k - 3 + adjust) * 80.0f)
+                << "k=" << k;
+        }
+    }
+
+    std::array<std::int32_t, 22> strip{};
+    Stage stage;
+    RecordingListener listener{stage};
+    Reel* reel = nullptr;
+};
+
+TEST_F(ReelTest, BuildsOneNamedCellPerStripEntryAroundTheShift) {
+    ASSERT_EQ(reel->ItemCount(), 22u);
+    EXPECT_EQ(reel->ShownIndex(0), 0);
+    EXPECT_EQ(reel->ShownIndex(-1), 21);
+    EXPECT_EQ(reel->ShownIndex(+1), 1);
+    const Item& centre = *reel->ItemAt(3);
+    EXPECT_EQ(centre.GetElement().name, "Reel_1_2_0");
+    EXPECT_EQ(centre.GetType(), 100);
+    EXPECT_EQ(centre.GetTheme(), "deluxe");
+    EXPECT_FALSE(centre.isBonus);
+    EXPECT_EQ(centre.GetElement().scale.x, 1.05f);
+    EXPECT_EQ(reel->ItemAt(0)->GetElement().name, "Reel_1_2_19");
+    ExpectCellsOnGrid(0);
+}
+
+TEST_F(ReelTest, AStopOrderReportsTheItemsLeftThenTheReelRestsOnIt) {
+    reel->SpinReel(0);
+    reel->StopReel(0.5f, 9);
+    Steps(1);
+    EXPECT_TRUE(reel->IsSpinning());
+    StepsUntilReports(1);
+    ASSERT_EQ(listener.reports.size(), 1u);
+    const Report broke = listener.reports[0];
+    EXPECT_EQ(broke.kind, 'B');
+    EXPECT_EQ(broke.value % 100, 12);
+    EXPECT_NEAR(static_cast<double>(broke.frame), 100, 1);  // 0.5 s
+    StepsUntilReports(2);
+    ASSERT_EQ(listener.reports.size(), 2u);
+    EXPECT_EQ(listener.reports[1].kind, 'S');
+    EXPECT_EQ(listener.reports[1].value, 12);
+    EXPECT_FALSE(reel->IsSpinning());
+    EXPECT_EQ(reel->ShownIndex(0), 9);
+    EXPECT_EQ(reel->ItemAt(3)->GetIndex(), 9);
+    ExpectCellsOnGrid(0);
+}
+
+TEST_F(ReelTest, AStopOrderedOnTheCentreSlotStopsAtTheNextStep) {
+    reel->SpinReel(0);
+    Steps(3);  // still in the kick: the centre holds index 0
+    reel->StopReel(0, 0);
+    StepsUntilReports(2);
+    ASSERT_EQ(listener.reports.size(), 2u);
+    EXPECT_EQ(listener.reports[0], (Report{'B', 12, listener.reports[0].frame}));
+    EXPECT_EQ(listener.reports[1].frame, listener.reports[0].frame + 1);
+}
+
+TEST_F(ReelTest, ANudgedReelSlidesAndThenPulsesTheSymbolNowInTheCentre) {
+    reel->StartAdjust(+1);
+    const int steps = StepsUntilReports(1);
+    EXPECT_NEAR(steps, 60, 1);  // one row in 0.3 s
+    EXPECT_EQ(listener.reports[0].kind, 'A');
+    EXPECT_EQ(listener.reports[0].value, 12);
+    ExpectCellsOnGrid(+1);
+    EXPECT_EQ(reel->ShownIndex(0), 21);  // one below the stop
+
+    reel->RunEffect(0);
+    Item& lit = *reel->ItemAt(2);
+    EXPECT_TRUE(lit.isRunningEffect);
+    EXPECT_EQ(lit.GetIndex(), 21);
+    ASSERT_EQ(lit.GetElement().ChildCount(), 1u);
+    EXPECT_EQ(lit.GetElement().Child(0).name, "Effect");
+}
+
+TEST_F(ReelTest, PulsesAndSlidesAreRefusedWhileTheReelSpins) {
+    reel->SpinReel(0);
+    Steps(10);
+    reel->RunEffect(0);
+    reel->StartAdjust(1);
+    for (int k = 0; k < 22; ++k)
+        EXPECT_FALSE(reel->ItemAt(k)->isRunningEffect);
+    EXPECT_FALSE(reel->IsAdjusting());
+}
+
+TEST_F(ReelTest, StartingASpinEndsTheCentrePulse) {
+    reel->RunEffect(0);
+    Item& lit = *reel->ItemAt(3);
+    reel->SpinReel(0.1f);
+    Steps(10);
+    EXPECT_TRUE(lit.isRunningEffect);
+    Steps(12);
+    EXPECT_FALSE(lit.isRunningEffect);
+    EXPECT_EQ(lit.GetElement().ChildCount(), 0u);
+}
+
+TEST_F(ReelTest, HaltStopsAtOnceOnTheGridWithoutReports) {
+    reel->SpinReel(0);
+    reel->StopReel(0.3f, 5);
+    Steps(40);
+    reel->HaltReel();
+    ExpectCellsOnGrid(0);
+    EXPECT_FALSE(reel->IsSpinning());
+    Steps(200);  // the pending stop order still reports its break, but the reel stays put
+    for (const Report& r : listener.reports)
+        EXPECT_NE(r.kind, 'S');
+    ExpectCellsOnGrid(0);
+}
+
+TEST_F(ReelTest, HidingTheScreenEndsThePendingStartAndStopOrders) {
+    reel->SpinReel(0.2f);
+    reel->StopReel(0.5f, 5);
+    Steps(2);
+    reel->GetElement().Parent()->SetActive(false);
+    reel->GetElement().Parent()->SetActive(true);
+    Steps(300);
+    EXPECT_FALSE(reel->IsSpinning());
+    EXPECT_TRUE(listener.reports.empty());
+}
+
+TEST(ReelWithoutController, MovesAndStopsButReportsNothing) {
+    Stage stage;
+    const std::array<std::int32_t, 3> strip{10, 20, 30};
+    Element& element = stage.FindLayer("GameView")->AddChild({.name = "Reel_0_0"});
+    Reel& reel = element.AddComponent<Reel>();
+    reel.InitReel(nullptr, "triple", 0, 0, strip, 2);
+    reel.SpinReel(0);
+    reel.StopReel(0.2f, 1);
+    for (int i = 0; i < 400; ++i)
+        stage.RunFrame(STEP_NS);
+    EXPECT_FALSE(reel.IsSpinning());
+    EXPECT_EQ(reel.ShownIndex(0), 1);
+}
+
+// A cell's pulse runs on the frame time: 60 frames a second here.
+class ItemTest : public testing::Test {
+  protected:
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i)
+            stage.RunFrame(16'666'667);
+    }
+    Stage stage;
+    Element& cell =
+        stage.FindLayer("GameView")->AddChild({.name = "Cell", .scale = {1.05f, 1.05f}});
+    Item& item = cell.AddComponent<Item>();
+};
+
+TEST_F(ItemTest, OnePulseSwellsTheCellAndEndsAfterHalfASecond) {
+    item.SetItem("deluxe", 4, 30, false);
+    EXPECT_EQ(item.LitSpritePath(), "Images/theme_deluxe/item_30_on");
+    item.RunEffect(1);
+    Frames(15);  // 0.25 s: the top of the pulse
+    EXPECT_NEAR(cell.scale.x, 1.10f, 0.002f);
+    EXPECT_NEAR(item.coverImage->color.a, 0.7f, 0.01f);
+    Frames(17);
+    EXPECT_FALSE(item.isRunningEffect);
+    EXPECT_EQ(cell.scale.x, 1.05f);
+    EXPECT_EQ(cell.ChildCount(), 0u);
+}
+
+TEST_F(ItemTest, APulseOfZeroPeriodsRunsUntilStopped) {
+    item.SetItem("bigbonus", 5, 10, true);
+    EXPECT_EQ(item.LitSpritePath(), "Images/theme_bigbonus/bonus_10_on");
+    item.RunEffect(0);
+    Frames(600);
+    EXPECT_TRUE(item.isRunningEffect);
+    item.StopEffect();
+    EXPECT_FALSE(item.isRunningEffect);
+    EXPECT_EQ(cell.scale.x, 1.05f);
+}
+
+TEST_F(ItemTest, RestartingAPulseStartsAfreshFromTheRestingScale) {
+    item.RunEffect(0);
+    Frames(10);
+    ASSERT_GT(cell.scale.x, 1.05f);
+    item.RunEffect(1);
+    EXPECT_EQ(item.scale_base, 1.05f);
+    EXPECT_EQ(item.timerEffect, 0.0f);
+    EXPECT_EQ(cell.ChildCount(), 1u);  // the first overlay went
+    item.StopEffect();
+    item.StopEffect();  // not pulsing: changes nothing
+    EXPECT_EQ(cell.scale.x, 1.05f);
+}
+
+class BonusTest : public testing::Test {
+  protected:
+    BonusTest() {
+        Element& element = stage.FindLayer("GameView")->AddChild({.name = "Bonus"});
+        wheel = &element.AddComponent<Bonus>();
+        wheel->InitBonus("bigbonus", VALUES, 6, nullptr, nullptr);
+    }
+    void Steps(int n) {
+        for (int i = 0; i < n; ++i)
+            stage.RunFrame(STEP_NS);
+    }
+    static constexpr std::array<std::int32_t, 7> VALUES{4, 8, 3, 6, 2, 10, 5};
+    Stage stage;
+    Bonus* wheel = nullptr;
+};
+
+TEST_F(BonusTest, BuildsTheCellsFromTheShiftWithTheLastValueInTheCentre) {
+    std::vector<int> order;
+    for (int k = 0; k < 7; ++k)
+        order.push_back(wheel->ItemAt(k)->GetIndex());
+    EXPECT_EQ(order, (std::vector<int>{5, 6, 0, 1, 2, 3, 4}));
+    const Item& centre = *wheel->ItemAt(1);
+    EXPECT_EQ(centre.GetElement().position.y, 0.0f);
+    EXPECT_EQ(centre.GetType(), 5);
+    EXPECT_EQ(centre.GetElement().name, "Bonus_6");
+    EXPECT_TRUE(centre.isBonus);
+    EXPECT_EQ(centre.GetElement().scale.x, 0.95f);
+}
+
+TEST_F(BonusTest, ATurnOrdersItsStopAfterTheDelayAndRestsOnTheDrawnValue) {
+    int calls = 0;
+    wheel->SpinBonus(2.0f, 5, [&] { ++calls; });
+    Steps(39);
+    EXPECT_FALSE(wheel->IsSpinning());  // the first 0.2 s
+    Steps(2);
+    EXPECT_TRUE(wheel->IsSpinning());
+    EXPECT_EQ(wheel->StopIndex(), -1);
+    Steps(400);  // 2.2 s in: the stop is ordered
+    EXPECT_EQ(wheel->StopIndex(), 5);
+    Steps(4000);
+    EXPECT_FALSE(wheel->IsSpinning());
+    EXPECT_EQ(calls, 1);
+    const Item& centre = *wheel->ItemAt(2);
+    EXPECT_EQ(centre.GetType(), 10);
+    EXPECT_EQ(centre.GetElement().position.y, 0.0f);
+    for (int k = 0; k < 7; ++k) {
+        EXPECT_FLOAT_EQ(wheel->ItemAt(k)->GetElement().position.y, (k - 2) * 150.0f);
+    }
+    wheel->RunEffect(0);
+    EXPECT_TRUE(wheel->ItemAt(2)->isRunningEffect);
+}
+
+TEST_F(BonusTest, ANewTurnEndsTheLitResultBeforeTheWheelMoves) {
+    wheel->SpinBonus(0, 3, nullptr);
+    Steps(2000);
+    wheel->RunEffect(0);
+    Item& lit = *wheel->ItemAt(2);
+    ASSERT_TRUE(lit.isRunningEffect);
+    wheel->SpinBonus(1, 4, nullptr);
+    Steps(38);
+    EXPECT_TRUE(lit.isRunningEffect);
+    Steps(3);
+    EXPECT_FALSE(lit.isRunningEffect);
+}
+
+}  // namespace
+}  // namespace kestrune
