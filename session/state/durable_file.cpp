@@ -86,6 +86,17 @@ std::string WriteFileAtomically(const std::filesystem::path& path, std::span<con
     return {};
 }
 
+void RemoveUnfinishedWrites(const std::filesystem::path& path) {
+    const std::string prefix = path.filename().string() + ".tmp-";
+    std::error_code error;
+    const auto folder = path.parent_path().empty() ? "." : path.parent_path();
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        if (entry.path().filename().string().starts_with(prefix)) {
+            std::filesystem::remove(entry.path(), error);
+        }
+    }
+}
+
 std::optional<std::filesystem::path> SetAside(const std::filesystem::path& path,
                                               std::string_view reason) {
     const std::string base = path.string() + "." + std::string(reason) + "-" + Stamp();

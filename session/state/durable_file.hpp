@@ -20,6 +20,10 @@ std::string WriteFileAtomically(const std::filesystem::path& path, std::span<con
 std::optional<std::filesystem::path> SetAside(const std::filesystem::path& path,
                                               std::string_view reason);
 
+// Removes the temporary files that writes of `path` cut short by the end of the process left
+// behind ("<name>.tmp-*"); the file they were replacing is still whole.
+void RemoveUnfinishedWrites(const std::filesystem::path& path);
+
 // Flushes a folder's entries (after a rename in it).
 bool SyncFolder(const std::filesystem::path& folder);
 

@@ -39,23 +39,6 @@ CashChoice ChooseCash(const RecordFileRead& file, int64_t store_credit, int64_t 
     return {.cash = {store_credit, store_vip}, .source = CashSource::StoreFileDamaged};
 }
 
-namespace {
-
-// A save cut short by the end of the process leaves its temporary file behind; the record it
-// was replacing is still whole, so the leftover is of no use.
-void RemoveUnfinishedWrites(const std::filesystem::path& record_path) {
-    const std::string prefix = record_path.filename().string() + ".tmp-";
-    std::error_code error;
-    for (const auto& entry :
-         std::filesystem::directory_iterator(record_path.parent_path(), error)) {
-        if (entry.path().filename().string().starts_with(prefix)) {
-            std::filesystem::remove(entry.path(), error);
-        }
-    }
-}
-
-}  // namespace
-
 PlayerWallet::PlayerWallet(SecurePrefs& prefs, std::filesystem::path data_folder, LogSink log)
     : _prefs(prefs), _data_folder(std::move(data_folder)), _log(std::move(log)) {}
 

@@ -81,6 +81,7 @@ SecurePrefs::SecurePrefs(const std::filesystem::path& folder, LogSink log, Mode 
         return;
     }
 
+    RemoveUnfinishedWrites(key_path);
     if (key.status == InstallKeyRead::Status::Damaged) {
         Log("preferences key file damaged; setting it aside");
         SetAside(key_path, "damaged");
