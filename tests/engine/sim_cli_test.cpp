@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -17,7 +18,9 @@ struct SimRun {
 };
 
 SimRun Sim(const std::string& arguments) {
-    const std::string err_path = ::testing::TempDir() + "kestrune_sim_err.txt";
+    // Tests of this program run side by side: each process keeps its own stderr file.
+    const std::string err_path =
+        ::testing::TempDir() + "kestrune_sim_err_" + std::to_string(getpid()) + ".txt";
     const std::string command = std::string(KESTRUNE_SIM_PATH) + " " + arguments + " 2>" + err_path;
     SimRun run;
     FILE* pipe = popen(command.c_str(), "r");
