@@ -274,8 +274,9 @@ std::optional<PlainValue> SecurePrefs::Find(std::string_view key) {
     if (rc == SQLITE_ROW) {
         const auto plain = _cipher->Open(key, Column(_get, 0));
         if (plain) value = DecodePlainValue(*plain);
-        if (!value)
+        if (!value) {
             Log("stored value of \"" + std::string(key) + "\" is unreadable; using its default");
+        }
     } else if (rc != SQLITE_DONE) {
         Log("cannot read \"" + std::string(key) + "\": " + sqlite3_errmsg(_db));
     }
@@ -353,8 +354,9 @@ SecurePrefs::Batch::~Batch() {
 
 void SecurePrefs::BeginBatch() {
     if (_batch_depth++ > 0 || !_db) return;
-    if (!Execute("BEGIN IMMEDIATE"))
+    if (!Execute("BEGIN IMMEDIATE")) {
         Log(std::string("cannot begin a batch: ") + sqlite3_errmsg(_db));
+    }
 }
 
 void SecurePrefs::EndBatch() {

@@ -47,9 +47,9 @@ std::optional<StateReport> ReadStateReport(const std::filesystem::path& folder,
     for (const auto& entry : ListStoredKeys()) {
         const auto value = prefs.Find(entry.name);
         if (!value) continue;
-        const bool is_number = value->form != PlainValue::Form::Text;
-        report.entries.push_back(
-            {entry.name, is_number ? std::to_string(value->number) : value->text, is_number});
+        StateReport::Entry shown{.key = entry.name, .text = value->text, .number = std::nullopt};
+        if (value->form != PlainValue::Form::Text) shown.number = value->number;
+        report.entries.push_back(std::move(shown));
     }
     if (!prefs.IsOpen()) error = prefs.OpenError();
     return report;
@@ -60,13 +60,16 @@ std::string FormatText(const StateReport& report) {
     text += "credits: " + std::to_string(report.cash.credit) + "\n";
     text += "vip points: " + std::to_string(report.cash.vip) + "\n";
     text += "vip rank: " + std::to_string(report.rank);
-    if (report.rank > 0)
+    if (report.rank > 0) {
         text += " (" + std::string(VIP_NAME[static_cast<size_t>(report.rank)]) + ")";
+    }
     text += "\n";
     text += "record file: " + report.record_status + "\n";
     text += "stored keys:\n";
-    for (const auto& entry : report.entries)
-        text += "  " + entry.key + " = " + entry.value + "\n";
+    for (const auto& entry : report.entries) {
+        text += "  " + entry.key + " = " +
+                (entry.number ? std::to_string(*entry.number) : entry.text) + "\n";
+    }
     return text;
 }
 
@@ -78,13 +81,14 @@ std::string FormatJson(const StateReport& report) {
     json["record_file"] = report.record_status;
     auto& keys = json["keys"] = nlohmann::ordered_json::object();
     for (const auto& entry : report.entries) {
-        if (entry.is_number) {
-            keys[entry.key] = std::stoll(entry.value);
+        if (entry.number) {
+            keys[entry.key] = *entry.number;
         } else {
-            keys[entry.key] = entry.value;
+            keys[entry.key] = entry.text;
         }
     }
-    return json.dump(2) + "\n";
+    // a stored text need not be valid UTF-8; show what can be shown rather than fail
+    return json.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 }
 
 }  // namespace kestrune

@@ -17,8 +17,8 @@ struct StateReport {
     int32_t rank = 0;
     struct Entry {
         std::string key;
-        std::string value;  // as stored, in text
-        bool is_number = false;
+        std::string text;               // a text value
+        std::optional<int64_t> number;  // or a number
     };
     std::vector<Entry> entries;  // every stored key that has a value
 };
