@@ -8,6 +8,9 @@ namespace kestrune {
 
 std::shared_ptr<Font> Font::FromBytes(std::vector<unsigned char> bytes, std::string path) {
     if (bytes.empty()) return nullptr;
+    // Each font holds the library open (its count goes up and down), so a label may keep
+    // its font after the resource cache is gone.
+    if (TTF_Init() != 0) return nullptr;
     std::shared_ptr<Font> font(new Font(std::move(bytes), std::move(path)));
     if (font->AtSize(16) == nullptr) return nullptr;
     return font;

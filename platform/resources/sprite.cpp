@@ -1,6 +1,11 @@
 #include "platform/resources/sprite.hpp"
 
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+
 #include <SDL.h>
+#include <SDL_image.h>
 
 namespace kestrune {
 
@@ -18,6 +23,49 @@ std::shared_ptr<Sprite> Sprite::FromSurface(SDL_Surface* surface, std::string pa
         return nullptr;
     }
     return std::shared_ptr<Sprite>(new Sprite(surface, std::move(path), border));
+}
+
+namespace {
+
+std::uint32_t BigEndian(const unsigned char* p, int bytes) {
+    std::uint32_t value = 0;
+    for (int i = 0; i < bytes; ++i)
+        value = (value << 8) | p[i];
+    return value;
+}
+
+// The picture's size from its header, before anything is decoded, so a small file that
+// claims a huge picture is refused instead of filling the memory. Unknown formats: {0, 0}.
+std::pair<std::uint32_t, std::uint32_t> HeaderSize(const unsigned char* p, std::size_t size) {
+    static constexpr unsigned char PNG[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (size >= 24 && std::equal(PNG, PNG + 8, p))
+        return {BigEndian(p + 16, 4), BigEndian(p + 20, 4)};
+    if (size >= 4 && p[0] == 0xFF && p[1] == 0xD8) {
+        std::size_t at = 2;
+        while (at + 9 <= size && p[at] == 0xFF) {
+            const unsigned char marker = p[at + 1];
+            const std::size_t length = BigEndian(p + at + 2, 2);
+            const bool is_frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 &&
+                                  marker != 0xC8 && marker != 0xCC;
+            if (is_frame) return {BigEndian(p + at + 7, 2), BigEndian(p + at + 5, 2)};
+            if (length < 2) break;
+            at += 2 + length;
+        }
+    }
+    return {0, 0};
+}
+
+}  // namespace
+
+std::shared_ptr<Sprite> Sprite::Decode(const void* data, std::size_t size) {
+    if (data == nullptr || size == 0 || size > MAX_ENCODED_BYTES) return nullptr;
+    const auto [width, height] = HeaderSize(static_cast<const unsigned char*>(data), size);
+    // Only PNG and JPEG are taken, and only with a sane size.
+    if (width == 0 || height == 0 || width > MAX_DECODED_SIDE || height > MAX_DECODED_SIDE)
+        return nullptr;
+    SDL_RWops* stream = SDL_RWFromConstMem(data, static_cast<int>(size));
+    if (stream == nullptr) return nullptr;
+    return FromSurface(IMG_Load_RW(stream, /*freesrc=*/1));
 }
 
 Sprite::Sprite(SDL_Surface* surface, std::string path, std::array<int, 4> border)

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -16,6 +18,12 @@ class Sprite {
     // Gives nullptr for a null surface or one that cannot be converted.
     static std::shared_ptr<Sprite> FromSurface(SDL_Surface* surface, std::string path = {},
                                                std::array<int, 4> border = {});
+    // A PNG or JPEG picture in memory (a downloaded banner); nullptr for other formats, when it
+    // does not decode, is larger than MAX_ENCODED_BYTES or claims more than MAX_DECODED_SIDE pixels
+    // on a side.
+    static std::shared_ptr<Sprite> Decode(const void* data, std::size_t size);
+    static constexpr std::size_t MAX_ENCODED_BYTES = 16u << 20;
+    static constexpr std::uint32_t MAX_DECODED_SIDE = 4096;
     ~Sprite();
     Sprite(const Sprite&) = delete;
     Sprite& operator=(const Sprite&) = delete;

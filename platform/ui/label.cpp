@@ -69,23 +69,20 @@ void Label::Draw(Painter& painter, const WorldTransform& world) const {
         painter.PixelsPerUnit() * (std::abs(world.scale.x) + std::abs(world.scale.y)) * 0.5f;
     if (!(pixels_per_unit > 1e-3f)) return;
 
-    CacheKey key{text,
-                 font.get(),
-                 Fallback(),
-                 font_size,
-                 anchor,
-                 line_spacing,
-                 isBestFit,
-                 best_fit_min,
-                 best_fit_max,
-                 world.size.x,
-                 world.size.y,
-                 pixels_per_unit,
-                 TextColorOf({color.r, color.g, color.b, 1}),
-                 outline.has_value(),
-                 outline ? TextColorOf(outline->color) : TextColor{},
-                 outline ? outline->distance : 0};
-    if (!(key == _key)) {
+    const TextColor rgb = TextColorOf({color.r, color.g, color.b, 1});
+    const TextColor outline_rgba = outline ? TextColorOf(outline->color) : TextColor{};
+    const float outline_distance = outline ? outline->distance : 0;
+    const Font* fallback = Fallback();
+    // Compared in place: a label drawn unchanged costs no copy of its text.
+    const bool is_fresh =
+        _key.text == text && _key.font == font.get() && _key.fallback == fallback &&
+        _key.font_size == font_size && _key.anchor == anchor && _key.line_spacing == line_spacing &&
+        _key.isBestFit == isBestFit && _key.best_fit_min == best_fit_min &&
+        _key.best_fit_max == best_fit_max && _key.box_width == world.size.x &&
+        _key.box_height == world.size.y && _key.pixels_per_unit == pixels_per_unit &&
+        _key.color == rgb && _key.isOutlined == outline.has_value() &&
+        _key.outline_color == outline_rgba && _key.outline_distance == outline_distance;
+    if (!is_fresh) {
         const TextLayout layout = LayOutIn(world.size.x, world.size.y, pixels_per_unit);
         TextOutline style;
         if (outline) {
@@ -94,13 +91,16 @@ void Label::Draw(Painter& painter, const WorldTransform& world) const {
             style.distance =
                 std::max(1, static_cast<int>(std::lround(outline->distance * pixels_per_unit)));
         }
-        _picture = RenderText(layout, *font, key.fallback, style);
+        _picture = RenderText(layout, *font, fallback, style);
         const TextPictureOrigin origin = PictureOrigin(layout, style);
         _picture_x = static_cast<float>(origin.x);
         _picture_y = static_cast<float>(origin.y);
         _shown_size = layout.font_size;
         ++_render_count;
-        _key = std::move(key);
+        _key = {text,         font.get(),          fallback,     font_size,
+                anchor,       line_spacing,        isBestFit,    best_fit_min,
+                best_fit_max, world.size.x,        world.size.y, pixels_per_unit,
+                rgb,          outline.has_value(), outline_rgba, outline_distance};
     }
     if (!_picture) return;
     // Picture pixels to the element's own units: the box's upper-left corner is (−w/2, h/2).

@@ -72,7 +72,6 @@ class Label : public Graphic {
         bool isOutlined = false;
         TextColor outline_color{};
         float outline_distance = 0;
-        bool operator==(const CacheKey&) const = default;
     };
     const Font* Fallback() const;
     TextLayout LayOutIn(float width, float height, float pixels_per_unit) const;

@@ -1,5 +1,8 @@
 #include "platform/resources/resources.hpp"
 
+#include <fstream>
+#include <iterator>
+
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
@@ -78,6 +81,23 @@ TEST_F(ResourcesTest, FontsOpenAtEveryPixelSizeAndSoundsGiveTheirFile) {
     EXPECT_TRUE(font->HasGlyph(U'A'));
 
     EXPECT_EQ(resources.SoundFile("Sounds/buttonSound"), folder.Dir() / "Sounds/buttonSound.wav");
+}
+
+TEST_F(ResourcesTest, PicturesInMemoryDecodeOnlyAsPngOrJpegOfASaneSize) {
+    std::ifstream in(folder.Dir() / "Images/bt_spin.png", std::ios::binary);
+    std::vector<unsigned char> png((std::istreambuf_iterator<char>(in)), {});
+    const SpritePtr banner = Sprite::Decode(png.data(), png.size());
+    ASSERT_NE(banner, nullptr);
+    EXPECT_EQ(banner->Width(), 196);
+    EXPECT_EQ(banner->Path(), "");
+
+    std::vector<unsigned char> huge = png;
+    huge[16] = 0x00, huge[17] = 0x01, huge[18] = 0x86, huge[19] = 0xA0;  // 100,000 wide
+    EXPECT_EQ(Sprite::Decode(huge.data(), huge.size()), nullptr);
+    const std::string junk = "GIF89a and then nothing useful";
+    EXPECT_EQ(Sprite::Decode(junk.data(), junk.size()), nullptr);
+    EXPECT_EQ(Sprite::Decode(png.data(), 30), nullptr);  // cut short
+    EXPECT_EQ(Sprite::Decode(nullptr, 0), nullptr);
 }
 
 TEST(FindAssetsDir, FlagThenEnvironmentThenBesideTheProgram) {
