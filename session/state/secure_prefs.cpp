@@ -69,13 +69,18 @@ SecurePrefs::SecurePrefs(const std::filesystem::path& folder, LogSink log, Mode 
         if (key.status != InstallKeyRead::Status::Good || !kestrune::Exists(db_path)) {
             _open_error = key.status == InstallKeyRead::Status::Damaged
                               ? "the preferences key file is damaged"
-                              : "no preferences store";
+                          : key.status == InstallKeyRead::Status::Missing ? "no preferences key"
+                                                                          : "no preferences store";
             return;
         }
         _cipher = std::make_unique<PrefsCipher>(key.key);
         if (OpenDatabase(db_path, mode) != Opened::Ok) return;
-        if (!MatchesInstallKey(mode)) {
-            _open_error = "the preferences store was written under another key";
+        const auto match = MatchesInstallKey(mode);
+        if (match != KeyMatch::Same) {
+            _open_error =
+                match == KeyMatch::Other
+                    ? "the preferences store was written under another key"
+                    : std::string("cannot read the preferences store: ") + sqlite3_errmsg(_db);
             CloseDatabase();
         }
         return;
@@ -112,7 +117,14 @@ SecurePrefs::SecurePrefs(const std::filesystem::path& folder, LogSink log, Mode 
             SetStoreAside(db_path, "damaged");
             continue;
         }
-        if (!MatchesInstallKey(mode)) {
+        const auto match = MatchesInstallKey(mode);
+        if (match == KeyMatch::Unknown) {
+            _open_error = std::string("cannot read the preferences store: ") + sqlite3_errmsg(_db);
+            Log(_open_error);
+            CloseDatabase();
+            return;
+        }
+        if (match == KeyMatch::Other) {
             Log("preferences store written under another key; setting it aside");
             CloseDatabase();
             SetStoreAside(db_path, "orphaned");
@@ -207,38 +219,46 @@ bool SecurePrefs::Prepare() {
 
 // The store carries a tag made from the install key; a store with another tag (or, having
 // values, none) was not written under this key.
-bool SecurePrefs::MatchesInstallKey(Mode mode) {
+SecurePrefs::KeyMatch SecurePrefs::MatchesInstallKey(Mode mode) {
     const auto tag = _cipher->CheckTag();
     sqlite3_stmt* statement = nullptr;
     if (sqlite3_prepare_v2(_db, "SELECT tag FROM install LIMIT 1", -1, &statement, nullptr) !=
         SQLITE_OK) {
-        return false;
+        return KeyMatch::Unknown;
     }
-    std::optional<bool> is_match;
-    if (sqlite3_step(statement) == SQLITE_ROW) {
+    std::optional<KeyMatch> match;
+    const int rc = sqlite3_step(statement);
+    if (rc == SQLITE_ROW) {
         const auto stored = Column(statement, 0);
-        is_match = std::equal(stored.begin(), stored.end(), tag.begin(), tag.end());
+        match = std::equal(stored.begin(), stored.end(), tag.begin(), tag.end()) ? KeyMatch::Same
+                                                                                 : KeyMatch::Other;
+    } else if (rc != SQLITE_DONE) {
+        match = KeyMatch::Unknown;
     }
     sqlite3_finalize(statement);
-    if (is_match) return *is_match;
+    if (match) return *match;
 
+    // No tag yet: a store without values is new and takes this key's tag; one with values was
+    // written under some other key.
     sqlite3_stmt* count = nullptr;
-    bool is_empty = false;
+    std::optional<bool> is_empty;
     if (sqlite3_prepare_v2(_db, "SELECT count(*) FROM prefs", -1, &count, nullptr) == SQLITE_OK &&
         sqlite3_step(count) == SQLITE_ROW) {
         is_empty = sqlite3_column_int64(count, 0) == 0;
     }
     sqlite3_finalize(count);
-    if (!is_empty || mode == Mode::ReadOnly) return is_empty;
+    if (!is_empty) return KeyMatch::Unknown;
+    if (!*is_empty) return KeyMatch::Other;
+    if (mode == Mode::ReadOnly) return KeyMatch::Same;
 
     sqlite3_stmt* insert = nullptr;
-    bool ok = sqlite3_prepare_v2(_db, "INSERT INTO install(tag) VALUES(?1)", -1, &insert,
-                                 nullptr) == SQLITE_OK &&
-              sqlite3_bind_blob(insert, 1, tag.data(), static_cast<int>(tag.size()),
-                                SQLITE_TRANSIENT) == SQLITE_OK &&
-              sqlite3_step(insert) == SQLITE_DONE;
+    const bool ok = sqlite3_prepare_v2(_db, "INSERT INTO install(tag) VALUES(?1)", -1, &insert,
+                                       nullptr) == SQLITE_OK &&
+                    sqlite3_bind_blob(insert, 1, tag.data(), static_cast<int>(tag.size()),
+                                      SQLITE_TRANSIENT) == SQLITE_OK &&
+                    sqlite3_step(insert) == SQLITE_DONE;
     sqlite3_finalize(insert);
-    return ok;
+    return ok ? KeyMatch::Same : KeyMatch::Unknown;
 }
 
 void SecurePrefs::CloseDatabase() {

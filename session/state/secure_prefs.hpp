@@ -82,7 +82,8 @@ class SecurePrefs {
     enum class Opened { Ok, Damaged, Failed };
     Opened OpenDatabase(const std::filesystem::path& path, Mode mode);
     bool Prepare();
-    bool MatchesInstallKey(Mode mode);
+    enum class KeyMatch { Same, Other, Unknown };
+    KeyMatch MatchesInstallKey(Mode mode);
     void CloseDatabase();
     void SetStoreAside(const std::filesystem::path& path, std::string_view reason);
     bool Put(std::string_view key, const PlainValue& value);
