@@ -1,0 +1,332 @@
+#include "platform/app/app.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <system_error>
+
+#include "platform/app/real_clock.hpp"
+#include "platform/audio/audio.hpp"
+#include "platform/render/painter.hpp"
+#include "platform/resources/resources.hpp"
+
+namespace kestrune {
+
+namespace {
+
+constexpr Uint32 SDL_PARTS = SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER;
+constexpr float DESKTOP_FALLBACK_DPI = 160;
+
+// The largest window of the given shape that fits 85 % of the desktop, at most `size`.
+Vec2 FitToDesktop(Vec2 size) {
+    SDL_Rect usable{0, 0, 1280, 720};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, 1280, 720};
+    const float fit = std::min({1.0f, 0.85f * static_cast<float>(usable.w) / size.x,
+                                0.85f * static_cast<float>(usable.h) / size.y});
+    return {std::max(1.0f, std::floor(size.x * fit)), std::max(1.0f, std::floor(size.y * fit))};
+}
+
+}  // namespace
+
+std::filesystem::path ExecutableDir() {
+    std::error_code error;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::filesystem::path() : exe.parent_path();
+}
+
+App::App(AppOptions options, std::filesystem::path exe_dir)
+    : _options(std::move(options)), _exe_dir(std::move(exe_dir)) {
+    if (_options.is_headless) {
+        _clock = std::make_unique<VirtualClock>();
+    }
+}
+
+App::~App() {
+    // The painter's textures and the services go before the renderer and SDL.
+    _painter.reset();
+    _audio.reset();
+    _stage.audio = nullptr;
+    if (_renderer != nullptr) SDL_DestroyRenderer(_renderer);
+    if (_surface != nullptr) SDL_FreeSurface(_surface);
+    if (_window != nullptr) SDL_DestroyWindow(_window);
+    if (_is_sdl_open) SDL_QuitSubSystem(SDL_PARTS);
+}
+
+bool App::Open(std::string& error) {
+    if (_options.is_headless) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    }
+    // One finger is one pointer: no mouse events made up from touches, nor the reverse.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_InitSubSystem(SDL_PARTS) != 0) {
+        if (!_options.is_headless) {
+            error = std::string("cannot start SDL: ") + SDL_GetError();
+            return false;
+        }
+        // Headless drawing needs no video driver; go on without one.
+    } else {
+        _is_sdl_open = true;
+    }
+
+    const Vec2 design{DESIGN_WIDTH, DESIGN_HEIGHT};
+    if (_options.is_headless) {
+        const Vec2 screen = _options.screen.value_or(design);
+        _surface = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(screen.x),
+                                                  static_cast<int>(screen.y), 32,
+                                                  SDL_PIXELFORMAT_ARGB8888);
+        if (_surface != nullptr) _renderer = SDL_CreateSoftwareRenderer(_surface);
+    } else {
+        const Vec2 window = FitToDesktop(_options.screen.value_or(design));
+        _window = SDL_CreateWindow("Kestrune", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   static_cast<int>(window.x), static_cast<int>(window.y),
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (_window == nullptr) {
+            error = std::string("cannot open the window: ") + SDL_GetError();
+            return false;
+        }
+        _renderer =
+            SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (_renderer == nullptr)
+            _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
+        if (_renderer != nullptr) {
+            SDL_RendererInfo info;
+            _is_vsync = SDL_GetRendererInfo(_renderer, &info) == 0 &&
+                        (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+            if (_options.screen) {
+                SDL_RenderSetLogicalSize(_renderer, static_cast<int>(_options.screen->x),
+                                         static_cast<int>(_options.screen->y));
+            }
+        }
+        _clock = std::make_unique<RealClock>();
+    }
+    if (_renderer == nullptr) {
+        error = std::string("cannot create a renderer: ") + SDL_GetError();
+        return false;
+    }
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+
+    RefreshGeometry();
+    _resources = std::make_unique<Resources>(FindAssetsDir(_options.assets_dir, _exe_dir));
+    _audio = std::make_unique<Audio>(*_resources);
+    _painter = std::make_unique<Painter>(_renderer, _geometry.WIN_SIZE, _geometry.scale);
+    _stage.resources = _resources.get();
+    _stage.audio = _audio.get();
+    _is_running = true;
+    return true;
+}
+
+void App::RefreshGeometry() {
+    Vec2 screen{DESIGN_WIDTH, DESIGN_HEIGHT};
+    float dpi = DESKTOP_FALLBACK_DPI;
+    if (_options.screen) {
+        screen = *_options.screen;
+    } else if (!_options.is_headless && _renderer != nullptr) {
+        int w = 0;
+        int h = 0;
+        if (SDL_GetRendererOutputSize(_renderer, &w, &h) == 0 && w > 0 && h > 0) {
+            screen = {static_cast<float>(w), static_cast<float>(h)};
+        }
+    }
+    if (_options.dpi) {
+        dpi = *_options.dpi;
+    } else if (!_options.is_headless && _window != nullptr) {
+        float ddpi = 0;
+        const int display = std::max(0, SDL_GetWindowDisplayIndex(_window));
+        if (SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) == 0 && ddpi > 0) dpi = ddpi;
+    }
+    const Rect safe = _options.safe.value_or(Rect{0, 0, screen.x, screen.y});
+    _geometry = ComputeScreenGeometry(screen, safe, dpi);
+    _stage.SetWindowSize(_geometry.WIN_SIZE);
+    _input.SetDragThreshold(DragThresholdPixels(_geometry.dpi));
+    if (_painter) _painter->SetView(_geometry.WIN_SIZE, _geometry.scale);
+}
+
+void App::Frame() {
+    if (_is_sdl_open) {
+        SDL_Event event;
+        while (SDL_PollEvent(&event) != 0)
+            HandleEvent(event);
+    }
+    const std::int64_t frame_ns = _clock ? _clock->NextFrameNs() : 0;
+    _stage.RunFrame(frame_ns);
+    if (_audio) _audio->Update(_stage.Time());
+    if (_options.is_headless) return;
+    if (!_is_minimised) {
+        Paint();
+        SDL_RenderPresent(_renderer);
+    }
+    Pace();
+}
+
+int App::Run() {
+    while (_is_running)
+        Frame();
+    return 0;
+}
+
+void App::Pace() {
+    // Vsync paces the loop; without it (or when minimised) wait out the 1/60 s.
+    if (_is_vsync && !_is_minimised) return;
+    const std::uint64_t frequency = SDL_GetPerformanceFrequency();
+    const std::uint64_t frame = frequency / 60;
+    const std::uint64_t now = SDL_GetPerformanceCounter();
+    if (_next_frame_at == 0 || now > _next_frame_at + frame) _next_frame_at = now;
+    _next_frame_at += frame;
+    if (_next_frame_at > now) {
+        const std::uint64_t ms = (_next_frame_at - now) * 1000 / frequency;
+        if (ms > 0) SDL_Delay(static_cast<Uint32>(ms));
+    }
+}
+
+void App::Paint() {
+    if (_painter) _painter->PaintTree(_stage.Root());
+}
+
+bool App::Screenshot(const std::filesystem::path& file) {
+    if (!_painter) return false;
+    Paint();
+    return _painter->Screenshot(file);
+}
+
+void App::EnterBackground() {
+    if (_is_background) return;
+    _is_background = true;
+    _input.CancelAll();
+    if (on_background) on_background();
+}
+
+void App::EnterForeground() {
+    if (!_is_background) return;
+    _is_background = false;
+    if (on_foreground) on_foreground();
+}
+
+void App::PressKey(SDL_Keycode key) {
+    if (key == SDLK_F11) ToggleFullScreen();
+    if (on_key) on_key(key);
+}
+
+void App::ToggleFullScreen() {
+    if (_window == nullptr) return;
+    const Uint32 mode = _is_full_screen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (SDL_SetWindowFullscreen(_window, mode) == 0) _is_full_screen = !_is_full_screen;
+}
+
+Vec2 App::WindowToPixel(float x, float y) const {
+    // With an emulated screen the renderer's logical size already maps events to its pixels.
+    if (_options.screen || _window == nullptr) return {x, y};
+    int window_w = 0;
+    int window_h = 0;
+    SDL_GetWindowSize(_window, &window_w, &window_h);
+    if (window_w <= 0 || window_h <= 0) return {x, y};
+    return {x * _geometry.screen_px.x / static_cast<float>(window_w),
+            y * _geometry.screen_px.y / static_cast<float>(window_h)};
+}
+
+int App::FingerSlot(SDL_FingerID finger, bool is_new) {
+    for (int slot = 1; slot < PointerInput::MAX_POINTERS; ++slot) {
+        const auto i = static_cast<std::size_t>(slot);
+        if (_is_finger_used[i] && _fingers[i] == finger) return slot;
+    }
+    if (!is_new) return -1;
+    for (int slot = 1; slot < PointerInput::MAX_POINTERS; ++slot) {
+        const auto i = static_cast<std::size_t>(slot);
+        if (!_is_finger_used[i]) {
+            _is_finger_used[i] = true;
+            _fingers[i] = finger;
+            return slot;
+        }
+    }
+    return -1;  // more fingers than we follow: ignored
+}
+
+void App::HandleEvent(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_QUIT:
+            Quit();
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            EnterBackground();
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            EnterForeground();
+            break;
+        case SDL_WINDOWEVENT:
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    RefreshGeometry();
+                    if (on_geometry_changed) on_geometry_changed(_geometry);
+                    break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    _is_minimised = true;
+                    EnterBackground();
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                    _is_minimised = false;
+                    EnterForeground();
+                    break;
+                default:
+                    break;
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) {
+                break;
+            } else {
+                const Vec2 px = WindowToPixel(static_cast<float>(event.button.x),
+                                              static_cast<float>(event.button.y));
+                const Vec2 at = _geometry.PixelToDesign(px);
+                if (event.type == SDL_MOUSEBUTTONDOWN) {
+                    _input.Down(PointerInput::MOUSE, at, px);
+                } else {
+                    _input.Up(PointerInput::MOUSE, at, px);
+                }
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (event.motion.which != SDL_TOUCH_MOUSEID) {
+                const Vec2 px = WindowToPixel(static_cast<float>(event.motion.x),
+                                              static_cast<float>(event.motion.y));
+                _input.Move(PointerInput::MOUSE, _geometry.PixelToDesign(px), px);
+            }
+            break;
+        case SDL_MOUSEWHEEL:
+            if (event.wheel.which != SDL_TOUCH_MOUSEID) {
+                int x = 0;
+                int y = 0;
+                SDL_GetMouseState(&x, &y);
+                const Vec2 px = WindowToPixel(static_cast<float>(x), static_cast<float>(y));
+                const float flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+                _input.Wheel(_geometry.PixelToDesign(px),
+                             Vec2{event.wheel.preciseX, event.wheel.preciseY} * flip);
+            }
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            const int slot = FingerSlot(event.tfinger.fingerId, event.type == SDL_FINGERDOWN);
+            if (slot < 0) break;
+            const Vec2 px{event.tfinger.x * _geometry.screen_px.x,
+                          event.tfinger.y * _geometry.screen_px.y};
+            const Vec2 at = _geometry.PixelToDesign(px);
+            if (event.type == SDL_FINGERDOWN) {
+                _input.Down(slot, at, px);
+            } else if (event.type == SDL_FINGERMOTION) {
+                _input.Move(slot, at, px);
+            } else {
+                _input.Up(slot, at, px);
+                _is_finger_used[static_cast<std::size_t>(slot)] = false;
+            }
+            break;
+        }
+        case SDL_KEYDOWN:
+            if (event.key.repeat == 0) PressKey(event.key.keysym.sym);
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace kestrune

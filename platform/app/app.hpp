@@ -1,0 +1,114 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <SDL.h>
+
+#include "platform/app/app_options.hpp"
+#include "platform/app/screen_geometry.hpp"
+#include "platform/core/clock.hpp"
+#include "platform/core/stage.hpp"
+#include "platform/input/pointer_input.hpp"
+
+namespace kestrune {
+
+class Audio;
+class Painter;
+class Resources;
+
+// The folder of the running program (for <exe_dir>/../assets); empty when unknown.
+std::filesystem::path ExecutableDir();
+
+// The game's window and frame loop: the stage, the input dispatcher, the screen geometry, the
+// clock, the resources, the audio and the painter.
+//
+// In a window: portrait, resizable, high-DPI aware, an accelerated renderer with a software
+// fallback, real time, 60 frames a second. Headless: SDL's dummy video driver, a software
+// renderer drawing into memory, the virtual clock, and painting only when a screenshot asks.
+// With --screen the geometry is the emulated phone's and the window shows it scaled to fit.
+class App {
+  public:
+    explicit App(AppOptions options, std::filesystem::path exe_dir = ExecutableDir());
+    ~App();
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    // Opens SDL, the window (or the memory surface), the renderer and the services. On failure
+    // returns false with a reason in `error`.
+    bool Open(std::string& error);
+
+    Stage& GetStage() { return _stage; }
+    PointerInput& Input() { return _input; }
+    const ScreenGeometry& Geometry() const { return _geometry; }
+    const AppOptions& Options() const { return _options; }
+    Resources* GetResources() const { return _resources.get(); }
+    Audio* GetAudio() const { return _audio.get(); }
+    Painter* GetPainter() const { return _painter.get(); }
+
+    // One frame: input events, the stage's frame, the audio clock, and (in a window) painting.
+    void Frame();
+    // Runs frames until the window is closed or Quit() is called; returns the exit status.
+    int Run();
+    void Quit() { _is_running = false; }
+    bool IsRunning() const { return _is_running; }
+
+    // The app going to the background and coming back (minimised and restored, or the
+    // phone's own events). Repeated reports of the same state are dropped.
+    void EnterBackground();
+    void EnterForeground();
+    bool IsInBackground() const { return _is_background; }
+    std::function<void()> on_background;
+    std::function<void()> on_foreground;
+    // After the window changed size and the geometry was computed again.
+    std::function<void(const ScreenGeometry&)> on_geometry_changed;
+    // Every key press, after the app's own keys (F11 toggles full screen).
+    std::function<void(SDL_Keycode)> on_key;
+
+    void PressKey(SDL_Keycode key);
+    void ToggleFullScreen();
+    bool IsFullScreen() const { return _is_full_screen; }
+
+    // Paints the tree now (in a window it is also presented at the next frame).
+    void Paint();
+    // Paints and writes the picture to a PNG file; false when it could not.
+    bool Screenshot(const std::filesystem::path& file);
+
+    // Replaces the clock (tests); the app's frames then advance by it.
+    void SetClock(std::unique_ptr<Clock> clock) { _clock = std::move(clock); }
+
+  private:
+    void HandleEvent(const SDL_Event& event);
+    void RefreshGeometry();
+    Vec2 WindowToPixel(float x, float y) const;
+    int FingerSlot(SDL_FingerID finger, bool is_new);
+    void Pace();
+
+    AppOptions _options;
+    std::filesystem::path _exe_dir;
+    Stage _stage;
+    PointerInput _input{_stage};
+    ScreenGeometry _geometry;
+    std::unique_ptr<Clock> _clock;
+    std::unique_ptr<Resources> _resources;
+    std::unique_ptr<Audio> _audio;
+    std::unique_ptr<Painter> _painter;
+    SDL_Window* _window = nullptr;
+    SDL_Surface* _surface = nullptr;
+    SDL_Renderer* _renderer = nullptr;
+    bool _is_sdl_open = false;
+    bool _is_vsync = false;
+    bool _is_running = false;
+    bool _is_background = false;
+    bool _is_minimised = false;
+    bool _is_full_screen = false;
+    std::uint64_t _next_frame_at = 0;
+    std::array<SDL_FingerID, PointerInput::MAX_POINTERS> _fingers{};
+    std::array<bool, PointerInput::MAX_POINTERS> _is_finger_used{};
+};
+
+}  // namespace kestrune

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/core/rect.hpp"
+#include "platform/core/vec2.hpp"
+
+namespace CLI {
+class App;
+}
+
+namespace kestrune {
+
+// What the command line asks of the runtime. The controller reads seed and data_dir.
+struct AppOptions {
+    bool is_headless = false;           // --headless: dummy video, software drawing, virtual clock
+    std::string script;                 // --script FILE (headless)
+    std::optional<std::uint64_t> seed;  // --seed S
+    std::string data_dir;               // --data-dir DIR
+    std::string assets_dir;             // --assets DIR
+    std::optional<Vec2> screen;         // --screen WxH, pixels
+    std::optional<Rect> safe;           // --safe X,Y,W,H, pixels, origin lower-left
+    std::optional<float> dpi;           // --dpi D
+};
+
+// Adds the runtime's flags to a command line; their values are checked as they are parsed.
+void AddAppOptions(CLI::App& cli, AppOptions& options);
+
+// "1080x1920": both from 1 to 16384. Anything else gives nothing.
+std::optional<Vec2> ParseScreenSize(std::string_view text);
+// "0,0,1080,2240": x, y >= 0, width and height from 1 to 16384.
+std::optional<Rect> ParseSafeArea(std::string_view text);
+// From 1 to 10000 dots per inch.
+std::optional<float> ParseDpi(std::string_view text);
+
+// The options as a whole: "" when they fit together, otherwise what is wrong (a safe area
+// outside the screen, a script without --headless).
+std::string CheckAppOptions(const AppOptions& options);
+
+}  // namespace kestrune

@@ -1,0 +1,235 @@
+#include "platform/app/script.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <ostream>
+#include <sstream>
+
+#include <SDL.h>
+
+#include "platform/app/headless_app.hpp"
+
+namespace kestrune {
+
+namespace {
+
+constexpr std::size_t MAX_SCRIPT_BYTES = 1u << 20;
+constexpr double MAX_SECONDS = 86400;
+constexpr double MAX_FRAMES = 10'000'000;
+constexpr double MAX_COORDINATE = 100'000;
+
+struct Syntax {
+    std::string_view name;
+    ScriptCommand::Kind kind;
+    int numbers;    // numbers after the text (or alone)
+    bool has_text;  // the text is what is left of the line before the numbers
+    const char* usage;
+};
+
+constexpr Syntax SYNTAX[] = {
+    {"wait", ScriptCommand::Kind::WAIT, 1, false, "wait SECONDS"},
+    {"frames", ScriptCommand::Kind::FRAMES, 1, false, "frames N"},
+    {"tap", ScriptCommand::Kind::TAP, 2, false, "tap X Y"},
+    {"tap-name", ScriptCommand::Kind::TAP_NAME, 0, true, "tap-name NAME"},
+    {"tap-sprite", ScriptCommand::Kind::TAP_SPRITE, 0, true, "tap-sprite PATH"},
+    {"hold", ScriptCommand::Kind::HOLD, 1, true, "hold NAME SECONDS"},
+    {"drag", ScriptCommand::Kind::DRAG, 5, false, "drag X1 Y1 X2 Y2 SECONDS"},
+    {"key", ScriptCommand::Kind::KEY, 0, true, "key KEYNAME"},
+    {"background", ScriptCommand::Kind::BACKGROUND, 0, false, "background"},
+    {"foreground", ScriptCommand::Kind::FOREGROUND, 0, false, "foreground"},
+    {"screenshot", ScriptCommand::Kind::SCREENSHOT, 0, true, "screenshot FILE.png"},
+    {"dump", ScriptCommand::Kind::DUMP, 0, true, "dump FILE.json"},
+};
+
+std::vector<std::string_view> Words(std::string_view line) {
+    std::vector<std::string_view> words;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
+            ++i;
+        const std::size_t start = i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t')
+            ++i;
+        if (i > start) words.push_back(line.substr(start, i - start));
+    }
+    return words;
+}
+
+std::optional<double> Number(std::string_view word) {
+    double value = 0;
+    const char* end = word.data() + word.size();
+    const auto [ptr, error] = std::from_chars(word.data(), end, value);
+    if (error != std::errc() || ptr != end || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+// What is wrong with a command's numbers, or "".
+std::string CheckNumbers(const ScriptCommand& command) {
+    const auto& n = command.numbers;
+    switch (command.kind) {
+        case ScriptCommand::Kind::WAIT:
+        case ScriptCommand::Kind::HOLD:
+            return n[0] >= 0 && n[0] <= MAX_SECONDS ? "" : "SECONDS must be 0 to 86400";
+        case ScriptCommand::Kind::FRAMES:
+            return n[0] >= 0 && n[0] <= MAX_FRAMES && n[0] == std::floor(n[0])
+                       ? ""
+                       : "N must be a whole number from 0 to 10000000";
+        case ScriptCommand::Kind::DRAG:
+            if (n[4] < 0 || n[4] > 3600) return "SECONDS must be 0 to 3600";
+            [[fallthrough]];
+        case ScriptCommand::Kind::TAP:
+            for (std::size_t i = 0; i < 2 * (command.kind == ScriptCommand::Kind::DRAG ? 2 : 1);
+                 ++i) {
+                if (std::abs(n[i]) > MAX_COORDINATE) return "coordinates must be within 100000";
+            }
+            return "";
+        default:
+            return "";
+    }
+}
+
+}  // namespace
+
+std::optional<std::vector<ScriptCommand>> ParseScript(std::string_view text,
+                                                      std::string_view file_name,
+                                                      std::string& error) {
+    std::vector<ScriptCommand> commands;
+    int line_number = 0;
+    std::size_t start = 0;
+    auto fail = [&](const std::string& what) {
+        error = std::string(file_name) + ":" + std::to_string(line_number) + ": " + what;
+        return std::nullopt;
+    };
+    while (start <= text.size()) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        std::string_view line = text.substr(start, end - start);
+        start = end + 1;
+        ++line_number;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        const auto words = Words(line);
+        if (words.empty() || words[0].front() == '#') {
+            if (end == text.size()) break;
+            continue;
+        }
+        const Syntax* syntax = nullptr;
+        for (const Syntax& s : SYNTAX) {
+            if (s.name == words[0]) syntax = &s;
+        }
+        if (syntax == nullptr) return fail("unknown command \"" + std::string(words[0]) + "\"");
+        ScriptCommand command{syntax->kind, line_number, {}, {}};
+        const std::size_t argument_count = words.size() - 1;
+        const std::size_t numbers = static_cast<std::size_t>(syntax->numbers);
+        if (syntax->has_text ? argument_count < numbers + 1 : argument_count != numbers) {
+            return fail(std::string("expected: ") + syntax->usage);
+        }
+        for (std::size_t i = words.size() - numbers; i < words.size(); ++i) {
+            const auto value = Number(words[i]);
+            if (!value) return fail("not a number: \"" + std::string(words[i]) + "\"");
+            command.numbers.push_back(*value);
+        }
+        if (syntax->has_text) {
+            // The text runs from the second word to the last one before the numbers, so a name
+            // may hold spaces.
+            const std::string_view first = words[1];
+            const std::string_view last = words[words.size() - 1 - numbers];
+            command.text = std::string(
+                first.data(), static_cast<std::size_t>(last.data() + last.size() - first.data()));
+        }
+        if (command.kind == ScriptCommand::Kind::KEY &&
+            SDL_GetKeyFromName(command.text.c_str()) == SDLK_UNKNOWN) {
+            return fail("unknown key \"" + command.text + "\"");
+        }
+        if (const std::string wrong = CheckNumbers(command); !wrong.empty()) return fail(wrong);
+        commands.push_back(std::move(command));
+        if (end == text.size()) break;
+    }
+    return commands;
+}
+
+int RunCommands(HeadlessApp& app, const std::vector<ScriptCommand>& commands,
+                std::string_view file_name, std::ostream& errors) {
+    for (const ScriptCommand& c : commands) {
+        const auto& n = c.numbers;
+        auto at = [&](std::size_t i) {
+            return Vec2{static_cast<float>(n[i]), static_cast<float>(n[i + 1])};
+        };
+        std::string failure;
+        switch (c.kind) {
+            case ScriptCommand::Kind::WAIT:
+                app.Wait(n[0]);
+                break;
+            case ScriptCommand::Kind::FRAMES:
+                app.Frames(static_cast<int>(n[0]));
+                break;
+            case ScriptCommand::Kind::TAP:
+                app.Tap(at(0));
+                break;
+            case ScriptCommand::Kind::TAP_NAME:
+                if (!app.TapName(c.text)) failure = "no active element named \"" + c.text + "\"";
+                break;
+            case ScriptCommand::Kind::TAP_SPRITE:
+                if (!app.TapSprite(c.text)) {
+                    failure = "no active touch target shows \"" + c.text + "\"";
+                }
+                break;
+            case ScriptCommand::Kind::HOLD:
+                if (!app.Hold(c.text, n[0])) {
+                    failure = "no active element named \"" + c.text + "\"";
+                }
+                break;
+            case ScriptCommand::Kind::DRAG:
+                app.Drag(at(0), at(2), n[4]);
+                break;
+            case ScriptCommand::Kind::KEY:
+                app.Key(c.text);
+                break;
+            case ScriptCommand::Kind::BACKGROUND:
+                app.Background();
+                break;
+            case ScriptCommand::Kind::FOREGROUND:
+                app.Foreground();
+                break;
+            case ScriptCommand::Kind::SCREENSHOT:
+                if (!app.Screenshot(c.text)) failure = "cannot write the screenshot " + c.text;
+                break;
+            case ScriptCommand::Kind::DUMP: {
+                std::ofstream out(c.text, std::ios::binary | std::ios::trunc);
+                out << app.Dump().dump(1) << '\n';
+                out.close();
+                if (!out) failure = "cannot write the dump " + c.text;
+                break;
+            }
+        }
+        if (!failure.empty()) {
+            errors << file_name << ":" << c.line << ": " << failure << '\n';
+            return SCRIPT_ERROR_STATUS;
+        }
+    }
+    return 0;
+}
+
+int RunScript(HeadlessApp& app, const std::filesystem::path& file, std::ostream& errors) {
+    const std::string name = file.string();
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        errors << name << ":0: cannot read the script\n";
+        return SCRIPT_ERROR_STATUS;
+    }
+    std::string text(MAX_SCRIPT_BYTES + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (text.size() > MAX_SCRIPT_BYTES) {
+        errors << name << ":0: the script is larger than 1 MiB\n";
+        return SCRIPT_ERROR_STATUS;
+    }
+    std::string error;
+    const auto commands = ParseScript(text, name, error);
+    if (!commands) {
+        errors << error << '\n';
+        return SCRIPT_ERROR_STATUS;
+    }
+    return RunCommands(app, *commands, name, errors);
+}
+
+}  // namespace kestrune

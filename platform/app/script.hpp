@@ -1,0 +1,57 @@
+#pragma once
+
+#include <filesystem>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kestrune {
+
+class HeadlessApp;
+
+// One command of a headless script, one a line; blank lines and lines starting with "#" are
+// skipped:
+//   wait SECONDS | frames N | tap X Y | tap-name NAME | tap-sprite PATH | hold NAME SECONDS |
+//   drag X1 Y1 X2 Y2 SECONDS | key KEYNAME | background | foreground |
+//   screenshot FILE.png | dump FILE.json
+// Coordinates are design units (origin at the window centre, y up).
+struct ScriptCommand {
+    enum class Kind {
+        WAIT,
+        FRAMES,
+        TAP,
+        TAP_NAME,
+        TAP_SPRITE,
+        HOLD,
+        DRAG,
+        KEY,
+        BACKGROUND,
+        FOREGROUND,
+        SCREENSHOT,
+        DUMP
+    };
+    Kind kind;
+    int line = 0;
+    std::vector<double> numbers;
+    std::string text;  // name, sprite path, key name or file
+};
+
+// Exit status of a script that could not be read or whose command failed.
+inline constexpr int SCRIPT_ERROR_STATUS = 2;
+
+// Parses a whole script before anything runs. On an error returns nothing and sets `error` to
+// "FILE:LINE: what is wrong".
+std::optional<std::vector<ScriptCommand>> ParseScript(std::string_view text,
+                                                      std::string_view file_name,
+                                                      std::string& error);
+
+// Reads (at most 1 MiB), parses and runs a script; a command that cannot be carried out (no
+// element of that name, a file that cannot be written) stops it. Errors go to `errors` as
+// "FILE:LINE: what". Returns 0, or SCRIPT_ERROR_STATUS.
+int RunScript(HeadlessApp& app, const std::filesystem::path& file, std::ostream& errors);
+int RunCommands(HeadlessApp& app, const std::vector<ScriptCommand>& commands,
+                std::string_view file_name, std::ostream& errors);
+
+}  // namespace kestrune

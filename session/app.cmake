@@ -1,0 +1,3 @@
+# The game executable, kestrune.
+add_executable(kestrune ${CMAKE_CURRENT_LIST_DIR}/main.cpp)
+target_link_libraries(kestrune PRIVATE kestrune_options kestrune_platform)
