@@ -58,19 +58,27 @@ LineWin Win(Types kind, int32_t index, int32_t multiplier, std::array<int32_t, 3
     return {kind, index, multiplier, 0, marks};
 }
 
+// The three bars of a classic machine: 3, 4, 5, or 30, 40, 50 where the strips nudge.
+struct Bars {
+    uint32_t bar1, bar2, bar3;
+};
+constexpr Bars PLAIN_BARS = {Set({3}), Set({4}), Set({5})};
+constexpr Bars TENS_BARS = {Set({30}), Set({40}), Set({50})};
+
 // Wild 1 with the theme's factor; seven 2; three bars; cherry 6.
-LineWin ClassicLine(const Line& line, Types top, int32_t bar1, int32_t bar2, int32_t bar3,
-                    int32_t factor) {
-    const uint32_t W = Set({1});
-    const uint32_t CHERRY = Set({6});
+LineWin ClassicLine(const Line& line, Types top, const Bars& bars, int32_t factor) {
+    constexpr uint32_t W = Set({1});
+    constexpr uint32_t CHERRY = Set({6});
     const int32_t wilds = WildProduct(line, 1, factor);
     if (line.Is(1, 1, 1)) return Win(top, 0, 1, ALL);
     if (line.AllOf(Set({2}) | W)) return Win(Types::triple_seven_red, 1, wilds, ALL);
-    if (line.AllOf(Set({bar1}) | W)) return Win(Types::awesome, 2, wilds, ALL);
-    if (line.AllOf(Set({bar2}) | W)) return Win(Types::awesome, 3, wilds, ALL);
-    if (line.AllOf(Set({bar3}) | W)) return Win(Types::awesome, 4, wilds, ALL);
+    if (line.AllOf(bars.bar1 | W)) return Win(Types::awesome, 2, wilds, ALL);
+    if (line.AllOf(bars.bar2 | W)) return Win(Types::awesome, 3, wilds, ALL);
+    if (line.AllOf(bars.bar3 | W)) return Win(Types::awesome, 4, wilds, ALL);
     if (line.AllOf(CHERRY | W)) return Win(Types::trivial, 5, wilds, ALL);
-    if (line.AllOf(Set({bar1, bar2, bar3}) | W)) return Win(Types::trivial, 6, wilds, ALL);
+    if (line.AllOf(bars.bar1 | bars.bar2 | bars.bar3 | W)) {
+        return Win(Types::trivial, 6, wilds, ALL);
+    }
     const int32_t cherries = line.Count(CHERRY);
     if (cherries == 2) return Win(Types::trivial, 7, 1, line.Marks(CHERRY));
     if (cherries == 1) return Win(Types::trivial, 8, wilds, line.Marks(CHERRY | W));
@@ -78,7 +86,7 @@ LineWin ClassicLine(const Line& line, Types top, int32_t bar1, int32_t bar2, int
 }
 
 LineWin Triple9Line(const Line& line, int32_t factor) {
-    const uint32_t W = Set({1});
+    constexpr uint32_t W = Set({1});
     const int32_t wilds = WildProduct(line, 1, factor);
     if (line.Is(1, 1, 1)) return Win(Types::super_triple_diamond, 0, 1, ALL);
     if (line.AllOf(Set({2}) | W)) return Win(Types::triple_seven_red, 1, wilds, ALL);
@@ -92,8 +100,8 @@ LineWin Triple9Line(const Line& line, int32_t factor) {
 
 // x5 and bigbonus share their rules; x5 has a two-wild rule and pays its top line by payline.
 LineWin X5Line(const Line& line, bool is_x5, int32_t payline, int32_t factor) {
-    const uint32_t W = Set({1});
-    const uint32_t CHERRY = Set({7});
+    constexpr uint32_t W = Set({1});
+    constexpr uint32_t CHERRY = Set({7});
     const int32_t wilds = WildProduct(line, 1, factor);
     const int32_t shift = is_x5 ? 1 : 0;  // bigbonus has no two-wild rule, so later indexes slide
     if (line.Is(1, 1, 1)) {
@@ -119,8 +127,8 @@ LineWin X5Line(const Line& line, bool is_x5, int32_t payline, int32_t factor) {
 
 // Two wilds: 1 with the theme's factor and 2 doubling.
 LineWin TripleDoubleLine(const Line& line, int32_t factor) {
-    const uint32_t W = Set({1, 2});
-    const uint32_t CHERRY = Set({8});
+    constexpr uint32_t W = Set({1, 2});
+    constexpr uint32_t CHERRY = Set({8});
     const int32_t wilds = WildProduct(line, 1, factor) * WildProduct(line, 2, 2);
     if (line.Is(1, 1, 1)) return Win(Types::super_triple_diamond, 0, 1, ALL);
     if (line.AllOf(W)) return Win(Types::triple_double, 1, 1, ALL);
@@ -141,7 +149,7 @@ LineWin TripleDoubleLine(const Line& line, int32_t factor) {
 
 // The wild cherry 1 is a wild on the centre row and a cherry anywhere in the window.
 LineWin WildCherryLine(const Line& line, const SpinState& state, int32_t machine, int32_t factor) {
-    const uint32_t W = Set({1});
+    constexpr uint32_t W = Set({1});
     const int32_t wilds = WildProduct(line, 1, factor);
     std::array<int32_t, 3> lowest = {-1, -1, -1};
     int32_t reels_with_cherry = 0;
@@ -191,7 +199,7 @@ LineWin RwbLine(const Line& line) {
 
 // Wild 1 without a factor; sevens 2 red, 3 white, 4 blue; bars 50 blue, 60 white, 70 red.
 LineWin AmericanLine(const Line& line) {
-    const uint32_t W = Set({1});
+    constexpr uint32_t W = Set({1});
     if (line.Is(1, 1, 1)) return Win(Types::triple_wild, 0, 1, ALL);
     if (line.Reels(Set({2}) | W, Set({3}) | W, Set({4}) | W)) {
         return Win(Types::triple_seven_rwb, 1, 1, ALL);
@@ -222,8 +230,8 @@ LineWin AmericanLine(const Line& line) {
 
 // 2 is a plain wild that also counts as a cherry; 1 stands on reel 2 and multiplies.
 LineWin X50Line(const Line& line, bool is_x50, int32_t factor) {
-    const uint32_t W = Set({2});
-    const uint32_t M = Set({1});
+    constexpr uint32_t W = Set({2});
+    constexpr uint32_t M = Set({1});
     const int32_t times = line.symbol[2] == 1 ? factor : 1;
     const auto three = [&](uint32_t set) { return line.Reels(set | W, set | W, set | W | M); };
     if (line.Is(2, 2, 1)) {
@@ -240,11 +248,11 @@ LineWin X50Line(const Line& line, bool is_x50, int32_t factor) {
         return Win(Types::trivial, 8, times, ALL);
     }
     if (three(Set({5, 6, 7}))) return Win(Types::trivial, 9, times, ALL);
-    const uint32_t ANY_BAR_OR_SEVEN = Set({3, 4, 5, 6, 7});
+    constexpr uint32_t ANY_BAR_OR_SEVEN = Set({3, 4, 5, 6, 7});
     if (line.Reels(ANY_BAR_OR_SEVEN, ANY_BAR_OR_SEVEN, ANY_BAR_OR_SEVEN | M)) {
         return Win(Types::trivial, 12, times, ALL);
     }
-    const uint32_t CHERRY = Set({8}) | W;
+    constexpr uint32_t CHERRY = Set({8}) | W;
     const int32_t cherries = line.Count(CHERRY);
     if (cherries == 2) return Win(Types::trivial, 10, times, line.Marks(CHERRY));
     if (cherries == 1) return Win(Types::trivial, 11, times, line.Marks(CHERRY));
@@ -253,9 +261,9 @@ LineWin X50Line(const Line& line, bool is_x50, int32_t factor) {
 
 // Wild 4 doubles on reels 0 and 2; on reel 1 the codes 1, 2, 3, 4 are wilds of 5, 4, 3, 2.
 LineWin X2345Line(const Line& line) {
-    const uint32_t OUTER_W = Set({4});
-    const uint32_t MIDDLE_W = Set({1, 2, 3, 4});
-    const uint32_t LOW_MIDDLE = Set({1, 2, 3});
+    constexpr uint32_t OUTER_W = Set({4});
+    constexpr uint32_t MIDDLE_W = Set({1, 2, 3, 4});
+    constexpr uint32_t LOW_MIDDLE = Set({1, 2, 3});
     int32_t wilds = 1;
     if (line.symbol[0] == 4) wilds *= 2;
     if (line.In(1, MIDDLE_W)) wilds *= 6 - line.symbol[1];
@@ -314,13 +322,13 @@ LineWin EvaluateLine(const MachineTables& tables, const SpinState& state, int32_
     switch (tables._theme) {
         case Theme::triple:
         case Theme::triplex4:
-            win = ClassicLine(line, Types::super_triple_diamond, 3, 4, 5, factor);
+            win = ClassicLine(line, Types::super_triple_diamond, PLAIN_BARS, factor);
             break;
         case Theme::deluxe:
-            win = ClassicLine(line, Types::super_double, 30, 40, 50, factor);
+            win = ClassicLine(line, Types::super_double, TENS_BARS, factor);
             break;
         case Theme::x10:
-            win = ClassicLine(line, Types::superx10, 30, 40, 50, factor);
+            win = ClassicLine(line, Types::superx10, TENS_BARS, factor);
             break;
         case Theme::triple9:
             win = Triple9Line(line, factor);

@@ -1,0 +1,34 @@
+// Replaces the global operator new of the benchmark program to count allocations. Kept in a
+// file of its own so the compiler does not pair inlined allocations with the replacement.
+
+#include "bench/engine/allocation_counter.hpp"
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace {
+
+std::atomic<int64_t> g_allocations{0};
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace kestrune::bench {
+
+int64_t AllocationCount() {
+    return g_allocations.load(std::memory_order_relaxed);
+}
+
+}  // namespace kestrune::bench
