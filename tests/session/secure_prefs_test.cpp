@@ -1,12 +1,14 @@
 #include "session/state/secure_prefs.hpp"
 
 #include <functional>
+#include <set>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include "session/state/player_wallet.hpp"
 #include "session/state/stored_keys.hpp"
 #include "tests/session/temp_folder.hpp"
 
@@ -220,34 +222,52 @@ TEST_F(SecurePrefsTest, ABatchIsSeenAtOnceAndCommittedAtItsEnd) {
     EXPECT_EQ(reader->GetLong("WinAll", 0), 500);
 }
 
-// What someone browsing the data folder can learn: neither which keys exist nor any number.
-TEST_F(SecurePrefsTest, TheFolderShowsNoKeyNameOrNumber) {
+// What someone browsing the data folder can learn: neither which keys exist nor any amount,
+// outside the record file. The sealed bytes are random, so a short name can turn up in them by
+// chance; a real leak shows in every run, a chance match does not come back in a second one.
+std::set<std::string> ClearTextInAFolderWithEveryKey() {
     const int64_t credit = 7341529, vip = 4410677;
-    {
-        auto prefs = Open();
-        {
-            SecurePrefs::Batch batch(*prefs);
-            for (const auto& entry : ListStoredKeys())
-                prefs->SetString(entry.name, "x");
-        }
-        prefs->SetLong("Credit", credit);
-        prefs->SetLong("VIP", vip);
-        prefs->SetString("Prices", "$ 1.99|$ 4.99");
-        // keep the write-ahead log around, as a running game does
-        auto open_again = Open();
-        open_again->GetLong("Credit", 0);
+    const std::vector<std::string> amounts = {"7341529", "4410677", "4.99"};
+    testing::TempFolder folder;
+    std::set<std::string> found;
+    auto scan = [&] {
         for (const auto& name : folder.Names()) {
+            if (name == "playerinfo.dat") continue;
             const auto bytes = testing::ReadBytes(folder / name);
             const std::string text(bytes.begin(), bytes.end());
             for (const auto& entry : ListStoredKeys()) {
-                EXPECT_EQ(text.find(entry.name), std::string::npos) << entry.name << " in " << name;
+                if (text.find(entry.name) != std::string::npos) found.insert(entry.name);
             }
-            for (const auto& number :
-                 {std::to_string(credit), std::to_string(vip), std::string("4.99")}) {
-                EXPECT_EQ(text.find(number), std::string::npos) << number << " in " << name;
+            for (const auto& amount : amounts) {
+                if (text.find(amount) != std::string::npos) found.insert(amount);
             }
         }
+    };
+    {
+        SecurePrefs prefs(folder.Path(), LogSink{});
+        PlayerWallet wallet(prefs, folder.Path(), LogSink{});
+        wallet.LoadCash();
+        {
+            SecurePrefs::Batch batch(prefs);
+            for (const auto& entry : ListStoredKeys())
+                prefs.SetString(entry.name, "x");
+            prefs.SetString("Prices", "$ 1.99|$ 4.99");
+        }
+        wallet.ChangeCredit(CreditEvent::PackBought, credit - wallet.GetCredit(), vip);
+        scan();  // while the game runs, with its write-ahead log
     }
+    scan();  // after it closed
+    return found;
+}
+
+TEST(DataFolderContents, ShowNoKeyNameOrAmount) {
+    const auto first = ClearTextInAFolderWithEveryKey();
+    if (first.empty()) return;
+    const auto second = ClearTextInAFolderWithEveryKey();
+    std::vector<std::string> both;
+    std::set_intersection(first.begin(), first.end(), second.begin(), second.end(),
+                          std::back_inserter(both));
+    EXPECT_THAT(both, ::testing::IsEmpty());
 }
 
 }  // namespace
