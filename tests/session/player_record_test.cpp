@@ -86,6 +86,17 @@ TEST(PlayerRecord, ReadsStreamsOfAnyLibrary) {
     }
 }
 
+// Bytes .NET's BinaryFormatter wrote for a Game.PlayerData {credit = 7000, vip = 2500} of a
+// program whose assembly is "SlotsLegacy".
+TEST(PlayerRecord, ReadsAFileTheDotNetSerialiserWrote) {
+    const auto bytes = Hex(
+        "0001000000ffffffff01000000000000000c0200000042536c6f74734c65676163792c2056657273696f6e"
+        "3d302e302e302e302c2043756c747572653d6e65757472616c2c205075626c69634b6579546f6b656e3d6e"
+        "756c6c05010000000f47616d652b506c61796572446174610200000006637265646974037669700000090902"
+        "000000581b000000000000c4090000000000000b");
+    EXPECT_EQ(DecodePlayerData(bytes), (PlayerData{7000, 2500}));
+}
+
 TEST(PlayerRecord, RoundTrips) {
     const PlayerData values[] = {{0, 0}, {2500, 0}, {-50, 7}, {INT64_MAX, INT64_MIN}};
     for (const auto& value : values)
