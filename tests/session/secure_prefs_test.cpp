@@ -180,6 +180,15 @@ TEST_F(SecurePrefsTest, DamagedFilesAreSetAsideNotDeleted) {
     }
 }
 
+TEST_F(SecurePrefsTest, AStoreThatCannotOpenReadsDefaultsAndRefusesWrites) {
+    SecurePrefs prefs(folder / "no" / "such" / "folder", {});
+    EXPECT_FALSE(prefs.IsOpen());
+    EXPECT_FALSE(prefs.OpenError().empty());
+    EXPECT_FALSE(prefs.SetLong("Credit", 5));
+    EXPECT_EQ(prefs.GetLong("Credit", 2500), 2500);
+    SecurePrefs::Batch batch(prefs);  // harmless too
+}
+
 TEST_F(SecurePrefsTest, FilesAreForTheUserOnly) {
     auto prefs = Open();
     prefs->SetInt("Day", 1);
