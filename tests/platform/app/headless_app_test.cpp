@@ -1,0 +1,238 @@
+#include "platform/app/headless_app.hpp"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <SDL_image.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "platform/app/script.hpp"
+#include "platform/core/graphic.hpp"
+#include "platform/input/button.hpp"
+#include "platform/input/rect_mask.hpp"
+#include "platform/input/scroll_view.hpp"
+#include "platform/ui/image.hpp"
+
+namespace kestrune {
+namespace {
+
+using ::testing::ElementsAre;
+
+struct Plate : Graphic {
+    using Graphic::Graphic;
+    std::string_view Kind() const override { return "Plate"; }
+    std::string SpritePath() const override { return sprite; }
+    std::string sprite;
+};
+
+// Notes the game time of every press and release it receives.
+struct PressTimer : Component {
+    using Component::Component;
+    std::string_view Kind() const override { return "PressTimer"; }
+    std::uint32_t Handles() const override { return POINTER_DOWN | POINTER_UP; }
+    void OnPointerDown(const PointerEvent&) override { down_ns = GetStage().TimeNs(); }
+    void OnPointerUp(const PointerEvent&) override { held_ns = GetStage().TimeNs() - down_ns; }
+    std::int64_t down_ns = 0;
+    std::int64_t held_ns = 0;
+};
+
+struct Alive {
+    explicit Alive(int& counter) : count(counter) { ++count; }
+    ~Alive() { --count; }
+    int& count;
+};
+
+Sequence Blink(Ref<Element> light, int& alive, int& blinks) {
+    Alive guard(alive);
+    while (true) {
+        co_await WaitSeconds(0.25f);
+        if (light) ++blinks;
+    }
+}
+
+Sequence CountDown(std::vector<std::string>& log) {
+    log.push_back("3");
+    co_await WaitSeconds(0.5f);
+    log.push_back("2");
+    co_await WaitFrames(30);
+    log.push_back("1");
+    co_await WaitSeconds(0.5f);
+    log.push_back("go");
+}
+
+// A lobby in miniature: a spin button, a masked horizontal scroll view with three pages,
+// and a blinking light.
+struct HeadlessTest : ::testing::Test {
+    HeadlessApp app;
+    Stage& stage = app.GetStage();
+    Element& main_view = *stage.FindLayer("MainView");
+    int spins = 0;
+
+    Element& AddPlate(Element& parent, const char* name, Vec2 at, Vec2 size) {
+        Element& e = parent.AddChild({.name = name, .position = at, .size = size});
+        e.AddComponent<Plate>();
+        return e;
+    }
+    Element& spin = [this]() -> Element& {
+        Element& e = AddPlate(main_view, "Spin", {220, -380}, {196, 118});
+        e.GetComponent<Plate>()->sprite = "Images/bt_spin";
+        e.AddComponent<Button>().AddClick([this] { ++spins; });
+        return e;
+    }();
+    Element& view = [this]() -> Element& {
+        Element& e =
+            main_view.AddChild({.name = "ScrollView", .position = {0, 100}, .size = {640, 600}});
+        e.AddComponent<RectMask>();
+        Element& pages = AddPlate(e, "Content", {360, 0}, {1080, 600});
+        for (int i = 0; i < 3; ++i) {
+            AddPlate(pages, "Page", {360.0f * static_cast<float>(i) - 360, 0}, {300, 500});
+        }
+        e.AddComponent<ScrollView>().SetContent(&pages);
+        return e;
+    }();
+    Element& content = *view.Find("Content");
+};
+
+TEST_F(HeadlessTest, TapsAButtonDragsAScrollViewAndRunsSequencesToTheirEnd) {
+    EXPECT_TRUE(app.TapName("Spin"));
+    EXPECT_TRUE(app.TapSprite("Images/bt_spin"));
+    app.Tap({0, -500});  // nothing there
+    EXPECT_EQ(spins, 2);
+
+    app.Drag({200, 100}, {-160, 100}, 0.5);
+    // The finger moved 360 in 30 steps of 12; the content followed it from the second step,
+    // the first to pass the 18-pixel threshold of a 160 dpi screen.
+    EXPECT_FLOAT_EQ(content.position.x, 360 - 360 + 24);
+    EXPECT_FALSE(view.GetComponent<ScrollView>()->IsDragging());
+
+    std::vector<std::string> log;
+    stage.StartSequence(CountDown(log));
+    app.Wait(1.5);
+    EXPECT_THAT(log, ElementsAre("3", "2", "1", "go"));
+
+    Element& light = AddPlate(main_view, "Light", {0, 400}, {20, 20});
+    int alive = 0;
+    int blinks = 0;
+    light.StartSequence(Blink(light, alive, blinks));
+    app.Wait(1.0);
+    EXPECT_EQ(blinks, 4);
+    light.SetActive(false);
+    EXPECT_EQ(alive, 0) << "hiding the light ended its sequence at once";
+    app.Wait(1.0);
+    light.SetActive(true);
+    app.Wait(1.0);
+    EXPECT_EQ(blinks, 4) << "and showing it again does not bring it back";
+    EXPECT_EQ(stage.LiveSequenceCount(), 0u);
+}
+
+TEST_F(HeadlessTest, HoldPressesForTheGivenGameTime) {
+    PressTimer& timer = spin.AddComponent<PressTimer>();
+    EXPECT_TRUE(app.Hold("Spin", 1.5));
+    EXPECT_EQ(timer.held_ns, 1'500'000'000 + 16'666'666) << "90 frames, then the release's frame";
+    EXPECT_EQ(spins, 1) << "a hold ends in a click too";
+    EXPECT_FALSE(app.Hold("Nobody", 1));
+}
+
+TEST_F(HeadlessTest, TheDumpDescribesEveryElement) {
+    spin.GetComponent<Button>()->SetInteractable(false);
+    spin.GetComponent<Plate>()->color = Color{1, 0, 0, 0.5f};
+    const nlohmann::json tree = app.Dump();
+    EXPECT_EQ(tree["name"], "Stage");
+    const nlohmann::json& lobby = tree["children"][0];
+    EXPECT_EQ(lobby["name"], "MainView");
+    const nlohmann::json& dumped = lobby["children"][0];
+    EXPECT_EQ(dumped["name"], "Spin");
+    EXPECT_EQ(dumped["sprite"], "Images/bt_spin");
+    EXPECT_EQ(dumped["text"], "");
+    EXPECT_EQ(dumped["rect"], nlohmann::json({122, -439, 196, 118}));
+    EXPECT_EQ(dumped["active"], true);
+    EXPECT_EQ(dumped["interactable"], false);
+    EXPECT_EQ(dumped["color"], nlohmann::json({1, 0, 0, 0.5}));
+    EXPECT_EQ(dumped["components"], nlohmann::json({"Plate", "Button"}));
+    EXPECT_EQ(lobby["children"][1]["interactable"], nullptr);
+    EXPECT_EQ(lobby["children"][1]["color"], nullptr);
+}
+
+TEST_F(HeadlessTest, BackgroundAndForegroundAreReportedOnceEachAndKeysArePassedOn) {
+    std::vector<std::string> log;
+    App& inner = app.GetApp();
+    inner.on_background = [&] { log.push_back("background"); };
+    inner.on_foreground = [&] { log.push_back("foreground"); };
+    inner.on_key = [&](SDL_Keycode key) { log.push_back(SDL_GetKeyName(key)); };
+    app.Foreground();  // not in the background: nothing to report
+    app.Background();
+    app.Background();
+    app.Foreground();
+    EXPECT_TRUE(app.Key("F11"));
+    EXPECT_FALSE(app.Key("NoSuchKey"));
+    EXPECT_THAT(log, ElementsAre("background", "foreground", "F11"));
+}
+
+TEST(HeadlessPhone, EmulatedScreensSetTheGeometryAndTheDragThreshold) {
+    AppOptions options;
+    options.screen = Vec2{1080, 1920};
+    options.dpi = 420;
+    HeadlessApp app(options);
+    EXPECT_NEAR(app.GetApp().Geometry().WIN_SIZE.y, 1137.8f, 0.05f);
+    EXPECT_EQ(app.GetApp().Input().DragThreshold(), 49);
+    EXPECT_EQ(app.GetStage().Root().size, app.GetApp().Geometry().WIN_SIZE);
+
+    Element& layer = *app.GetStage().FindLayer("MainView");
+    Element& view = layer.AddChild({.name = "View", .size = {640, 600}});
+    view.AddComponent<Plate>();
+    Element& content = view.AddChild({.name = "Content"});
+    view.AddComponent<ScrollView>().SetContent(&content);
+    app.Drag({0, 0}, {-25, 0}, 0.1);  // 42 pixels: below the threshold
+    EXPECT_FLOAT_EQ(content.position.x, 0);
+    app.Drag({0, 0}, {-60, 0}, 0.1);
+    EXPECT_LT(content.position.x, -20);
+}
+
+TEST(HeadlessScreenshot, PaintsTheTreeIntoAPicture) {
+    HeadlessApp app;
+    Element& layer = *app.GetStage().FindLayer("GameView");
+    Element& backdrop = layer.AddChild({.name = "Backdrop", .size = {640, 1136}});
+    backdrop.AddComponent<Image>().color = Color{1, 0, 0, 1};
+    const auto file = std::filesystem::temp_directory_path() /
+                      ("kestrune_shot_" + std::to_string(::getpid()) + ".png");
+    ASSERT_TRUE(app.Screenshot(file));
+    SDL_Surface* picture = IMG_Load(file.c_str());
+    ASSERT_NE(picture, nullptr);
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_RGBA32, 0);
+    const auto* pixels = static_cast<const std::uint8_t*>(rgba->pixels);
+    const std::size_t centre = static_cast<std::size_t>(568 * rgba->pitch + 320 * 4);
+    EXPECT_EQ(pixels[centre], 255);
+    EXPECT_EQ(pixels[centre + 1], 0);
+    EXPECT_EQ(rgba->w, 640);
+    SDL_FreeSurface(rgba);
+    SDL_FreeSurface(picture);
+    std::filesystem::remove(file);
+}
+
+TEST(HeadlessScript, RunsCommandsAndStopsAtTheFirstThatFails) {
+    HeadlessApp app;
+    Element& layer = *app.GetStage().FindLayer("MainView");
+    int taps = 0;
+    Element& button = layer.AddChild({.name = "Ok", .size = {200, 100}});
+    button.AddComponent<Plate>();
+    button.AddComponent<Button>().AddClick([&] { ++taps; });
+    const auto dump = std::filesystem::temp_directory_path() /
+                      ("kestrune_dump_" + std::to_string(::getpid()) + ".json");
+    std::string error;
+    const auto commands =
+        ParseScript("tap-name Ok\nwait 1\ndump " + dump.string() + "\ntap-name Gone\ntap-name Ok\n",
+                    "walk.txt", error);
+    ASSERT_TRUE(commands) << error;
+    std::ostringstream errors;
+    EXPECT_EQ(RunCommands(app, *commands, "walk.txt", errors), SCRIPT_ERROR_STATUS);
+    EXPECT_EQ(errors.str(), "walk.txt:4: no active element named \"Gone\"\n");
+    EXPECT_EQ(taps, 1);
+    std::ifstream in(dump);
+    EXPECT_EQ(nlohmann::json::parse(in)["children"][0]["children"][0]["name"], "Ok");
+    std::filesystem::remove(dump);
+}
+
+}  // namespace
+}  // namespace kestrune

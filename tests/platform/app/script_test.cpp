@@ -1,0 +1,80 @@
+#include "platform/app/script.hpp"
+
+#include <gtest/gtest.h>
+
+#include "platform/app/app_options.hpp"
+
+namespace kestrune {
+namespace {
+
+TEST(Script, ParsesEveryCommandWithNamesThatHoldSpaces) {
+    std::string error;
+    const auto commands = ParseScript(
+        "# a comment\n\nwait 1.5\nframes 3\ntap -10 20.5\ntap-name Spin Button\n"
+        "tap-sprite Images/bt_spin\nhold Spin Button 1.5\ndrag 0 0 -200 0 0.5\nkey F11\r\n"
+        "background\nforeground\nscreenshot out.png\ndump tree.json",
+        "walk.txt", error);
+    ASSERT_TRUE(commands) << error;
+    ASSERT_EQ(commands->size(), 12u);
+    const ScriptCommand& hold = (*commands)[5];
+    EXPECT_EQ(hold.kind, ScriptCommand::Kind::HOLD);
+    EXPECT_EQ(hold.text, "Spin Button");
+    EXPECT_EQ(hold.numbers, (std::vector<double>{1.5}));
+    EXPECT_EQ(hold.line, 8);
+    EXPECT_EQ((*commands)[2].numbers, (std::vector<double>{-10, 20.5}));
+    EXPECT_EQ((*commands)[7].text, "F11") << "a Windows line end is not part of the key";
+}
+
+TEST(Script, AnErrorNamesTheFileAndLine) {
+    struct Case {
+        const char* script;
+        const char* error;
+    };
+    for (const Case& c : {
+             Case{"frames 1\nspin", "s.txt:2: unknown command \"spin\""},
+             Case{"wait", "s.txt:1: expected: wait SECONDS"},
+             Case{"wait 1 2", "s.txt:1: expected: wait SECONDS"},
+             Case{"wait soon", "s.txt:1: not a number: \"soon\""},
+             Case{"wait -1", "s.txt:1: SECONDS must be 0 to 86400"},
+             Case{"wait nan", "s.txt:1: not a number: \"nan\""},
+             Case{"frames 2.5", "s.txt:1: N must be a whole number from 0 to 10000000"},
+             Case{"tap 1", "s.txt:1: expected: tap X Y"},
+             Case{"tap 1e9 0", "s.txt:1: coordinates must be within 100000"},
+             Case{"hold Spin", "s.txt:1: expected: hold NAME SECONDS"},
+             Case{"tap-name", "s.txt:1: expected: tap-name NAME"},
+             Case{"key NoSuchKey", "s.txt:1: unknown key \"NoSuchKey\""},
+             Case{"background now", "s.txt:1: expected: background"},
+         }) {
+        std::string error;
+        EXPECT_FALSE(ParseScript(c.script, "s.txt", error)) << c.script;
+        EXPECT_EQ(error, c.error) << c.script;
+    }
+}
+
+TEST(AppOptions, PhoneScreenFlagsAreBoundedAndChecked) {
+    EXPECT_EQ(ParseScreenSize("1080x1920"), (Vec2{1080, 1920}));
+    for (const char* bad : {"1080", "1080x", "x1920", "0x1920", "1080x1920x3", "-5x10", "99999x100",
+                            "1080X1920", " 1080x1920"}) {
+        EXPECT_FALSE(ParseScreenSize(bad)) << bad;
+    }
+    EXPECT_EQ(ParseSafeArea("0,0,1080,2240"), (Rect{0, 0, 1080, 2240}));
+    for (const char* bad : {"0,0,1080", "0,0,0,10", "-1,0,10,10", "a,b,c,d", "0,0,10,10,"}) {
+        EXPECT_FALSE(ParseSafeArea(bad)) << bad;
+    }
+    EXPECT_EQ(ParseDpi("420"), 420.0f);
+    EXPECT_FALSE(ParseDpi("0"));
+    EXPECT_FALSE(ParseDpi("inf"));
+
+    AppOptions options;
+    options.screen = Vec2{1080, 2340};
+    options.safe = Rect{0, 100, 1080, 2240};
+    EXPECT_EQ(CheckAppOptions(options), "");
+    options.safe = Rect{0, 200, 1080, 2240};
+    EXPECT_EQ(CheckAppOptions(options), "--safe must lie inside the screen");
+    options.safe.reset();
+    options.script = "walk.txt";
+    EXPECT_EQ(CheckAppOptions(options), "--script needs --headless");
+}
+
+}  // namespace
+}  // namespace kestrune
