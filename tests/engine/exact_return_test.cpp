@@ -24,6 +24,20 @@ using Dist = std::vector<double>;  // probability of each stop of one strip
 
 constexpr int32_t BET_50 = 50;
 
+// Sanitized builds run many times slower; fewer spins still give a fair test, since the
+// tolerance follows the standard error.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr int64_t SPINS = 200'000;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr int64_t SPINS = 200'000;
+#else
+constexpr int64_t SPINS = 2'000'000;
+#endif
+#else
+constexpr int64_t SPINS = 2'000'000;
+#endif
+
 double Below(int32_t threshold) {
     return std::clamp(threshold, 0, 100) / 100.0;
 }
@@ -424,7 +438,7 @@ TEST_P(ExactReturnTest, SimulatorAgreesWithinItsStandardError) {
     SimulationOptions options;
     options.theme = c.theme;
     options.luck = c.luck;
-    options.spins = 2'000'000;
+    options.spins = SPINS;
     options.seed = 20240611;
     options.threads = 2;
     const SimulationResult result = Simulate(options);
