@@ -8,8 +8,7 @@ namespace kestrune::bake {
 
 std::string SheetGroup(const Resource& resource, const std::vector<ThemeArt>& themes) {
     if (resource.theme >= 0) return themes.at(static_cast<size_t>(resource.theme)).name;
-    if (resource.path.starts_with("Images/txt_")) return "banners";
-    return "common";
+    return resource.section.empty() ? "common" : resource.section;
 }
 
 namespace {

@@ -104,8 +104,19 @@ std::vector<ResourceLine> ParseResourceList(const std::string& text) {
     std::istringstream in(text);
     std::string raw;
     int number = 0;
+    std::string section = "common";
     while (std::getline(in, raw)) {
         ++number;
+        size_t heading = raw.find("# ---");
+        if (heading != std::string::npos) {
+            std::string name = raw.substr(heading + 5);
+            size_t end = name.find(" ---");
+            name = name.substr(0, end);
+            size_t first = name.find_first_not_of(' ');
+            section = first == std::string::npos ? "common" : name.substr(first);
+            for (char& c : section)
+                if (c == ' ' || c == ',') c = '_';
+        }
         size_t hash = raw.find('#');
         if (hash != std::string::npos) raw.erase(hash);
         std::istringstream words(raw);
@@ -115,6 +126,7 @@ std::vector<ResourceLine> ParseResourceList(const std::string& text) {
         if (fields.empty()) continue;
         ResourceLine line;
         line.line_number = number;
+        line.section = section;
         line.pattern = fields[0];
         if (fields.size() < 2) throw LineError(number, "missing kind");
         const std::string& kind = fields[1];
@@ -166,6 +178,7 @@ std::vector<Resource> ExpandResources(const std::vector<ResourceLine>& lines,
         seed.width = line.width;
         seed.height = line.height;
         seed.border = line.border;
+        seed.section = line.section;
         Expand(line, line.pattern, seed, themes, out);
     }
     return out;

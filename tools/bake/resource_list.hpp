@@ -19,6 +19,7 @@ struct ResourceLine {
     int height = 0;
     std::array<int, 4> border{};  // left, bottom, right, top
     int line_number = 0;
+    std::string section;  // from the last "# --- name ---" heading, for contact sheets
 };
 
 // One resource to make.
@@ -32,6 +33,7 @@ struct Resource {
     int theme = -1;       // index into the machines, -1 for shared art
     int code = -1;        // strip code or wheel value
     std::string variant;  // what a {a|b} or {A..B} brace chose
+    std::string section;
 };
 
 // Parses the list text; throws std::runtime_error naming the line of a malformed entry.
