@@ -50,8 +50,8 @@ void WriteSpinResult(SecurePrefs& prefs, PlayerWallet& wallet, int32_t machines,
     Write(prefs, BetIndexKey(), 2);
     Write(prefs, SpinCountKey(), Read(prefs, SpinCountKey()) + 1);
     Write(prefs, SpinCountKey(THEME), Read(prefs, SpinCountKey(THEME)) + 1);
-    for (int32_t m = 1; m <= machines; ++m)
-        Write(prefs, ReelKey(THEME, m, {}), {4, 17, 9});
+    for (int32_t m = 0; m < machines; ++m)
+        Write(prefs, ReelKey(THEME, m, ""), "4|17|9");
 }
 
 double Percentile(std::vector<double> samples, double share) {

@@ -1,5 +1,5 @@
 // Stored values on arbitrary input: the text forms (boolean, date-time, integers, bar lists,
-// reel positions, prices) and the sealed-value open path. Nothing may crash, and every text a
+// prices) and the sealed-value open path. Nothing may crash, and every text a
 // parser accepts must read back the same after writing it again.
 
 #include <cstddef>
@@ -23,9 +23,6 @@ void FuzzTexts(std::string_view text) {
     if (const auto moment = ParseMoment(text)) Check(ParseMoment(FormatMoment(*moment)) == moment);
     if (const auto number = ParseInt64(text)) Check(ParseInt64(std::to_string(*number)) == number);
     if (const auto number = ParseInt32(text)) Check(ParseInt32(std::to_string(*number)) == number);
-    if (const auto stops = ParseReelStops(text)) {
-        Check(ParseReelStops(FormatReelStops(*stops)) == stops);
-    }
     Check(JoinBars(SplitBars(text)) == text);
     const auto prices = PricesFromStored(text);
     Check(PricesFromStored(PricesToStored(prices)) == prices);

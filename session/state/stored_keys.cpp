@@ -1,5 +1,6 @@
 #include "session/state/stored_keys.hpp"
 
+#include "engine/stored_stops.hpp"
 #include "session/economy/economy_tables.hpp"
 #include "session/economy/prices.hpp"
 
@@ -53,8 +54,8 @@ Int64Key WinAllKey() {
 Int32Key ThemeIndexKey() {
     return {"ThemeIndex", 0};
 }
-ReelStopsKey ReelKey(int32_t theme, int32_t machine_number, const ReelStops& fallback) {
-    return {"Reel" + std::to_string(theme) + "_" + std::to_string(machine_number), fallback};
+TextKey ReelKey(int32_t theme, int32_t machine, std::string_view fallback) {
+    return {StoredStopsKey(theme, machine), std::string(fallback)};
 }
 Int32Key OpenCountKey() {
     return {"OpenCount", 0};
@@ -101,14 +102,6 @@ std::optional<Moment> Read(SecurePrefs& prefs, const OptionalMomentKey& key) {
     return value;
 }
 
-ReelStops Read(SecurePrefs& prefs, const ReelStopsKey& key) {
-    const auto text = prefs.GetString(key.name, "");
-    if (text.empty()) return key.fallback;
-    const auto value = ParseReelStops(text);
-    if (!value) LogUnreadable(prefs, key.name, text);
-    return value.value_or(key.fallback);
-}
-
 bool Write(SecurePrefs& prefs, const TextKey& key, std::string_view value) {
     return prefs.SetString(key.name, value);
 }
@@ -127,10 +120,6 @@ bool Write(SecurePrefs& prefs, const MomentKey& key, Moment value) {
 bool Write(SecurePrefs& prefs, const OptionalMomentKey& key, Moment value) {
     return prefs.SetString(key.name, FormatMoment(value));
 }
-bool Write(SecurePrefs& prefs, const ReelStopsKey& key, const ReelStops& value) {
-    return prefs.SetString(key.name, FormatReelStops(value));
-}
-
 std::vector<StoredKeyEntry> ListStoredKeys() {
     const Moment any{};
     std::vector<StoredKeyEntry> entries = {
@@ -145,8 +134,8 @@ std::vector<StoredKeyEntry> ListStoredKeys() {
     };
     for (int32_t theme = 1; theme <= STORED_THEME_COUNT; ++theme) {
         entries.push_back({SpinCountKey(theme).name, StoredForm::Int32});
-        for (int32_t machine = 1; machine <= STORED_MACHINE_COUNT; ++machine) {
-            entries.push_back({ReelKey(theme, machine, {}).name, StoredForm::ReelPositions});
+        for (int32_t machine = 0; machine < STORED_MACHINE_COUNT; ++machine) {
+            entries.push_back({ReelKey(theme, machine, "").name, StoredForm::Text});
         }
     }
     return entries;

@@ -37,10 +37,6 @@ struct MomentKey {  // a UTC date-time text
 struct OptionalMomentKey {  // a UTC date-time text, or the empty text while never set
     std::string name;
 };
-struct ReelStopsKey {  // three reel positions joined by bars
-    std::string name;
-    ReelStops fallback{};
-};
 
 Int64Key CreditKey();                  // "Credit", default CREDITS
 Int64Key VIPKey();                     // "VIP", default 0
@@ -55,7 +51,9 @@ Int32Key SpinCountKey();               // "SpinCount": every spin ever
 Int32Key SpinCountKey(int32_t theme);  // "SpinCount4": spins on one theme
 Int64Key WinAllKey();                  // "WinAll": credits ever won
 Int32Key ThemeIndexKey();              // "ThemeIndex": lobby page shown first
-ReelStopsKey ReelKey(int32_t theme, int32_t machine_number, const ReelStops& fallback);
+// "Reel13_2": the resting reel positions of machine 1 (counted from 0) of theme 13, as the
+// engine writes and reads them; the default is the theme's own.
+TextKey ReelKey(int32_t theme, int32_t machine, std::string_view fallback);
 Int32Key OpenCountKey();        // "OpenCount": starts of the app
 TextKey PricesKey();            // "Prices": six price texts joined by bars
 OptionalMomentKey BannerKey();  // "banner": last cross-promotion shown
@@ -68,7 +66,6 @@ int64_t Read(SecurePrefs& prefs, const Int64Key& key);
 bool Read(SecurePrefs& prefs, const BoolKey& key);
 Moment Read(SecurePrefs& prefs, const MomentKey& key);
 std::optional<Moment> Read(SecurePrefs& prefs, const OptionalMomentKey& key);
-ReelStops Read(SecurePrefs& prefs, const ReelStopsKey& key);
 
 bool Write(SecurePrefs& prefs, const TextKey& key, std::string_view value);
 bool Write(SecurePrefs& prefs, const Int32Key& key, int32_t value);
@@ -76,13 +73,12 @@ bool Write(SecurePrefs& prefs, const Int64Key& key, int64_t value);
 bool Write(SecurePrefs& prefs, const BoolKey& key, bool value);
 bool Write(SecurePrefs& prefs, const MomentKey& key, Moment value);
 bool Write(SecurePrefs& prefs, const OptionalMomentKey& key, Moment value);
-bool Write(SecurePrefs& prefs, const ReelStopsKey& key, const ReelStops& value);
 
 // The list of every key name the game can write, for inspection: the fixed keys and the
-// per-theme keys of themes 1 to STORED_THEME_COUNT (machines 1 to STORED_MACHINE_COUNT).
+// per-theme keys of themes 1 to STORED_THEME_COUNT (machines 0 to STORED_MACHINE_COUNT - 1).
 inline constexpr int32_t STORED_THEME_COUNT = 14;
 inline constexpr int32_t STORED_MACHINE_COUNT = 4;
-enum class StoredForm { Text, Int32, Int64, Boolean, DateTime, ReelPositions };
+enum class StoredForm { Text, Int32, Int64, Boolean, DateTime };
 struct StoredKeyEntry {
     std::string name;
     StoredForm form;

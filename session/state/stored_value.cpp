@@ -115,21 +115,4 @@ std::optional<int64_t> ParseInt64(std::string_view text) {
     return ParseWhole<int64_t>(text);
 }
 
-std::string FormatReelStops(const ReelStops& stops) {
-    return std::to_string(stops[0]) + "|" + std::to_string(stops[1]) + "|" +
-           std::to_string(stops[2]);
-}
-
-std::optional<ReelStops> ParseReelStops(std::string_view text) {
-    const auto pieces = SplitBars(text);
-    if (pieces.size() < 3) return std::nullopt;
-    ReelStops stops{};
-    for (size_t i = 0; i < stops.size(); ++i) {
-        const auto value = ParseInt32(pieces[i]);
-        if (!value || *value < 0) return std::nullopt;
-        stops[i] = *value;
-    }
-    return stops;
-}
-
 }  // namespace kestrune

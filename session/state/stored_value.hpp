@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <chrono>
 #include <cstdint>
 #include <optional>
@@ -31,10 +30,5 @@ std::string JoinBars(std::span<const std::string> pieces);
 // Decimal integers: the whole text must be the number (an optional leading '-').
 std::optional<int32_t> ParseInt32(std::string_view text);
 std::optional<int64_t> ParseInt64(std::string_view text);
-
-// A machine's resting reel positions: the first three bar pieces, each a non-negative decimal.
-using ReelStops = std::array<int32_t, 3>;
-std::string FormatReelStops(const ReelStops& stops);
-std::optional<ReelStops> ParseReelStops(std::string_view text);
 
 }  // namespace kestrune

@@ -51,7 +51,7 @@ TEST_F(StateToolTest, ShowPrintsTheGamesStateWithoutChangingIt) {
         PlayerWallet wallet(prefs, folder.Path(), LogSink{});
         wallet.LoadCash();
         wallet.ChangeCredit(CreditEvent::PackBought, 45000, 6000);
-        Write(prefs, ReelKey(13, 2, {}), {4, 5, 6});
+        Write(prefs, ReelKey(13, 1, ""), "4|5|6");
         Write(prefs, IsSoundKey(), false);
     }
     const auto before = folder.Names();

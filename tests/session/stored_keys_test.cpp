@@ -21,7 +21,7 @@ class StoredKeysTest : public ::testing::Test {
 TEST_F(StoredKeysTest, NamesAreTheGamesOwn) {
     EXPECT_EQ(IsReviewKey().name, "isReview1.2.5");
     EXPECT_EQ(SpinCountKey(4).name, "SpinCount4");
-    EXPECT_EQ(ReelKey(13, 2, {}).name, "Reel13_2");
+    EXPECT_EQ(ReelKey(13, 1, "").name, "Reel13_2");
     EXPECT_EQ(PricesKey().fallback, "$ 1.99|$ 4.99|$ 9.99|$ 19.99|$ 49.99|$ 99.99");
 }
 
@@ -34,7 +34,7 @@ TEST_F(StoredKeysTest, AbsentKeysReadAsTheirDefaults) {
     EXPECT_EQ(Read(prefs, HourlyKey(now)), now + 10min);
     EXPECT_EQ(Read(prefs, DailyKey(now)), sys_days{2026y / December / 22});
     EXPECT_EQ(Read(prefs, BannerKey()), std::nullopt);
-    EXPECT_EQ(Read(prefs, ReelKey(2, 1, {1, 2, 3})), (ReelStops{1, 2, 3}));
+    EXPECT_EQ(Read(prefs, ReelKey(2, 0, "1|2|3")), "1|2|3");
     EXPECT_EQ(Read(prefs, OpenCountKey()), 0);
     EXPECT_TRUE(log.empty()) << "an absent key is not worth a log line";
 }
@@ -43,14 +43,11 @@ TEST_F(StoredKeysTest, TypedValuesReadBack) {
     Write(prefs, IsSoundKey(), false);
     Write(prefs, HourlyKey(now), now + 1h);
     Write(prefs, BannerKey(), now);
-    Write(prefs, ReelKey(13, 2, {}), {7, 0, 21});
     EXPECT_FALSE(Read(prefs, IsSoundKey()));
     EXPECT_EQ(prefs.GetString("isSound", ""), "False");
     EXPECT_EQ(Read(prefs, HourlyKey(now)), now + 1h);
     EXPECT_EQ(prefs.GetString("hourly", ""), "2026-12-22 20:04:05");
     EXPECT_EQ(Read(prefs, BannerKey()), now);
-    EXPECT_EQ(Read(prefs, ReelKey(13, 2, {})), (ReelStops{7, 0, 21}));
-    EXPECT_EQ(prefs.GetString("Reel13_2", ""), "7|0|21");
 }
 
 // Texts from another build or another regional format: read case-insensitively where the
@@ -60,13 +57,11 @@ TEST_F(StoredKeysTest, TextsThatDoNotParseFallBackToTheDefault) {
     prefs.SetString("isSound", "Nope");
     prefs.SetString("daily", "22/12/2026 00:00:00");
     prefs.SetString("banner", "sometime");
-    prefs.SetString("Reel5_1", "4|5");
     EXPECT_FALSE(Read(prefs, IsBGMKey()));
     EXPECT_TRUE(Read(prefs, IsSoundKey()));
     EXPECT_EQ(Read(prefs, DailyKey(now)), sys_days{2026y / December / 22});
     EXPECT_EQ(Read(prefs, BannerKey()), std::nullopt);
-    EXPECT_EQ(Read(prefs, ReelKey(5, 1, {9, 9, 9})), (ReelStops{9, 9, 9}));
-    EXPECT_EQ(log.size(), 4u);
+    EXPECT_EQ(log.size(), 3u);
 }
 
 TEST_F(StoredKeysTest, TheInspectionListNamesEveryKeyOnce) {

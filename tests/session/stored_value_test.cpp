@@ -49,23 +49,6 @@ TEST(StoredMoment, RejectsWhatIsNotADateTime) {
         EXPECT_EQ(ParseMoment(text), std::nullopt) << text;
 }
 
-TEST(StoredReelStops, TakesTheFirstThreePieces) {
-    const std::pair<std::string, std::optional<ReelStops>> cases[] = {
-        {"3|17|0", ReelStops{3, 17, 0}},
-        {"3|17|0|9", ReelStops{3, 17, 0}},
-        {"3|17", std::nullopt},
-        {"3||0", std::nullopt},
-        {"3|x|0", std::nullopt},
-        {"3|-1|0", std::nullopt},
-        {"3| 4|0", std::nullopt},
-        {"3|99999999999|0", std::nullopt},
-        {"", std::nullopt},
-    };
-    for (const auto& [text, stops] : cases)
-        EXPECT_EQ(ParseReelStops(text), stops) << text;
-    EXPECT_EQ(FormatReelStops({5, 0, 12}), "5|0|12");
-}
-
 TEST(StoredBars, SplitKeepsEmptyPieces) {
     EXPECT_EQ(SplitBars("a||b"), (std::vector<std::string>{"a", "", "b"}));
     EXPECT_EQ(SplitBars(""), (std::vector<std::string>{""}));
