@@ -44,6 +44,32 @@ int64_t GetPackCredits(int32_t pack, int32_t rank) {
     return base_credits * (100 + VIP_BONUS_IAP[ClampRank(rank)]) / 100;
 }
 
+std::string GetVIPBadge(int32_t rank) {
+    return "Images/vip_" + std::to_string(ClampRank(rank));
+}
+
+std::string GetVIPLabel(int64_t vip, int32_t rank) {
+    const int32_t r = ClampRank(rank);
+    if (r == VIP_TOP_RANK) return std::to_string(vip);
+    return std::to_string(vip) + "/" + std::to_string(VIP_MIN[static_cast<size_t>(r + 1)]);
+}
+
+float GetVIPFill(int64_t vip, int32_t rank) {
+    const int32_t r = ClampRank(rank);
+    if (r == VIP_TOP_RANK) return 1.0f;
+    const int32_t low = VIP_MIN[static_cast<size_t>(r)];
+    const int32_t high = VIP_MIN[static_cast<size_t>(r + 1)];
+    return static_cast<float>(vip - low) / static_cast<float>(high - low);
+}
+
+std::string GetVIPNameUpper(int32_t rank) {
+    std::string name(VIP_NAME[static_cast<size_t>(ClampRank(rank))]);
+    for (char& c : name) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    return name;
+}
+
 int32_t GetPackVIP(int32_t pack) {
     return IsPack(pack) ? BONUSVIP[static_cast<size_t>(pack - 1)] : 0;
 }

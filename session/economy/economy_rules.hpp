@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace kestrune {
 
@@ -22,5 +23,16 @@ int64_t GetPackCredits(int32_t pack, int32_t rank);
 
 // VIP points a purchase of `pack` adds; 0 for an unknown pack.
 int32_t GetPackVIP(int32_t pack);
+
+// The VIP card of the game screen and the lobby's VIP button, after _vip and _rank changed:
+// the badge sprite of a rank ("Images/vip_3"), the card's label ("2750/6000", or the total
+// alone at the top rank) and its gauge fill (the share of the way to the next rank; 1 at the
+// top rank).
+std::string GetVIPBadge(int32_t rank);
+std::string GetVIPLabel(int64_t vip, int32_t rank);
+float GetVIPFill(int64_t vip, int32_t rank);
+
+// A rank's name as the rank-up message shows it, upper-cased letter for letter ("SHAPPHIRE").
+std::string GetVIPNameUpper(int32_t rank);
 
 }  // namespace kestrune

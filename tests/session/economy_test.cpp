@@ -67,6 +67,36 @@ TEST(PackCredits, UnknownPackGivesNothing) {
     EXPECT_EQ(GetPackVIP(0), 0);
 }
 
+TEST(VIPCard, ShowsTheWayToTheNextRank) {
+    struct Case {
+        int64_t vip;
+        std::string label;
+        float fill;
+    };
+    const Case cases[] = {
+        {0, "0/2000", 0.0f},
+        {1000, "1000/2000", 0.5f},
+        {2750, "2750/6000", 0.1875f},
+        {15000, "15000/50000", 0.0f},
+        {499999, "499999/500000", 399999.0f / 400000.0f},
+        {500000, "500000", 1.0f},
+        {9000000, "9000000", 1.0f},
+    };
+    for (const auto& c : cases) {
+        const int32_t rank = GetVIPRank(c.vip);
+        EXPECT_EQ(GetVIPLabel(c.vip, rank), c.label);
+        EXPECT_FLOAT_EQ(GetVIPFill(c.vip, rank), c.fill) << c.vip;
+    }
+    EXPECT_EQ(GetVIPBadge(0), "Images/vip_0");
+    EXPECT_EQ(GetVIPBadge(6), "Images/vip_6");
+}
+
+TEST(VIPCard, RankUpNamesAreUpperCasedAsSpelled) {
+    EXPECT_EQ(GetVIPNameUpper(3), "SHAPPHIRE");
+    EXPECT_EQ(GetVIPNameUpper(6), "DIAMOND");
+    EXPECT_EQ(GetVIPNameUpper(0), "");
+}
+
 TEST(Prices, ComeFromTheStoredText) {
     struct Case {
         std::string stored;
