@@ -304,6 +304,9 @@ LineWin X2345Line(const Line& line) {
 
 int64_t LineAmount(float payout, int32_t bet, int32_t multiplier) {
     const float amount = payout * static_cast<float>(bet) * static_cast<float>(multiplier);
+    // Only a designer's extreme multiplier gets near the top; keep the cast defined there.
+    constexpr float LIMIT = 9.0e18f;
+    if (!(amount < LIMIT)) return static_cast<int64_t>(LIMIT);
     return static_cast<int64_t>(amount);
 }
 

@@ -84,8 +84,9 @@ int Run(int argc, char** argv) {
         request.bet = static_cast<int32_t>(bet);
         request.stops = sim::ParseStopsArgument(stops_text, request.theme);
         if (multiple_option->count() > 0) {
-            if (multiple < 1 || multiple > 1'000'000) {
-                throw UsageError("--multiple must be 1 to 10^6");
+            // Three wilds multiply their factors: up to 1000 each keeps the product in 32 bits.
+            if (multiple < 1 || multiple > 1000) {
+                throw UsageError("--multiple must be 1 to 1000");
             }
             request.multiple = static_cast<int32_t>(multiple);
         }
