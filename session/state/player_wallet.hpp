@@ -69,7 +69,9 @@ class PlayerWallet {
 
     // Changes the credits (and VIP points) for `event`, recomputes the rank, saves where the
     // event is saved, then hands the counter refresh to the hook. Returns whether the rank
-    // changed, for the caller's rank-up announcement.
+    // changed, for the caller's rank-up announcement. Inside a SecurePrefs::Batch (a spin's
+    // result with its counters) the store's half of the save commits with the batch; the
+    // record file is replaced at once either way.
     bool ChangeCredit(CreditEvent event, int64_t credit_change, int64_t vip_change = 0);
 
     void SetCounterHook(CounterHook hook) { _counter_hook = std::move(hook); }

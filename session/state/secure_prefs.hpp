@@ -36,8 +36,8 @@ class SecurePrefs {
   public:
     enum class Mode { ReadWrite, ReadOnly };
 
-    // ReadWrite creates the key and the store when they are missing; ReadOnly never creates,
-    // moves or changes a file (for inspection tools).
+    // `folder` must exist (PrepareDataFolder). ReadWrite creates the key and the store when they
+    // are missing; ReadOnly never creates, moves or changes a file (for inspection tools).
     explicit SecurePrefs(const std::filesystem::path& folder, LogSink log = DebugLogSink(),
                          Mode mode = Mode::ReadWrite);
     ~SecurePrefs();
