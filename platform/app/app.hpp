@@ -49,6 +49,7 @@ class App {
     Resources* GetResources() const { return _resources.get(); }
     Audio* GetAudio() const { return _audio.get(); }
     Painter* GetPainter() const { return _painter.get(); }
+    SDL_Window* Window() const { return _window; }  // none when headless
 
     // One frame: input events, the stage's frame, the audio clock, and (in a window) painting.
     void Frame();

@@ -234,5 +234,21 @@ TEST(HeadlessScript, RunsCommandsAndStopsAtTheFirstThatFails) {
     std::filesystem::remove(dump);
 }
 
+TEST(WindowedApp, FollowsTheWindowSizeOnTheDummyDriver) {
+    App app(AppOptions{});
+    std::string error;
+    ASSERT_TRUE(app.Open(error)) << error;
+    std::vector<Vec2> sizes;
+    app.on_geometry_changed = [&](const ScreenGeometry& g) { sizes.push_back(g.WIN_SIZE); };
+    SDL_Window* window = app.Window();
+    if (window == nullptr) GTEST_SKIP() << "no window on this video driver";
+    SDL_SetWindowSize(window, 400, 400);
+    app.Frame();
+    ASSERT_FALSE(sizes.empty());
+    EXPECT_FLOAT_EQ(sizes.back().y, 1136) << "a square window is wider than the design";
+    EXPECT_FLOAT_EQ(sizes.back().x, 1136);
+    EXPECT_EQ(app.GetStage().Root().size, sizes.back());
+}
+
 }  // namespace
 }  // namespace kestrune
