@@ -19,16 +19,16 @@ if(KESTRUNE_FUZZ)
 endif()
 
 # kestrune_add_test(NAME SOURCES a.cpp b.cpp LIBS lib1 lib2)
-# One GoogleTest program; each of its tests becomes a CTest test. Tests run headless:
-# SDL's dummy video and audio drivers, assets from the build tree.
+# One GoogleTest program; each of its tests becomes a CTest test. Tests run headless: the shared
+# main picks SDL's dummy video and audio drivers; assets come from the build tree.
 function(kestrune_add_test name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
-    add_executable(${name} ${ARG_SOURCES})
-    target_link_libraries(${name} PRIVATE kestrune_options ${ARG_LIBS} GTest::gmock GTest::gtest_main)
+    add_executable(${name} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/tests/test_main.cpp)
+    target_link_libraries(${name} PRIVATE kestrune_options ${ARG_LIBS} GTest::gmock GTest::gtest)
+    # One variable only: the test discovery splits a list into separate properties.
     gtest_discover_tests(${name}
         DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT
-            "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;KESTRUNE_ASSETS_DIR=${KESTRUNE_ASSETS_DIR}")
+        PROPERTIES ENVIRONMENT "KESTRUNE_ASSETS_DIR=${KESTRUNE_ASSETS_DIR}")
 endfunction()
 
 # kestrune_add_bench(NAME SOURCES a.cpp LIBS lib1)
