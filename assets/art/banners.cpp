@@ -23,7 +23,7 @@ constexpr BannerLook LOOKS[] = {
     {"superx4", "BIG WIN", "SUPER X4", "#13a34a"},
     {"superx3", "BIG WIN", "SUPER X3", "#13a34a"},
     {"superx2", "BIG WIN", "SUPER X2", "#13a34a"},
-    {"triple_seven_rwb", "BIG WIN", "RED WHITE BLUE 7s", "#1d3f9e"},
+    {"triple_seven_rwb", "BIG WIN", "RED WHITE BLUE SEVENS", "#1d3f9e"},
     {"triple_seven_red", "BIG WIN", "TRIPLE RED 7", "#c8102e"},
     {"triple_seven_white", "BIG WIN", "TRIPLE WHITE 7", "#6b7a90"},
     {"triple_seven_blue", "BIG WIN", "TRIPLE BLUE 7", "#1d4fb8"},
@@ -42,17 +42,27 @@ constexpr BannerLook LOOKS[] = {
 };
 
 void Burst(cairo_t* cr, double cx, double cy, double radius, Rgba color) {
+    // Rays on a flattened circle that fades out before the sprite's edges.
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    cairo_scale(cr, 1, 0.3);
     int rays = 28;
     for (int k = 0; k < rays; ++k) {
         double a0 = k * 2 * M_PI / rays;
         double a1 = a0 + M_PI / rays;
-        cairo_move_to(cr, cx, cy);
-        cairo_line_to(cr, cx + radius * std::cos(a0), cy + radius * 0.5 * std::sin(a0));
-        cairo_line_to(cr, cx + radius * std::cos(a1), cy + radius * 0.5 * std::sin(a1));
+        cairo_move_to(cr, 0, 0);
+        cairo_line_to(cr, radius * std::cos(a0), radius * std::sin(a0));
+        cairo_line_to(cr, radius * std::cos(a1), radius * std::sin(a1));
         cairo_close_path(cr);
     }
-    RadialGradient(cr, cx, cy, radius, color.WithAlpha(0.9), color.WithAlpha(0));
+    cairo_pattern_t* fade = cairo_pattern_create_radial(0, 0, 0, 0, 0, radius);
+    cairo_pattern_add_color_stop_rgba(fade, 0, color.r, color.g, color.b, 0.95);
+    cairo_pattern_add_color_stop_rgba(fade, 0.6, color.r, color.g, color.b, 0.5);
+    cairo_pattern_add_color_stop_rgba(fade, 1, color.r, color.g, color.b, 0);
+    cairo_set_source(cr, fade);
+    cairo_pattern_destroy(fade);
     cairo_fill(cr);
+    cairo_restore(cr);
 }
 
 void Ribbon(cairo_t* cr, double x, double y, double w, double h, Rgba color) {
@@ -84,7 +94,7 @@ void DrawBanner(const Sketch& s, const char* top, const std::string& title, Rgba
     cairo_t* cr = s.cr;
     double cx = s.w / 2;
     double cy = s.h / 2 + 8;
-    Burst(cr, cx, cy, s.w * 0.5, Hex("#ffe27a"));
+    Burst(cr, cx, cy, s.w * 0.5 - 4, Hex("#ffe27a"));
     Sparkles(cr, s.w, s.h, 24, static_cast<unsigned>(title.size() * 7 + 1), {1, 1, 0.85, 0.9}, 7);
     double band_h = s.h * 0.5;
     Ribbon(cr, 40, cy - band_h / 2, s.w - 80, band_h, color);

@@ -188,7 +188,7 @@ void Background(const Sketch& s) {
     // The machine's marquee in the upper band, which never stretches.
     Marquee(cr, s.fonts, theme, s.w * 0.5, 250, 520, 150, 74);
     // The console below the reels: a dark deck with a metal lip.
-    double deck = 800;
+    double deck = 782;
     cairo_rectangle(cr, 0, deck, s.w, s.h - deck);
     VerticalGradient(cr, deck, s.h, deep.Lighter(0.08), BLACK.Mix(deep, 0.4));
     cairo_fill(cr);

@@ -143,14 +143,17 @@ void Badge(cairo_t* cr, const Fonts& fonts, double cx, double cy, double bw, dou
     style.metal = metal;
     style.outline = 2.2;
     style.outline_color = BLACK;
-    double text_y = cy + (small_word ? bh * 0.08 : 0);
-    Text(cr, fonts, label, cx, text_y, style);
     if (small_word) {
+        // "WILD" over the multiplier, both inside the field.
+        style.size = bh * 0.62;
+        Text(cr, fonts, label, cx, cy + bh * 0.12, style);
         TextStyle wild;
         wild.face = Face::Heavy;
-        wild.size = bh * 0.2;
-        wild.fill = Hex(palette.neon);
-        Text(cr, fonts, "WILD", cx, cy - bh * 0.34, wild);
+        wild.size = bh * 0.17;
+        wild.fill = Hex(palette.neon).Lighter(0.3);
+        Text(cr, fonts, "WILD", cx, cy - bh * 0.25, wild);
+    } else {
+        Text(cr, fonts, label, cx, cy, style);
     }
     cairo_restore(cr);
 }
@@ -279,9 +282,22 @@ void DrawSymbol(cairo_t* cr, const Fonts& fonts, double w, double h, const Symbo
         body();
         cr = saved;
         cairo_destroy(copy);
-        Glow(cr, 7, Hex(palette.glow).WithAlpha(0.95),
+        // A pool of light behind the symbol reads as lit even on the white reel strip.
+        Rgba glow = Hex(palette.glow);
+        cairo_save(cr);
+        cairo_translate(cr, w / 2, h / 2);
+        cairo_scale(cr, 1, h / w);
+        cairo_arc(cr, 0, 0, w * 0.5, 0, 2 * M_PI);
+        cairo_pattern_t* pool = cairo_pattern_create_radial(0, 0, 0, 0, 0, w * 0.5);
+        cairo_pattern_add_color_stop_rgba(pool, 0, glow.r, glow.g, glow.b, 0.75);
+        cairo_pattern_add_color_stop_rgba(pool, 1, glow.r, glow.g, glow.b, 0);
+        cairo_set_source(cr, pool);
+        cairo_pattern_destroy(pool);
+        cairo_fill(cr);
+        cairo_restore(cr);
+        Glow(cr, 8, glow.Darker(0.15).WithAlpha(1),
              [&](cairo_t* c) { cairo_mask_surface(c, layer, 0, 0); });
-        Glow(cr, 3, WHITE.WithAlpha(0.9), [&](cairo_t* c) { cairo_mask_surface(c, layer, 0, 0); });
+        Glow(cr, 3, WHITE.WithAlpha(0.95), [&](cairo_t* c) { cairo_mask_surface(c, layer, 0, 0); });
         cairo_set_source_surface(cr, layer, 0, 0);
         cairo_paint(cr);
         cairo_set_operator(cr, CAIRO_OPERATOR_ATOP);

@@ -18,7 +18,8 @@ struct SheetItem {
     cairo_surface_t* surface = nullptr;  // not owned
 };
 
-// The machine's name for its own art, else the section of the resource list ("win_banners", "lobby").
+// The machine's name for its own art, else the section of the resource list ("win_banners",
+// "lobby").
 std::string SheetGroup(const Resource& resource, const std::vector<ThemeArt>& themes);
 
 // One PNG per group: every sprite at native size on a checkerboard, labelled with its path.

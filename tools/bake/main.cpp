@@ -20,6 +20,7 @@
 #include "assets/sound/synth.hpp"
 #include "tools/bake/contact_sheet.hpp"
 #include "tools/bake/resource_list.hpp"
+#include "tools/bake/screen_preview.hpp"
 #include "tools/bake/theme_art.hpp"
 
 namespace fs = std::filesystem;
@@ -229,6 +230,14 @@ int main(int argc, char** argv) {
                     items.push_back(
                         {resources[k].path, SheetGroup(resources[k], themes), baked[k].surface});
             WriteContactSheets(sheets, items, lettering);
+            std::map<std::string, cairo_surface_t*> by_path;
+            std::map<std::string, std::array<int, 4>> borders;
+            for (size_t k = 0; k < resources.size(); ++k)
+                if (baked[k].surface != nullptr) {
+                    by_path[resources[k].path] = baked[k].surface;
+                    borders[resources[k].path] = resources[k].border;
+                }
+            WriteScreenPreviews(sheets, by_path, themes, lettering, borders);
             for (Baked& b : baked)
                 if (b.surface != nullptr) cairo_surface_destroy(b.surface);
         }

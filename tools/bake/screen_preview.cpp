@@ -1,0 +1,297 @@
+#include "tools/bake/screen_preview.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <stdexcept>
+
+#include "engine/theme_table.hpp"
+
+namespace kestrune::bake {
+namespace {
+
+constexpr double W = 640;
+constexpr double H = 1136;
+
+class Screen {
+  public:
+    Screen(const std::map<std::string, cairo_surface_t*>& sprites, const Fonts& fonts)
+        : _sprites(sprites), _fonts(fonts) {
+        _surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(W),
+                                              static_cast<int>(H));
+        _cr = cairo_create(_surface);
+        cairo_set_source_rgb(_cr, 0.3, 0.35, 0.4);
+        cairo_paint(_cr);
+    }
+    ~Screen() {
+        cairo_destroy(_cr);
+        cairo_surface_destroy(_surface);
+    }
+    Screen(const Screen&) = delete;
+    Screen& operator=(const Screen&) = delete;
+
+    cairo_t* Cr() { return _cr; }
+
+    // Design units: origin at the window centre, y up; (x, y) is the element's centre.
+    void Image(const std::string& path, double x, double y, double scale = 1, double alpha = 1,
+               double w = 0, double h = 0, bool sliced = true) {
+        auto it = _sprites.find(path);
+        if (it == _sprites.end()) throw std::runtime_error("preview needs " + path);
+        cairo_surface_t* s = it->second;
+        double sw = cairo_image_surface_get_width(s);
+        double sh = cairo_image_surface_get_height(s);
+        if (w <= 0) w = sw;
+        if (h <= 0) h = sh;
+        cairo_save(_cr);
+        cairo_translate(_cr, W / 2 + x, H / 2 - y);
+        cairo_scale(_cr, scale, scale);
+        cairo_translate(_cr, -w / 2, -h / 2);
+        const auto& border = Borders(path);
+        if (!sliced || (w == sw && h == sh) || border == std::array<int, 4>{}) {
+            cairo_scale(_cr, w / sw, h / sh);
+            cairo_set_source_surface(_cr, s, 0, 0);
+            cairo_paint_with_alpha(_cr, alpha);
+        } else {
+            NinePatch(s, sw, sh, w, h, border, alpha);
+        }
+        cairo_restore(_cr);
+    }
+
+    void Label(std::string_view text, Face face, double size, double x, double y, Rgba color,
+               double max_width = 0, double align = 0.5) {
+        cairo_save(_cr);
+        TextStyle style;
+        style.face = face;
+        style.size = size;
+        style.fill = color;
+        style.max_width = max_width;
+        style.outline = face == Face::Digits ? 0 : 1;
+        style.outline_color = {0, 0, 0, 0.5};
+        if (align == 0.5)
+            Text(_cr, _fonts, text, W / 2 + x, H / 2 - y, style);
+        else
+            TextRight(_cr, _fonts, text, W / 2 + x, H / 2 - y, style);
+        cairo_restore(_cr);
+    }
+
+    void Clip(double x, double y, double w, double h) {
+        cairo_rectangle(_cr, W / 2 + x - w / 2, H / 2 - y - h / 2, w, h);
+        cairo_clip(_cr);
+    }
+
+    void Save(const std::filesystem::path& file) {
+        if (cairo_surface_write_to_png(_surface, file.c_str()) != CAIRO_STATUS_SUCCESS)
+            throw std::runtime_error("cannot write " + file.string());
+    }
+
+    std::map<std::string, std::array<int, 4>> borders;
+
+  private:
+    const std::array<int, 4>& Borders(const std::string& path) {
+        static const std::array<int, 4> NONE{};
+        auto it = borders.find(path);
+        return it == borders.end() ? NONE : it->second;
+    }
+
+    // Corners keep their size, edges stretch along one axis, the middle along both.
+    void NinePatch(cairo_surface_t* s, double sw, double sh, double w, double h,
+                   const std::array<int, 4>& b, double alpha) {
+        double l = b[0], bottom = b[1], r = b[2], t = b[3];
+        double xs[4] = {0, l, sw - r, sw};
+        double ys[4] = {0, t, sh - bottom, sh};
+        double xd[4] = {0, l, w - r, w};
+        double yd[4] = {0, t, h - bottom, h};
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j) {
+                double src_w = xs[i + 1] - xs[i], src_h = ys[j + 1] - ys[j];
+                double dst_w = xd[i + 1] - xd[i], dst_h = yd[j + 1] - yd[j];
+                if (src_w <= 0 || src_h <= 0 || dst_w <= 0 || dst_h <= 0) continue;
+                cairo_save(_cr);
+                cairo_rectangle(_cr, xd[i], yd[j], dst_w, dst_h);
+                cairo_clip(_cr);
+                cairo_translate(_cr, xd[i], yd[j]);
+                cairo_scale(_cr, dst_w / src_w, dst_h / src_h);
+                cairo_set_source_surface(_cr, s, -xs[i], -ys[j]);
+                cairo_pattern_set_extend(cairo_get_source(_cr), CAIRO_EXTEND_PAD);
+                cairo_paint_with_alpha(_cr, alpha);
+                cairo_restore(_cr);
+            }
+    }
+
+    const std::map<std::string, cairo_surface_t*>& _sprites;
+    const Fonts& _fonts;
+    cairo_surface_t* _surface = nullptr;
+    cairo_t* _cr = nullptr;
+};
+
+constexpr Rgba GHOST{100 / 255.0, 90 / 255.0, 90 / 255.0, 0.5};
+constexpr Rgba LIT{1, 0, 0, 1};
+constexpr Rgba YELLOW{1, 0.92156863, 0.015686275, 1};
+
+void DigitBox(Screen& screen, double x, double y, double w, double h, const std::string& ghost,
+              const std::string& value) {
+    screen.Image("Images/number_bg", x, y, 1, 1, w, h);
+    screen.Label(ghost, Face::Digits, 30, x + w / 2 - 20, y + 5, GHOST, w - 40, 1);
+    screen.Label(value, Face::Digits, 30, x + w / 2 - 20, y + 5, LIT, w - 40, 1);
+}
+
+void TopBar(Screen& screen, bool lobby) {
+    double t = 94;
+    screen.Image("Images/bg_top", 0, H / 2 - t / 2, 1, 1, W, t);
+    double y0 = H / 2 - t / 2 + 64 - t / 2;
+    screen.Image(lobby ? "Images/bt_setting" : "Images/bt_ad", W / 2 - 54, y0);
+    screen.Image(lobby ? "Images/bt_vip" : "Images/bt_lobby", -W / 2 + 84, y0);
+    if (lobby) screen.Image("Images/vip_0", -W / 2 + 84 - 38, y0);
+    double box = W - 338;
+    // Seven-segment digits have no comma; the game draws it from the fallback face.
+    DigitBox(screen, 3, y0, box, 50, "888888888888", "2500");
+    screen.Image("Images/bt_buy", 3 + box / 2 + 37, y0);
+}
+
+std::array<int, 3> Stops(std::string_view text, int machine) {
+    std::vector<std::string_view> parts;
+    size_t start = 0;
+    while (true) {
+        size_t q = text.find('?', start);
+        parts.push_back(text.substr(start, q - start));
+        if (q == std::string_view::npos) break;
+        start = q + 1;
+    }
+    std::string_view part = parts[std::min<size_t>(static_cast<size_t>(machine), parts.size() - 1)];
+    std::array<int, 3> stops{};
+    size_t at = 0;
+    for (int r = 0; r < 3; ++r) {
+        size_t bar = part.find('|', at);
+        std::string_view piece = part.substr(at, bar - at);
+        std::from_chars(piece.data(), piece.data() + piece.size(), stops[static_cast<size_t>(r)]);
+        at = bar + 1;
+    }
+    return stops;
+}
+
+void GameScreen(Screen& screen, const ThemeArt& art) {
+    std::optional<Theme> theme = ParseTheme(art.name);
+    if (!theme) return;
+    const ThemeTable& table = ThemeTableOf(*theme);
+    bool big = art.name == "bigbonus";
+    double s = big ? 0.82 : 1;
+    screen.Image("Images/pattern", 0, 0, 1, 1, W, H);
+    screen.Image("Images/theme_" + art.name + "/bg", 0, 0);
+    TopBar(screen, false);
+    for (int j = 0; j < table.machines; ++j) {
+        double cx = table.machines == 1 ? 0 : (j % 2) * 306 - 153;
+        double cy = table.machines == 1 ? -40 : (j / 2) * 150 - 120;
+        double k = table.machines == 1 ? 1 : 0.5;
+        std::array<int, 3> stops = Stops(table.default_stops, j);
+        auto at = [&](double x, double y) { return std::pair{cx + x * k, cy + y * k}; };
+        for (int i = 0; i < 3; ++i) {
+            double col = big ? i * 160 - 225 : i * 195 - 195;
+            auto [x, y] = at(col, 0);
+            screen.Image("Images/reel_" + std::to_string(i), x, y, k, 1, 196 * s, 280 * s);
+            cairo_save(screen.Cr());
+            screen.Clip(x, y, 196 * s * k, 280 * s * k);
+            const auto& strip = table.strips[static_cast<size_t>(i)];
+            int n = static_cast<int>(strip.size());
+            for (int row = -2; row <= 2; ++row) {
+                int code =
+                    strip[static_cast<size_t>((stops[static_cast<size_t>(i)] + row + n) % n)];
+                screen.Image("Images/theme_" + art.name + "/item_" + std::to_string(code), x,
+                             y + row * 80 * s * k, 1.05 * s * k);
+            }
+            cairo_restore(screen.Cr());
+            screen.Image("Images/reel_cover", x, y, k, 1, 196 * s, 280 * s);
+        }
+        auto [ux, uy] = at(big ? -65 : 0, big ? 114.8 : 140);
+        screen.Image("Images/theme_" + art.name + "/bar1", ux, uy, s * k);
+        auto [lx, ly] = at(big ? -65 : 0, big ? -114.8 : -140);
+        screen.Image("Images/theme_" + art.name + "/bar2", lx, ly, s * k);
+        auto [px, py] = at(big ? -70 : 0, 0);
+        if (table.paylines < 2) {
+            screen.Image("Images/line_0", px, py, 1.2 * (big ? 0.8 : 1) * k);
+        } else {
+            for (int n = 1; n <= table.paylines; ++n)
+                screen.Image("Images/line_" + std::to_string(n), px, py, k, 0.3);
+        }
+        if (big) {
+            auto [bx, by] = at(240, 0);
+            screen.Image("Images/reel_bonus", bx, by);
+            cairo_save(screen.Cr());
+            screen.Clip(bx, by, 120, 230);
+            const int order[] = {10, 5, 4};  // list positions 0..2 with the wheel's start shift
+            for (int c = 0; c < 3; ++c)
+                screen.Image("Images/theme_bigbonus/bonus_" + std::to_string(order[c]), bx,
+                             by + (c - 1) * 150, 0.95);
+            cairo_restore(screen.Cr());
+            screen.Image("Images/reel_bonus", bx, by, 1, 0.7);
+            screen.Image("Images/reel_bonus_cover", bx, by, 1.15, 0.9);
+            screen.Image("Images/bonus_frame/00", bx, by, 1.15, 0.5);
+        }
+    }
+    DigitBox(screen, -150, -270, 240, 56, "8888888", "50");
+    screen.Label("BET", Face::Sans, 25, -150, -230, {1, 1, 1, 1});
+    if (table.machines > 1) screen.Label("4x", Face::Sans, 40, -230, -270, {1, 1, 1, 1});
+    DigitBox(screen, 130, -270, 280, 56, "888888888", "0");
+    screen.Label("WINNINGS", Face::Sans, 25, 130, -230, {1, 1, 1, 1});
+    screen.Image("Images/bt_spin", 220, -380);
+    screen.Image("Images/bt_bet+", -90, -380);
+    screen.Image("Images/bt_bet-", -185, -380);
+    screen.Image("Images/bt_payout", -270, -380);
+    screen.Image("Images/vip_slot", 40, -385);
+    screen.Image("Images/vip_card", 39, -378);
+    screen.Image("Images/vip_0", -1, -358, 0.8);
+    screen.Label("10/2000", Face::Sans, 18, 39, -393, YELLOW);
+    screen.Image("Images/vip_bar_s", 39 - 61 + 61 * 0.3, -410, 1, 1, 122 * 0.3, 10);
+}
+
+void Lobby(Screen& screen, const std::vector<ThemeArt>& themes) {
+    screen.Image("Images/bg_1", 0, 0, 1, 1, W, H);
+    cairo_save(screen.Cr());
+    screen.Clip(0, 64, W, 820);
+    for (double y = 64 - 410; y < 64 + 410; y += 64)
+        for (double x = -W / 2; x < W / 2; x += 64)
+            screen.Image("Images/bg_3", x + 32, y + 32, 1, 0.5);
+    cairo_restore(screen.Cr());
+    screen.Image("Images/signboard/00", 5, 380);
+    const std::string first =
+        "Images/theme_" + (themes.empty() ? std::string("american") : themes[0].name);
+    screen.Image("Images/theme_american", 0, -10, 1.1);
+    screen.Image("Images/particle", 175, -270);
+    screen.Image("Images/particle", -175, 250);
+    screen.Image("Images/theme_x5", 360, -10);
+    screen.Image("Images/bt_prev", -W / 2 + 50, -20, 1, 0.5);
+    screen.Image("Images/bt_next", W / 2 - 50, -20);
+    TopBar(screen, true);
+    double bottom_h = 100 + 122;
+    screen.Image("Images/bg_bottom", 0, -H / 2 + bottom_h / 2, 1, 1, W, bottom_h);
+    double top = -H / 2 + bottom_h;
+    screen.Image("Images/bt_rank", -210, top - 61);
+    screen.Label("Ranking", Face::Sans, 22, -210, top - 88, YELLOW);
+    screen.Image("Images/bt_freebonus", 210, top - 61);
+    screen.Label("Free Coins", Face::Sans, 22, 210, top - 88, YELLOW);
+    screen.Image("Images/bt_gray", 0, top - 61, 1, 1, 260, 80);
+    screen.Image("Images/coin", 0, top - 41);
+    screen.Label("HOURLY BONUS", Face::Heavy, 24, 0, top - 41, {1, 1, 1, 1}, 240);
+    screen.Label("09:58", Face::Heavy, 42, 0, top - 71, {1, 1, 1, 1}, 240);
+}
+
+}  // namespace
+
+void WriteScreenPreviews(const std::filesystem::path& folder,
+                         const std::map<std::string, cairo_surface_t*>& sprites,
+                         const std::vector<ThemeArt>& themes, const Fonts& fonts,
+                         const std::map<std::string, std::array<int, 4>>& borders) {
+    std::filesystem::create_directories(folder);
+    {
+        Screen screen(sprites, fonts);
+        screen.borders = borders;
+        Lobby(screen, themes);
+        screen.Save(folder / "preview_lobby.png");
+    }
+    for (const ThemeArt& art : themes) {
+        Screen screen(sprites, fonts);
+        screen.borders = borders;
+        GameScreen(screen, art);
+        screen.Save(folder / ("preview_" + art.name + ".png"));
+    }
+}
+
+}  // namespace kestrune::bake
