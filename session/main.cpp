@@ -12,6 +12,7 @@
 #include "platform/resources/resources.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/label.hpp"
+#include "play/showcase/showcase.hpp"  // showcase modes: --gallery, --reels THEME
 
 namespace kestrune {
 namespace {
@@ -73,6 +74,9 @@ int main(int argc, char** argv) {
     AddAppOptions(cli, options);
 
     // ---- modes: each mode adds its flag here ----
+    // Showcase modes for art and layout review: --gallery, --reels THEME.
+    ShowcaseOptions showcase;
+    AddShowcaseOptions(cli, showcase);
     // ---- end of modes' flags ----
 
     CLI11_PARSE(cli, argc, argv);
@@ -83,6 +87,7 @@ int main(int argc, char** argv) {
 
     auto build_scene = [&](App& app) {
         // ---- mode dispatch: a mode that was asked for builds its scene and returns ----
+        if (showcase.IsRequested() && StartShowcase(app, showcase)) return;
         // ---- end of mode dispatch ----
         BuildPlaceholder(app);
     };
