@@ -1,5 +1,6 @@
 // Reel symbols: sevens, bars, cherries, wild badges and diamonds, in a theme's colours.
 #include <cmath>
+#include <iterator>
 
 #include "assets/art/art.hpp"
 
@@ -12,35 +13,52 @@ Rgba SevenColor(std::string_view name) {
     return SEVEN_RED;
 }
 
-void DrawSeven(cairo_t* cr, const Fonts& fonts, double w, double h, const std::string& color) {
+// The seven as a drawn shape: a heavy top bar with a lip, a slanted stem; classic reel lettering
+// that stays bold at any size.
+void SevenPath(cairo_t* cr, double x, double y, double gw, double gh) {
+    const double POINTS[][2] = {{0.00, 0.00}, {1.00, 0.00}, {1.00, 0.21},
+                                {0.60, 1.00}, {0.22, 1.00}, {0.63, 0.27},
+                                {0.20, 0.27}, {0.20, 0.40}, {0.00, 0.40}};
+    cairo_new_path(cr);
+    for (size_t k = 0; k < std::size(POINTS); ++k) {
+        // A slight forward lean.
+        double px = x + (POINTS[k][0] + (1 - POINTS[k][1]) * 0.12) * gw;
+        double py = y + POINTS[k][1] * gh;
+        if (k == 0)
+            cairo_move_to(cr, px, py);
+        else
+            cairo_line_to(cr, px, py);
+    }
+    cairo_close_path(cr);
+}
+
+void DrawSeven(cairo_t* cr, const Fonts&, double w, double h, const std::string& color) {
     Rgba fill = SevenColor(color);
     // A white seven gets a blue rim, the coloured ones a white rim: each reads on any background.
     Rgba rim = color == "white" ? Hex("#1d3f9e") : WHITE;
-    double size = h * 1.28;
+    double gh = h * 0.74;
+    double gw = gh * 0.78;
+    double x = (w - gw * 1.1) / 2;
+    double y = (h - gh) / 2;
     cairo_save(cr);
-    cairo_set_font_face(cr, fonts.Get(Face::Display));
-    cairo_set_font_size(cr, size);
-    cairo_text_extents_t ext;
-    cairo_text_extents(cr, "7", &ext);
-    double x = w * 0.5 - ext.width * 0.5 - ext.x_bearing;
-    double y = h * 0.5 + ext.height * 0.5;
-    cairo_move_to(cr, x, y);
-    cairo_text_path(cr, "7");
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    cairo_set_line_width(cr, 11);
-    SetColor(cr, BLACK.WithAlpha(0.9));
+    SevenPath(cr, x, y, gw, gh);
+    cairo_set_line_width(cr, h * 0.17);
+    SetColor(cr, BLACK.WithAlpha(0.92));
     cairo_stroke_preserve(cr);
-    cairo_set_line_width(cr, 6.5);
+    cairo_set_line_width(cr, h * 0.1);
     SetColor(cr, rim);
     cairo_stroke_preserve(cr);
-    VerticalGradient3(cr, y - ext.height, y, fill.Lighter(0.45), fill, fill.Darker(0.45));
+    cairo_set_line_width(cr, h * 0.03);
+    SetColor(cr, fill.Darker(0.5));
+    cairo_stroke_preserve(cr);
+    VerticalGradient3(cr, y, y + gh, fill.Lighter(0.45), fill, fill.Darker(0.4));
     cairo_fill(cr);
-    // A glint on the bar of the seven.
-    cairo_move_to(cr, x, y);
-    cairo_text_path(cr, "7");
+    // A glint along the top bar.
+    SevenPath(cr, x, y, gw, gh);
     cairo_clip(cr);
-    cairo_rectangle(cr, 0, y - ext.height, w, ext.height * 0.28);
-    SetColor(cr, {1, 1, 1, 0.28});
+    cairo_rectangle(cr, 0, y, w, gh * 0.11);
+    SetColor(cr, {1, 1, 1, 0.35});
     cairo_fill(cr);
     cairo_restore(cr);
 }
