@@ -29,12 +29,19 @@ Audio::Audio(Resources& resources) : _resources(resources) {
     if (SDL_WasInit(SDL_INIT_AUDIO) == 0) {
         isSubsystemStarted = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     }
-    isOpen = OpenMixer();
+    isOpen = SDL_WasInit(SDL_INIT_AUDIO) != 0 && OpenMixer();
     if (!isOpen) {
         // No sound card (or no sound server): mix into the dummy driver, so the
         // game runs the same way, silently.
-        Logger::Log("audio: no sound device, using the dummy driver", Mix_GetError());
-        if (SDL_AudioInit("dummy") == 0) isOpen = OpenMixer();
+        Logger::Log("audio: no sound device, using the dummy driver", SDL_GetError());
+        if (SDL_WasInit(SDL_INIT_AUDIO) != 0) {
+            // Started (by us or the app) on a driver that has no device: swap the driver.
+            if (SDL_AudioInit("dummy") == 0) isOpen = OpenMixer();
+        } else {
+            SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+            isSubsystemStarted = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+            if (isSubsystemStarted) isOpen = OpenMixer();
+        }
     }
     if (!isOpen) {
         Logger::Log("audio: the mixer did not open; sound is off", Mix_GetError());

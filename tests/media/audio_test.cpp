@@ -52,6 +52,20 @@ class AudioTest : public ::testing::Test {
 };
 testing::AssetFolder* AudioTest::folder = nullptr;
 
+TEST_F(AudioTest, WithoutASoundDeviceTheDummyDriverIsUsed) {
+    win.reset();
+    stop.reset();
+    audio.reset();
+    SDL_setenv("SDL_AUDIODRIVER", "no-such-sound-card", 1);
+    Audio fallback(*resources);
+    EXPECT_TRUE(fallback.IsOpen());
+    EXPECT_STREQ(SDL_GetCurrentAudioDriver(), "dummy");
+    AudioSource& source = fallback.CreateSource();
+    source.clip = fallback.Clip("Sounds/winSound");
+    source.Play();
+    EXPECT_TRUE(source.IsPlaying());
+}
+
 TEST_F(AudioTest, ClipsAreLoadedOnceByNameAndUnknownOnesAreNone) {
     EXPECT_EQ(audio->Clip("Sounds/winSound"), win);
     EXPECT_EQ(win->Name(), "Sounds/winSound");
