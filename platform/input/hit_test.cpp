@@ -43,9 +43,10 @@ Element* FindHandler(Element* from, std::uint32_t events) {
 }
 
 void SendPointerEvent(Element& element, std::uint32_t event, const PointerEvent& data) {
-    // A handler may add components or destroy the element: indices, and a check each turn.
+    // A handler may add components, hide or destroy the element: indices, and a check each
+    // turn. A hidden element takes no events, not even the up of a press it had.
     const auto& components = element.Components();
-    for (std::size_t i = 0; i < components.size() && !element.IsDestroyed(); ++i) {
+    for (std::size_t i = 0; i < components.size() && element.IsActiveInHierarchy(); ++i) {
         Component& component = *components[i];
         if ((component.Handles() & event) == 0) continue;
         switch (event) {

@@ -14,7 +14,8 @@ Element* HitTest(const Element& root, Vec2 world_point);
 // The element, from `from` up through its ancestors, with a component handling `events`.
 Element* FindHandler(Element* from, std::uint32_t events);
 
-// Delivers one event to every component of `element` that handles it.
+// Delivers one event to every component of `element` that handles it, while the element is
+// active in the hierarchy.
 void SendPointerEvent(Element& element, std::uint32_t event, const PointerEvent& data);
 
 }  // namespace kestrune

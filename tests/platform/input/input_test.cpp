@@ -112,6 +112,18 @@ TEST_F(InputTest, ReleasingOffThePressedButtonClicksNothingButItStillGetsItsUp) 
     EXPECT_THAT(log, ElementsAre("Spin:enter", "Spin:down", "Spin:leave", "Spin:up"));
 }
 
+TEST_F(InputTest, AButtonHiddenWhilePressedGetsNoUpNoClickAndIsNotLeftPressed) {
+    button.AddComponent<Listener>(log);
+    input.Down(1, {0, 0}, {0, 0});
+    button.SetActive(false);
+    input.Up(1, {0, 0}, {0, 0});
+    button.SetActive(true);
+    EXPECT_THAT(log, ElementsAre("Spin:enter", "Spin:down"));
+    EXPECT_EQ(button_clicks + backdrop_clicks, 0);
+    EXPECT_FALSE(button.GetComponent<Button>()->IsPressed());
+    EXPECT_EQ(button.GetComponent<Picture>()->state_tint, Button::NORMAL_TINT);
+}
+
 TEST_F(InputTest, ButtonStatesTintOrSwapTheTargetGraphic) {
     auto& b = *button.GetComponent<Button>();
     auto& face = *button.GetComponent<Picture>();
