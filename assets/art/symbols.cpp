@@ -136,6 +136,20 @@ void CherryShape(cairo_t* cr, double cx, double cy, double s) {
     cairo_restore(cr);
 }
 
+// Each multiplier has its own field colour, so a 5X never passes for a 2X at a glance.
+Rgba MultiplierColor(std::string_view label, const Palette& palette) {
+    struct Tone {
+        const char* label;
+        const char* color;
+    };
+    static const Tone TONES[] = {{"2X", "#1f9e4a"},  {"3X", "#1f5fd0"},  {"4X", "#8a2fd0"},
+                                 {"5X", "#d0203a"},  {"10X", "#e0641b"}, {"50X", "#0aa0c8"},
+                                 {"100X", "#c81fa8"}};
+    for (const Tone& tone : TONES)
+        if (label == tone.label) return Hex(tone.color);
+    return Hex(palette.sky);
+}
+
 void Badge(cairo_t* cr, const Fonts& fonts, double cx, double cy, double bw, double bh,
            std::string_view label, const Palette& palette, bool small_word) {
     Metal metal = MetalNamed(palette.metal);
@@ -149,8 +163,9 @@ void Badge(cairo_t* cr, const Fonts& fonts, double cx, double cy, double bw, dou
     double inset = bh * 0.11;
     RoundedRect(cr, cx - bw / 2 + inset, cy - bh / 2 + inset, bw - 2 * inset, bh - 2 * inset,
                 bh * 0.2);
-    Rgba field = Hex(palette.sky);
-    VerticalGradient(cr, cy - bh / 2, cy + bh / 2, field.Lighter(0.15), Hex(palette.deep));
+    Rgba field = MultiplierColor(label, palette);
+    VerticalGradient(cr, cy - bh / 2, cy + bh / 2, field.Lighter(0.2),
+                     field.Mix(Hex(palette.deep), 0.6));
     cairo_fill(cr);
     TextStyle style;
     style.face = Face::Display;
