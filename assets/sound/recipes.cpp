@@ -209,29 +209,33 @@ Clip Lounge() {
 }  // namespace
 
 Clip MakeSound(std::string_view name) {
-    static const std::map<std::string, std::function<Clip()>, std::less<>> RECIPES = {
-        {"backgroundSound", Lounge},
-        {"buttonSound", Button},
-        {"stopSound", ReelStop},
-        {"winSound", Win},
-        {"loseSound", Lose},
-        {"adjustSound", Adjust},
-        {"creditSound", Credit},
-        {"themeSound", Theme},
-        {"slideSound", Slide},
-        {"reelSound/00", [] { return Reel(20, 1.0, 100); }},
-        {"reelSound/01", [] { return Reel(24, 1.0, 200); }},
-        {"reelSound/02", [] { return Reel(16, 1.0, 300); }},
-        {"bonusWinSound", BonusWin},
-        {"bonusSound", BonusSpin},
-        {"bonusStopSound", BonusStop},
-        {"bonusReelSound", BonusTick},
-        {"bonusResultSound", BonusResult},
+    struct Recipe {
+        std::function<Clip()> make;
+        double peak;  // repeated ticks and the motor loop sit lower than one-off effects
+    };
+    static const std::map<std::string, Recipe, std::less<>> RECIPES = {
+        {"backgroundSound", {Lounge, 0.89}},
+        {"buttonSound", {Button, 0.8}},
+        {"stopSound", {ReelStop, 0.89}},
+        {"winSound", {Win, 0.89}},
+        {"loseSound", {Lose, 0.7}},
+        {"adjustSound", {Adjust, 0.8}},
+        {"creditSound", {Credit, 0.5}},
+        {"themeSound", {Theme, 0.89}},
+        {"slideSound", {Slide, 0.8}},
+        {"reelSound/00", {[] { return Reel(20, 1.0, 100); }, 0.7}},
+        {"reelSound/01", {[] { return Reel(24, 1.0, 200); }, 0.7}},
+        {"reelSound/02", {[] { return Reel(16, 1.0, 300); }, 0.7}},
+        {"bonusWinSound", {BonusWin, 0.89}},
+        {"bonusSound", {BonusSpin, 0.85}},
+        {"bonusStopSound", {BonusStop, 0.89}},
+        {"bonusReelSound", {BonusTick, 0.55}},
+        {"bonusResultSound", {BonusResult, 0.89}},
     };
     auto it = RECIPES.find(name);
     if (it == RECIPES.end()) throw std::runtime_error("no sound recipe for " + std::string(name));
-    Clip clip = it->second();
-    Normalise(clip);
+    Clip clip = it->second.make();
+    Normalise(clip, it->second.peak);
     return clip;
 }
 
