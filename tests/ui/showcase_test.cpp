@@ -1,5 +1,6 @@
 #include "play/showcase/showcase.hpp"
 
+#include <array>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -49,11 +50,29 @@ TEST(ReelShowcase, TheFourMachineThemeSpinsTwelveReelsAndStopsThemAllEveryRound)
             EXPECT_EQ(reel->GetComponent<Reel>()->ItemCount(), 30u);
         }
     }
-    app.Wait(0.5);
-    EXPECT_TRUE(showcase->ReelAt(3, 2)->IsSpinning());
-    // A round ends when all twelve have stopped; the next begins after a short rest.
-    app.Wait(8);
-    EXPECT_GE(showcase->Spins(), 2);
+    // Each set's reels come to rest strictly left to right, each set on its own chain.
+    std::vector<std::array<int, 3>> stopped_at(4, {-1, -1, -1});
+    std::vector<std::array<bool, 3>> has_spun(4, {false, false, false});
+    for (int frame = 1; frame < 8 * 60 && showcase->Spins() < 2; ++frame) {
+        app.Frames(1);
+        for (std::size_t m = 0; m < 4; ++m) {
+            for (std::size_t r = 0; r < 3; ++r) {
+                const bool is_spinning =
+                    showcase->ReelAt(static_cast<int>(m), static_cast<int>(r))->IsSpinning();
+                has_spun[m][r] = has_spun[m][r] || is_spinning;
+                if (stopped_at[m][r] < 0 && has_spun[m][r] && !is_spinning)
+                    stopped_at[m][r] = frame;
+            }
+        }
+    }
+    EXPECT_GE(showcase->Spins(), 2);  // the next round began after all twelve stopped
+    for (int m = 0; m < 4; ++m) {
+        const auto& at = stopped_at[static_cast<std::size_t>(m)];
+        EXPECT_GT(at[0], 0) << m;
+        EXPECT_LT(at[0], at[1]) << m;
+        EXPECT_LT(at[1], at[2]) << m;
+        EXPECT_GE(at[0], 36) << m;  // the first stop order comes 0.60 s in at the earliest
+    }
 }
 
 TEST(ReelShowcase, TheBonusMachineTurnsItsWheelAfterTheReelsStop) {
