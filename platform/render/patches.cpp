@@ -65,34 +65,19 @@ SlicedPatchSet SlicedPatches(float sprite_width, float sprite_height,
     return set;
 }
 
+Vec2 TileSize(float sprite_width, float sprite_height, float width, float height) {
+    Vec2 tile{sprite_width, sprite_height};
+    // A tiny sprite over a big rectangle would need too many draws: grow the tiles evenly.
+    const float count = std::ceil(width / tile.x) * std::ceil(height / tile.y);
+    if (count > static_cast<float>(MAX_TILES)) tile = tile * (std::sqrt(count / MAX_TILES) * 1.01f);
+    return tile;
+}
+
 std::vector<Patch> TiledPatches(float sprite_width, float sprite_height, float width,
                                 float height) {
     std::vector<Patch> patches;
-    width = std::abs(width);
-    height = std::abs(height);
-    if (sprite_width <= 0 || sprite_height <= 0 || width <= 0 || height <= 0) return patches;
-    float tile_width = sprite_width;
-    float tile_height = sprite_height;
-    // A tiny sprite over a big rectangle would need too many draws: grow the tiles evenly.
-    const float count = std::ceil(width / tile_width) * std::ceil(height / tile_height);
-    if (count > static_cast<float>(MAX_TILES)) {
-        const float grow = std::sqrt(count / static_cast<float>(MAX_TILES)) * 1.01f;
-        tile_width *= grow;
-        tile_height *= grow;
-    }
-    const float x0 = -width * 0.5f;
-    const float y0 = -height * 0.5f;
-    for (float y = 0; y < height - 1e-4f; y += tile_height) {
-        const float h = std::min(tile_height, height - y);
-        for (float x = 0; x < width - 1e-4f; x += tile_width) {
-            const float w = std::min(tile_width, width - x);
-            // A cut tile shows the sprite's left and bottom part.
-            const float source_w = sprite_width * w / tile_width;
-            const float source_h = sprite_height * h / tile_height;
-            patches.push_back(
-                {{0, sprite_height - source_h, source_w, source_h}, {x0 + x, y0 + y, w, h}});
-        }
-    }
+    ForEachTile(sprite_width, sprite_height, width, height,
+                [&](const Patch& patch) { patches.push_back(patch); });
     return patches;
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/rect.hpp"
+#include "platform/core/vec2.hpp"
 
 namespace kestrune {
 
@@ -41,5 +42,31 @@ inline constexpr std::size_t MAX_TILES = 4096;
 
 // A horizontal gauge filled from the left: the left `amount` (0 ... 1) of sprite and rectangle.
 Patch FilledPatch(float sprite_width, float sprite_height, float width, float height, float amount);
+
+// --- implementation
+
+// The tile size: native, or grown evenly so that no more than MAX_TILES are drawn.
+Vec2 TileSize(float sprite_width, float sprite_height, float width, float height);
+
+template <class Visit>
+void ForEachTile(float sprite_width, float sprite_height, float width, float height,
+                 Visit&& visit) {
+    width = width < 0 ? -width : width;
+    height = height < 0 ? -height : height;
+    if (sprite_width <= 0 || sprite_height <= 0 || width <= 0 || height <= 0) return;
+    const Vec2 tile = TileSize(sprite_width, sprite_height, width, height);
+    const float x0 = -width * 0.5f;
+    const float y0 = -height * 0.5f;
+    for (float y = 0; y < height - 1e-4f; y += tile.y) {
+        const float h = tile.y < height - y ? tile.y : height - y;
+        for (float x = 0; x < width - 1e-4f; x += tile.x) {
+            const float w = tile.x < width - x ? tile.x : width - x;
+            // A cut tile shows the sprite's left and bottom part.
+            const float source_w = sprite_width * w / tile.x;
+            const float source_h = sprite_height * h / tile.y;
+            visit(Patch{{0, sprite_height - source_h, source_w, source_h}, {x0 + x, y0 + y, w, h}});
+        }
+    }
+}
 
 }  // namespace kestrune

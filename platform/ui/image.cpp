@@ -57,8 +57,8 @@ void Image::Draw(Painter& painter, const WorldTransform& world) const {
                 painter.DrawPatch(sprite, patch, world, tint);
             break;
         case ImageType::Tiled:
-            for (const Patch& patch : TiledPatches(sprite_width, sprite_height, width, height))
-                painter.DrawPatch(sprite, patch, world, tint);
+            ForEachTile(sprite_width, sprite_height, width, height,
+                        [&](const Patch& patch) { painter.DrawPatch(sprite, patch, world, tint); });
             break;
         case ImageType::Filled:
             painter.DrawPatch(sprite,

@@ -137,6 +137,18 @@ TEST_F(PainterTest, AFilledImageShowsItsShareEvenWithoutSprite) {
     EXPECT_EQ(At(82, 50), BLACK);
 }
 
+TEST_F(PainterTest, ATiledImageRepeatsItsSpriteAtNativeSize) {
+    // The 40 x 20 green-and-blue sprite over 100 x 20: two whole tiles and a cut half.
+    Image& tiled = AddImage(stage.Root(), {0, 0}, {100, 20}, WHITE, "Images/split");
+    tiled.type = ImageType::Tiled;
+    Paint();
+    const std::pair<int, Color> expected[] = {{55, GREEN}, {75, BLUE},   {95, GREEN},
+                                              {115, BLUE}, {135, GREEN}, {145, GREEN}};
+    for (const auto& [x, color] : expected)
+        EXPECT_EQ(At(x, 50), color) << x;
+    EXPECT_EQ(At(151, 50), BLACK);
+}
+
 TEST_F(PainterTest, NativeSizeComesFromTheSpriteAndStateSpritesReplaceIt) {
     Image& image = AddImage(stage.Root(), {0, 0}, {1, 1}, WHITE, "Images/frame");
     EXPECT_TRUE(image.SetNativeSize());
