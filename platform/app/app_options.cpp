@@ -66,7 +66,9 @@ std::optional<float> ParseDpi(std::string_view text) {
 std::string CheckAppOptions(const AppOptions& options) {
     if (!options.script.empty() && !options.is_headless) return "--script needs --headless";
     if (options.safe) {
-        const Vec2 screen = options.screen.value_or(Vec2{DESIGN_WIDTH, DESIGN_HEIGHT});
+        // A safe area belongs to an emulated screen; a desktop window changes size.
+        if (!options.screen) return "--safe needs --screen";
+        const Vec2 screen = *options.screen;
         const Rect& s = *options.safe;
         if (s.x + s.width > screen.x || s.y + s.height > screen.y) {
             return "--safe must lie inside the screen";
@@ -78,11 +80,12 @@ std::string CheckAppOptions(const AppOptions& options) {
 void AddAppOptions(CLI::App& cli, AppOptions& options) {
     cli.add_flag("--headless", options.is_headless,
                  "Run without a window: dummy video driver, software drawing, virtual clock");
+    // Not checked here: a script that cannot be read is a script error (status 2).
     cli.add_option("--script", options.script, "Headless: run the commands of FILE, then exit")
-        ->check(CLI::ExistingFile);
-    cli.add_option("--seed", options.seed, "Fix the random generator's seed");
-    cli.add_option("--data-dir", options.data_dir, "The player's data folder");
-    cli.add_option("--assets", options.assets_dir, "The baked assets folder");
+        ->type_name("FILE");
+    cli.add_option("--seed", options.seed, "Fix the random generator's seed")->type_name("S");
+    cli.add_option("--data-dir", options.data_dir, "The player's data folder")->type_name("DIR");
+    cli.add_option("--assets", options.assets_dir, "The baked assets folder")->type_name("DIR");
     cli.add_option_function<std::string>(
            "--screen",
            [&options](const std::string& text) {

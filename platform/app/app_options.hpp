@@ -37,7 +37,7 @@ std::optional<Rect> ParseSafeArea(std::string_view text);
 std::optional<float> ParseDpi(std::string_view text);
 
 // The options as a whole: "" when they fit together, otherwise what is wrong (a safe area
-// outside the screen, a script without --headless).
+// without an emulated screen or outside it, a script without --headless).
 std::string CheckAppOptions(const AppOptions& options);
 
 }  // namespace kestrune

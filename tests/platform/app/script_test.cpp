@@ -71,6 +71,8 @@ TEST(AppOptions, PhoneScreenFlagsAreBoundedAndChecked) {
     EXPECT_EQ(CheckAppOptions(options), "");
     options.safe = Rect{0, 200, 1080, 2240};
     EXPECT_EQ(CheckAppOptions(options), "--safe must lie inside the screen");
+    options.screen.reset();
+    EXPECT_EQ(CheckAppOptions(options), "--safe needs --screen");
     options.safe.reset();
     options.script = "walk.txt";
     EXPECT_EQ(CheckAppOptions(options), "--script needs --headless");
