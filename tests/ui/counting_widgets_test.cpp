@@ -1,5 +1,6 @@
 #include <cstdint>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,7 @@ struct CountCase {
     std::int64_t target;
     std::size_t ticks;
     std::string last_text;
+    friend void PrintTo(const CountCase& c, std::ostream* out) { *out << "to " << c.target; }
 };
 
 class NumberCount : public NumberTest, public testing::WithParamInterface<CountCase> {};

@@ -1,6 +1,7 @@
 #include "engine/components/spin_motion.hpp"
 
 #include <numeric>
+#include <ostream>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -87,6 +88,7 @@ struct StopCase {
     int shift;
     int stop;
     int order_after_steps;  // 0: ordered before the kick's first step
+    friend void PrintTo(const StopCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class SpinMotionStop : public testing::TestWithParam<StopCase> {};
@@ -137,6 +139,7 @@ TEST(SpinMotion, TheReelCrawlsOverItsLastTwoItems) {
 struct SlideCase {
     int adjust;
     int centre_offset;  // strip index in the centre after the slide, relative to the stop
+    friend void PrintTo(const SlideCase& c, std::ostream* out) { *out << "by " << c.adjust; }
 };
 
 class SpinMotionSlide : public testing::TestWithParam<SlideCase> {};

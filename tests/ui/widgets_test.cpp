@@ -1,4 +1,5 @@
 #include <optional>
+#include <ostream>
 #include <string_view>
 #include <vector>
 
@@ -130,6 +131,7 @@ struct HoldCase {
     double held_seconds;
     bool leaves_first;
     std::vector<bool> reports;
+    friend void PrintTo(const HoldCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class HoldButtonTest : public WidgetTest, public testing::WithParamInterface<HoldCase> {};
