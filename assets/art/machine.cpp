@@ -494,18 +494,24 @@ void BonusCell(const Sketch& s, bool lit) {
     double cy = s.h / 2;
     double r = s.w * 0.44;
     Rgba glow = Hex(theme.palette.glow);
-    if (lit)
-        Glow(cr, 8, glow.WithAlpha(0.95), [&](cairo_t* c) {
-            cairo_arc(c, cx, cy, r, 0, 2 * M_PI);
+    if (lit) {
+        // Lit: a strong halo and a face that glows from inside.
+        auto disc = [&](cairo_t* c) {
+            cairo_arc(c, cx, cy, r + 2, 0, 2 * M_PI);
             cairo_fill(c);
-        });
+        };
+        Glow(cr, 10, glow, disc);
+        Glow(cr, 4, WHITE, disc);
+    }
     cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
     MetalGradient(cr, Metal::Gold, cy - r, cy + r);
     cairo_fill(cr);
     cairo_arc(cr, cx, cy, r * 0.84, 0, 2 * M_PI);
     Rgba face = Hex(theme.palette.sky);
-    RadialGradient(cr, cx, cy - r * 0.3, r, lit ? face.Lighter(0.5) : face.Lighter(0.2),
-                   Hex(theme.palette.deep));
+    if (lit)
+        RadialGradient(cr, cx, cy, r, glow.Lighter(0.2), face.Lighter(0.1));
+    else
+        RadialGradient(cr, cx, cy - r * 0.3, r, face.Lighter(0.2), Hex(theme.palette.deep));
     cairo_fill(cr);
     for (int k = 0; k < 12; ++k) {
         double a = k * M_PI / 6;

@@ -75,6 +75,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> face_args;
     std::vector<std::string> font_args;
     std::vector<std::string> licence_args;
+    std::string only;
     unsigned jobs = std::max(1u, std::thread::hardware_concurrency());
     app.add_option("--sources", sources, "folder with resources.txt and themes.json")
         ->required()
@@ -88,8 +89,13 @@ int main(int argc, char** argv) {
     app.add_option("--font", font_args, "game fonts: Fonts/NAME=font file to copy");
     app.add_option("--licence", licence_args,
                    "font licences: NAME=licence file, copied to Fonts/LICENSES/NAME.txt");
+    app.add_option("--only", only, "contact sheets only: the sprites whose path starts with this");
     app.add_option("--jobs", jobs, "worker threads")->check(CLI::Range(1u, 256u));
     CLI11_PARSE(app, argc, argv);
+    if (!only.empty() && !out.empty()) {
+        std::cerr << "kestrune-bake: --only is for contact sheets; a baked set is always whole\n";
+        return 2;
+    }
     if (out.empty() && sheets.empty()) {
         std::cerr << "kestrune-bake: nothing to do; give --out and/or --contact-sheets\n";
         return 2;
@@ -99,6 +105,8 @@ int main(int argc, char** argv) {
         std::vector<ThemeArt> themes = LoadThemeArt(fs::path(sources) / "themes.json");
         std::vector<Resource> resources =
             ExpandResources(ReadResourceList(fs::path(sources) / "resources.txt"), themes);
+        if (!only.empty())
+            std::erase_if(resources, [&](const Resource& r) { return !r.path.starts_with(only); });
         std::map<std::string, std::string> faces = Pairs(face_args, "face");
         std::map<std::string, std::string> fonts = Pairs(font_args, "font");
         std::map<std::string, std::string> licences = Pairs(licence_args, "licence");
@@ -237,7 +245,7 @@ int main(int argc, char** argv) {
                     by_path[resources[k].path] = baked[k].surface;
                     borders[resources[k].path] = resources[k].border;
                 }
-            WriteScreenPreviews(sheets, by_path, themes, lettering, borders);
+            if (only.empty()) WriteScreenPreviews(sheets, by_path, themes, lettering, borders);
             for (Baked& b : baked)
                 if (b.surface != nullptr) cairo_surface_destroy(b.surface);
         }
