@@ -56,6 +56,10 @@ std::vector<Word> SplitWords(const std::vector<RichSpan>& spans, int font_size, 
         const std::u32string& text = span.text;
         while (start < text.size()) {
             const char32_t c = text[start];
+            if (c == U'\r') {  // "\r\n" ends a line once
+                ++start;
+                continue;
+            }
             if (c == U'\n') {
                 // A newline still carries its style, so an empty line has its height.
                 Word newline{.isNewline = true};
@@ -66,7 +70,7 @@ std::vector<Word> SplitWords(const std::vector<RichSpan>& spans, int font_size, 
             }
             const bool is_space = c == U' ' || c == U'\t';
             size_t end = start;
-            while (end < text.size() && text[end] != U'\n' &&
+            while (end < text.size() && text[end] != U'\n' && text[end] != U'\r' &&
                    ((text[end] == U' ' || text[end] == U'\t') == is_space))
                 ++end;
             add(text.substr(start, end - start), span, is_space);
@@ -181,8 +185,21 @@ TextAlignment AlignmentOf(int anchor) {
     return {static_cast<float>(anchor % 3) * 0.5f, static_cast<float>(anchor / 3) * 0.5f};
 }
 
-TextLayout LayOutText(const std::vector<RichSpan>& spans, const TextSettings& settings,
+TextLayout LayOutText(const std::vector<RichSpan>& spans, const TextSettings& given,
                       const TextMeasurer& measurer) {
+    // Figures that are not finite (or absurd) would poison every position: use safe ones.
+    TextSettings settings = given;
+    auto finite_or = [](float value, float fallback) {
+        return std::isfinite(value) ? value : fallback;
+    };
+    settings.box_width = finite_or(settings.box_width, 0);
+    settings.box_height = finite_or(settings.box_height, 0);
+    settings.line_spacing = std::clamp(finite_or(settings.line_spacing, 1), 0.0f, 10.0f);
+    settings.scale = finite_or(settings.scale, 1);
+    if (settings.scale <= 0) settings.scale = 1;
+    settings.font_size = std::clamp(settings.font_size, 1, MAX_FONT_SIZE);
+    settings.best_fit_min = std::clamp(settings.best_fit_min, 1, MAX_FONT_SIZE);
+    settings.best_fit_max = std::clamp(settings.best_fit_max, 1, MAX_FONT_SIZE);
     if (!settings.isBestFit) return LayOutAtSize(spans, settings.font_size, settings, measurer);
     int low = std::max(1, std::min(settings.best_fit_min, settings.best_fit_max));
     int high = std::max(low, settings.best_fit_max);

@@ -27,6 +27,9 @@ struct TextAlignment {
 };
 TextAlignment AlignmentOf(int anchor);
 
+// Largest design font size; larger ones are taken as this.
+inline constexpr int MAX_FONT_SIZE = 500;
+
 struct TextSettings {
     int font_size = 14;    // design size of untagged text
     float box_width = 0;   // design units; 0 or less: no wrapping on that axis

@@ -92,6 +92,9 @@ TextPictureOrigin PictureOrigin(const TextLayout& layout, const TextOutline& out
 std::shared_ptr<Sprite> RenderText(const TextLayout& layout, const Font& main, const Font* fallback,
                                    const TextOutline& outline) {
     if (layout.pieces.empty()) return nullptr;
+    for (float edge : {layout.left, layout.top, layout.right, layout.bottom}) {
+        if (!std::isfinite(edge) || std::abs(edge) > 1e6f) return nullptr;
+    }
     const int margin = outline.isEnabled ? std::max(0, outline.distance) : 0;
     // Glyphs may reach a little past their advance (italic overhang, low descenders).
     const int pad = margin + GLYPH_OVERHANG;

@@ -1,5 +1,7 @@
 #include "platform/text/text_layout.hpp"
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "platform/text/font_runs.hpp"
@@ -144,6 +146,36 @@ TEST(TextLayout, PixelScaleSizesTheTextForTheScreen) {
     EXPECT_EQ(layout.pieces[0].pixel_size, 40);
     EXPECT_FLOAT_EQ(layout.right, 40);
     EXPECT_TRUE(layout.fits);
+}
+
+TEST(TextLayout, WindowsLineEndsBreakOnce) {
+    EXPECT_EQ(LineTexts(Lay("ab\r\ncd", {.font_size = 10})),
+              (std::vector<std::string>{"ab", "cd"}));
+}
+
+TEST(TextLayout, FiguresThatAreNotFiniteGiveAFiniteLayout) {
+    const TextSettings hostile[] = {
+        {.font_size = 10, .box_width = NAN, .box_height = INFINITY},
+        {.font_size = 10, .line_spacing = NAN},
+        {.font_size = 10, .line_spacing = -3},
+        {.font_size = 1 << 30, .box_width = 100},
+        {.font_size = -5,
+         .box_width = 100,
+         .box_height = 10,
+         .isBestFit = true,
+         .best_fit_min = -7,
+         .best_fit_max = 1 << 30},
+        {.font_size = 10, .scale = 0},
+        {.font_size = 10, .scale = NAN},
+    };
+    for (const TextSettings& settings : hostile) {
+        const TextLayout layout = Lay("a b\nc", settings);
+        for (float edge : {layout.left, layout.top, layout.right, layout.bottom}) {
+            EXPECT_TRUE(std::isfinite(edge));
+        }
+        EXPECT_GE(layout.font_size, 1);
+        EXPECT_LE(layout.font_size, MAX_FONT_SIZE);
+    }
 }
 
 TEST(FontRuns, CharactersTheMainFontLacksGoToTheFallback) {
