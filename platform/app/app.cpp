@@ -40,15 +40,13 @@ App::App(AppOptions options, std::filesystem::path exe_dir)
     }
 }
 
-App::~App() {
-    // The painter's textures and the services go before the renderer and SDL.
-    _painter.reset();
-    _audio.reset();
-    _stage.audio = nullptr;
-    if (_renderer != nullptr) SDL_DestroyRenderer(_renderer);
-    if (_surface != nullptr) SDL_FreeSurface(_surface);
-    if (_window != nullptr) SDL_DestroyWindow(_window);
-    if (_is_sdl_open) SDL_QuitSubSystem(SDL_PARTS);
+App::~App() = default;
+
+App::Video::~Video() {
+    if (renderer != nullptr) SDL_DestroyRenderer(renderer);
+    if (surface != nullptr) SDL_FreeSurface(surface);
+    if (window != nullptr) SDL_DestroyWindow(window);
+    if (is_sdl_open) SDL_QuitSubSystem(SDL_PARTS);
 }
 
 bool App::Open(std::string& error) {
@@ -60,6 +58,8 @@ bool App::Open(std::string& error) {
     // One finger is one pointer: no mouse events made up from touches, nor the reverse.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // SDL keeps the screen awake unless told otherwise; the game lets it sleep by default.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     if (SDL_InitSubSystem(SDL_PARTS) != 0) {
         if (!_options.is_headless) {
             error = std::string("cannot start SDL: ") + SDL_GetError();
@@ -67,50 +67,50 @@ bool App::Open(std::string& error) {
         }
         // Headless drawing needs no video driver; go on without one.
     } else {
-        _is_sdl_open = true;
+        _video.is_sdl_open = true;
     }
 
     const Vec2 design{DESIGN_WIDTH, DESIGN_HEIGHT};
     if (_options.is_headless) {
         const Vec2 screen = _options.screen.value_or(design);
-        _surface = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(screen.x),
-                                                  static_cast<int>(screen.y), 32,
-                                                  SDL_PIXELFORMAT_ARGB8888);
-        if (_surface != nullptr) _renderer = SDL_CreateSoftwareRenderer(_surface);
+        _video.surface = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(screen.x),
+                                                        static_cast<int>(screen.y), 32,
+                                                        SDL_PIXELFORMAT_ARGB8888);
+        if (_video.surface != nullptr) _video.renderer = SDL_CreateSoftwareRenderer(_video.surface);
     } else {
         const Vec2 window = FitToDesktop(_options.screen.value_or(design));
-        _window = SDL_CreateWindow("Kestrune", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   static_cast<int>(window.x), static_cast<int>(window.y),
-                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-        if (_window == nullptr) {
+        _video.window = SDL_CreateWindow("Kestrune", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                         static_cast<int>(window.x), static_cast<int>(window.y),
+                                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (_video.window == nullptr) {
             error = std::string("cannot open the window: ") + SDL_GetError();
             return false;
         }
-        _renderer =
-            SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-        if (_renderer == nullptr)
-            _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
-        if (_renderer != nullptr) {
+        _video.renderer = SDL_CreateRenderer(_video.window, -1,
+                                             SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (_video.renderer == nullptr)
+            _video.renderer = SDL_CreateRenderer(_video.window, -1, SDL_RENDERER_SOFTWARE);
+        if (_video.renderer != nullptr) {
             SDL_RendererInfo info;
-            _is_vsync = SDL_GetRendererInfo(_renderer, &info) == 0 &&
+            _is_vsync = SDL_GetRendererInfo(_video.renderer, &info) == 0 &&
                         (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
             if (_options.screen) {
-                SDL_RenderSetLogicalSize(_renderer, static_cast<int>(_options.screen->x),
+                SDL_RenderSetLogicalSize(_video.renderer, static_cast<int>(_options.screen->x),
                                          static_cast<int>(_options.screen->y));
             }
         }
         _clock = std::make_unique<RealClock>();
     }
-    if (_renderer == nullptr) {
+    if (_video.renderer == nullptr) {
         error = std::string("cannot create a renderer: ") + SDL_GetError();
         return false;
     }
-    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawBlendMode(_video.renderer, SDL_BLENDMODE_BLEND);
 
     RefreshGeometry();
     _resources = std::make_unique<Resources>(FindAssetsDir(_options.assets_dir, _exe_dir));
     _audio = std::make_unique<Audio>(*_resources);
-    _painter = std::make_unique<Painter>(_renderer, _geometry.WIN_SIZE, _geometry.scale);
+    _painter = std::make_unique<Painter>(_video.renderer, _geometry.WIN_SIZE, _geometry.scale);
     _stage.resources = _resources.get();
     _stage.audio = _audio.get();
     _is_running = true;
@@ -122,18 +122,18 @@ void App::RefreshGeometry() {
     float dpi = DESKTOP_FALLBACK_DPI;
     if (_options.screen) {
         screen = *_options.screen;
-    } else if (!_options.is_headless && _renderer != nullptr) {
+    } else if (!_options.is_headless && _video.renderer != nullptr) {
         int w = 0;
         int h = 0;
-        if (SDL_GetRendererOutputSize(_renderer, &w, &h) == 0 && w > 0 && h > 0) {
+        if (SDL_GetRendererOutputSize(_video.renderer, &w, &h) == 0 && w > 0 && h > 0) {
             screen = {static_cast<float>(w), static_cast<float>(h)};
         }
     }
     if (_options.dpi) {
         dpi = *_options.dpi;
-    } else if (!_options.is_headless && _window != nullptr) {
+    } else if (!_options.is_headless && _video.window != nullptr) {
         float ddpi = 0;
-        const int display = std::max(0, SDL_GetWindowDisplayIndex(_window));
+        const int display = std::max(0, SDL_GetWindowDisplayIndex(_video.window));
         if (SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) == 0 && ddpi > 0) dpi = ddpi;
     }
     const Rect safe = _options.safe.value_or(Rect{0, 0, screen.x, screen.y});
@@ -144,7 +144,7 @@ void App::RefreshGeometry() {
 }
 
 void App::Frame() {
-    if (_is_sdl_open) {
+    if (_video.is_sdl_open) {
         SDL_Event event;
         while (SDL_PollEvent(&event) != 0)
             HandleEvent(event);
@@ -155,7 +155,7 @@ void App::Frame() {
     if (_options.is_headless) return;
     if (!_is_minimised) {
         Paint();
-        SDL_RenderPresent(_renderer);
+        SDL_RenderPresent(_video.renderer);
     }
     Pace();
 }
@@ -203,23 +203,32 @@ void App::EnterForeground() {
     if (on_foreground) on_foreground();
 }
 
+void App::KeepScreenAwake(bool is_awake) {
+    _is_kept_awake = is_awake;
+    if (is_awake) {
+        SDL_DisableScreenSaver();
+    } else {
+        SDL_EnableScreenSaver();
+    }
+}
+
 void App::PressKey(SDL_Keycode key) {
     if (key == SDLK_F11) ToggleFullScreen();
     if (on_key) on_key(key);
 }
 
 void App::ToggleFullScreen() {
-    if (_window == nullptr) return;
+    if (_video.window == nullptr) return;
     const Uint32 mode = _is_full_screen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP;
-    if (SDL_SetWindowFullscreen(_window, mode) == 0) _is_full_screen = !_is_full_screen;
+    if (SDL_SetWindowFullscreen(_video.window, mode) == 0) _is_full_screen = !_is_full_screen;
 }
 
 Vec2 App::WindowToPixel(float x, float y) const {
     // With an emulated screen the renderer's logical size already maps events to its pixels.
-    if (_options.screen || _window == nullptr) return {x, y};
+    if (_options.screen || _video.window == nullptr) return {x, y};
     int window_w = 0;
     int window_h = 0;
-    SDL_GetWindowSize(_window, &window_w, &window_h);
+    SDL_GetWindowSize(_video.window, &window_w, &window_h);
     if (window_w <= 0 || window_h <= 0) return {x, y};
     return {x * _geometry.screen_px.x / static_cast<float>(window_w),
             y * _geometry.screen_px.y / static_cast<float>(window_h)};

@@ -49,7 +49,7 @@ class App {
     Resources* GetResources() const { return _resources.get(); }
     Audio* GetAudio() const { return _audio.get(); }
     Painter* GetPainter() const { return _painter.get(); }
-    SDL_Window* Window() const { return _window; }  // none when headless
+    SDL_Window* Window() const { return _video.window; }  // none when headless
 
     // One frame: input events, the stage's frame, the audio clock, and (in a window) painting.
     void Frame();
@@ -70,6 +70,10 @@ class App {
     // Every key press, after the app's own keys (F11 toggles full screen).
     std::function<void(SDL_Keycode)> on_key;
 
+    // Auto-spin keeps the screen awake; otherwise the system's own setting lets it sleep.
+    void KeepScreenAwake(bool is_awake);
+    bool IsScreenKeptAwake() const { return _is_kept_awake; }
+
     void PressKey(SDL_Keycode key);
     void ToggleFullScreen();
     bool IsFullScreen() const { return _is_full_screen; }
@@ -89,24 +93,36 @@ class App {
     int FingerSlot(SDL_FingerID finger, bool is_new);
     void Pace();
 
+    // SDL and what it drew with; closed last, after everything that used it.
+    struct Video {
+        Video() = default;
+        Video(const Video&) = delete;
+        Video& operator=(const Video&) = delete;
+        ~Video();
+        SDL_Window* window = nullptr;
+        SDL_Surface* surface = nullptr;
+        SDL_Renderer* renderer = nullptr;
+        bool is_sdl_open = false;
+    };
+
+    // Declared in the order of their lives: the stage's tree goes first, then the painter's
+    // textures, the audio, the resources, and SDL last.
+    Video _video;
     AppOptions _options;
     std::filesystem::path _exe_dir;
+    std::unique_ptr<Resources> _resources;
+    std::unique_ptr<Audio> _audio;
+    std::unique_ptr<Painter> _painter;
     Stage _stage;
     PointerInput _input{_stage};
     ScreenGeometry _geometry;
     std::unique_ptr<Clock> _clock;
-    std::unique_ptr<Resources> _resources;
-    std::unique_ptr<Audio> _audio;
-    std::unique_ptr<Painter> _painter;
-    SDL_Window* _window = nullptr;
-    SDL_Surface* _surface = nullptr;
-    SDL_Renderer* _renderer = nullptr;
-    bool _is_sdl_open = false;
     bool _is_vsync = false;
     bool _is_running = false;
     bool _is_background = false;
     bool _is_minimised = false;
     bool _is_full_screen = false;
+    bool _is_kept_awake = false;
     std::uint64_t _next_frame_at = 0;
     std::array<SDL_FingerID, PointerInput::MAX_POINTERS> _fingers{};
     std::array<bool, PointerInput::MAX_POINTERS> _is_finger_used{};
