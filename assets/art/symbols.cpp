@@ -173,7 +173,7 @@ void Badge(cairo_t* cr, const Fonts& fonts, double cx, double cy, double bw, dou
     style.size = word ? bh * 0.72 : bh * 0.86;
     style.max_width = bw - 4 * inset;
     style.metal_fill = true;
-    style.metal = metal;
+    style.metal = Metal::Gold;  // gold lettering reads on every field colour
     style.outline = 2.2;
     style.outline_color = BLACK;
     if (small_word) {
