@@ -344,7 +344,9 @@ void Paytable(const Sketch& s) {
     double rules_h = 26.0 * static_cast<double>(theme.rules.size()) + 12;
     double available = s.h - top - rules_h;
     size_t count = theme.rows.size();
-    double row_h = std::min(52.0, available / static_cast<double>(count));
+    double row_h = std::min(58.0, available / static_cast<double>(count));
+    // A short table sits in the middle of its space rather than at the top.
+    top += (available - row_h * static_cast<double>(count)) / 2;
     double cell_h = row_h * 0.86;
     double cell_w = std::min(cell_h * 150.0 / 76.0, 104.0);
     for (size_t k = 0; k < count; ++k) {
