@@ -166,13 +166,14 @@ Clip Lounge() {
     Clip clip(beat * 4 * bars);
     struct Chord {
         int root;
+        int third;  // semitones above the root: 4 major, 3 minor
         int tones[4];
     };
     const Chord chords[] = {
-        {41, {57, 60, 64, 65}},  // Fmaj7
-        {38, {57, 60, 62, 65}},  // Dm7
-        {43, {58, 62, 65, 67}},  // Gm7
-        {36, {58, 62, 64, 67}},  // C9
+        {41, 4, {57, 60, 64, 65}},  // Fmaj7
+        {38, 3, {57, 60, 62, 65}},  // Dm7
+        {43, 3, {58, 62, 65, 67}},  // Gm7
+        {36, 4, {58, 62, 64, 67}},  // C9
     };
     for (int bar = 0; bar < bars; ++bar) {
         const Chord& chord = chords[bar % 4];
@@ -185,9 +186,9 @@ Clip Lounge() {
             AddNote(clip, t0 + beat * 2.5, beat * 0.6, Note(chord.tones[k]), 0.11,
                     Voice::ElectricPiano, pan, true);
         }
-        // Walking bass: root, third-ish, fifth, approach to the next root.
+        // Walking bass: root, third, fifth, then a half step above the next root.
         int next = chords[(bar + 1) % 4].root;
-        const int walk[4] = {chord.root, chord.root + 4, chord.root + 7, next + 1};
+        const int walk[4] = {chord.root, chord.root + chord.third, chord.root + 7, next + 1};
         for (int b = 0; b < 4; ++b)
             AddNote(clip, t0 + b * beat, beat * 0.85, Note(walk[b]), 0.45, Voice::Bass, 0, true);
         // Brushes: swung eighths.
