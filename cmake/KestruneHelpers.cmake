@@ -32,9 +32,10 @@ function(kestrune_add_test name)
 endfunction()
 
 # kestrune_add_bench(NAME SOURCES a.cpp LIBS lib1)
+# Every benchmark program counts its heap allocations (bench/allocation_counter.hpp).
 function(kestrune_add_bench name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
-    add_executable(${name} ${ARG_SOURCES})
+    add_executable(${name} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/bench/allocation_counter.cpp)
     target_link_libraries(${name} PRIVATE kestrune_options ${ARG_LIBS} benchmark::benchmark)
     add_dependencies(benchmarks ${name})
 endfunction()
@@ -54,3 +55,16 @@ endfunction()
 include(GoogleTest)
 add_custom_target(benchmarks)
 add_custom_target(fuzzers)
+
+# Adds every subfolder of the current folder that has a CMakeLists.txt, in name order: tests/,
+# bench/, tools/ and fuzz/ keep one subfolder per layer.
+function(kestrune_add_subfolders)
+    file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
+        ${CMAKE_CURRENT_SOURCE_DIR}/*)
+    list(SORT children)
+    foreach(child ${children})
+        if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt)
+            add_subdirectory(${child})
+        endif()
+    endforeach()
+endfunction()

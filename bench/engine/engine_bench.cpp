@@ -7,7 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "bench/engine/allocation_counter.hpp"
+#include "bench/allocation_counter.hpp"
 #include "engine/load_theme.hpp"
 #include "engine/simulation.hpp"
 #include "engine/spin_outcome.hpp"

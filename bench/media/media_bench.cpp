@@ -12,7 +12,7 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
-#include "bench/engine/allocation_counter.hpp"
+#include "bench/allocation_counter.hpp"
 #include "platform/core/stage.hpp"
 #include "platform/render/painter.hpp"
 #include "platform/resources/resources.hpp"

@@ -3,39 +3,14 @@
 // against a baseline of the same 200 updates called straight from a vector. Heap allocations
 // per frame are counted by a counting operator new and must be zero in steady state.
 
-#include <atomic>
 #include <chrono>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
+#include "bench/allocation_counter.hpp"
 #include "platform/core/clock.hpp"
 #include "platform/core/stage.hpp"
-
-namespace {
-
-// The benchmark's own allocation counter; the game has no such global.
-std::atomic<std::size_t> allocations{0};
-
-}  // namespace
-
-// Replacing the global allocation functions with malloc and free is the point here.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop
 
 namespace kestrune {
 namespace {
@@ -117,7 +92,7 @@ void BM_StageFrame(benchmark::State& state) {
         },
         2000);
 
-    const std::size_t allocations_before = allocations.load();
+    const int64_t allocations_before = bench::AllocationCount();
     std::int64_t frames = 0;
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
@@ -128,7 +103,8 @@ void BM_StageFrame(benchmark::State& state) {
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
         static_cast<double>(frames);
     const double allocations_per_frame =
-        static_cast<double>(allocations.load() - allocations_before) / static_cast<double>(frames);
+        static_cast<double>(bench::AllocationCount() - allocations_before) /
+        static_cast<double>(frames);
 
     state.counters["elements"] =
         static_cast<double>(scene.stage.Objects().LiveCount() - scene.spinners.size());

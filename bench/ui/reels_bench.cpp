@@ -13,7 +13,7 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
-#include "bench/ui/allocation_counter.hpp"
+#include "bench/allocation_counter.hpp"
 #include "engine/components/spin_motion.hpp"
 #include "engine/theme.hpp"
 #include "engine/theme_table.hpp"
@@ -95,14 +95,14 @@ BENCHMARK(BM_StripMotionStep);
 void BM_TwelveReelsFixedStep(benchmark::State& state) {
     TwelveReels scene;
     const double bare_ns = BareStepNanoseconds();
-    const long long allocations_before = AllocationCount();
+    const int64_t allocations_before = bench::AllocationCount();
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         for (Reel* reel : scene.reels)
             reel->FixedUpdate(DT);
     }
     const auto elapsed = std::chrono::steady_clock::now() - start;
-    const long long allocated = AllocationCount() - allocations_before;
+    const int64_t allocated = bench::AllocationCount() - allocations_before;
     const auto steps = static_cast<double>(state.iterations());
     const double per_reel_ns = std::chrono::duration<double, std::nano>(elapsed).count() /
                                (steps * static_cast<double>(scene.reels.size()));

@@ -1,11 +1,16 @@
-// Replaces the global operator new of the benchmark program to count allocations. Kept in a
-// file of its own so the compiler does not pair inlined allocations with the replacement.
+// Replaces the global operator new of every benchmark program to count allocations. Kept in a
+// file of its own so the compiler does not pair inlined allocations with the replacement; the
+// count is a global because operator new is one.
 
-#include "bench/engine/allocation_counter.hpp"
+#include "bench/allocation_counter.hpp"
 
 #include <atomic>
 #include <cstdlib>
 #include <new>
+
+// Replacing the global allocation functions with malloc and free is the point here.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
 namespace {
 
@@ -24,6 +29,8 @@ void operator delete(void* p) noexcept {
 void operator delete(void* p, std::size_t) noexcept {
     std::free(p);
 }
+
+#pragma GCC diagnostic pop
 
 namespace kestrune::bench {
 
