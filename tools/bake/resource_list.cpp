@@ -77,8 +77,11 @@ void Expand(const ResourceLine& line, const std::string& rest, Resource partial,
             throw LineError(line.line_number, "{" + inner + "} needs a {theme} before it");
         const ThemeArt& theme = themes[static_cast<size_t>(partial.theme)];
         if (inner == "code") {
-            for (const auto& [code, art] : theme.symbols)
+            for (const auto& entry : theme.symbols) {
+                int code = entry.first;  // a named copy: lambdas may not capture structured
+                                         // bindings in C++20
                 emit(std::to_string(code), [&](Resource& r) { r.code = code; });
+            }
         } else {
             std::vector<int> values = theme.bonus;
             std::vector<int> seen;
