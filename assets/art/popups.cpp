@@ -388,7 +388,7 @@ void VipIcon(const Sketch& s) {
 void WordTitle(const Sketch& s, const char* word, Rgba glow) {
     TextStyle style;
     style.face = Face::Display;
-    style.size = s.h * 0.82;
+    style.size = std::min(s.h * 0.82, 92.0);
     style.max_width = s.w - 30;
     style.metal_fill = true;
     style.metal = Metal::Gold;
@@ -397,6 +397,11 @@ void WordTitle(const Sketch& s, const char* word, Rgba glow) {
     style.shadow = 3;
     style.glow = 10;
     style.glow_color = glow;
+    // A soft dark cushion behind the word: titles sit over busy art (the lobby's sign, a panel).
+    Glow(s.cr, 14, {0, 0, 0, 0.8}, [&](cairo_t* c) {
+        RoundedRect(c, 24, 14, s.w - 48, s.h - 28, (s.h - 28) / 2);
+        cairo_fill(c);
+    });
     Sparkles(s.cr, s.w, s.h, 14, static_cast<unsigned>(s.w), {1, 1, 0.85, 0.9}, 6);
     Text(s.cr, s.fonts, word, s.w / 2, s.h / 2 + 2, style);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <stdexcept>
 
 #include "engine/theme_table.hpp"
@@ -68,9 +69,16 @@ class Screen {
         style.outline_color = {0, 0, 0, 0.5};
         if (align == 0.5)
             Text(_cr, _fonts, text, W / 2 + x, H / 2 - y, style);
+        else if (align == 0)
+            TextLeft(_cr, _fonts, text, W / 2 + x, H / 2 - y, style);
         else
             TextRight(_cr, _fonts, text, W / 2 + x, H / 2 - y, style);
         cairo_restore(_cr);
+    }
+
+    void Dim(double alpha) {
+        cairo_set_source_rgba(_cr, 0, 0, 0, alpha);
+        cairo_paint(_cr);
     }
 
     void Clip(double x, double y, double w, double h) {
@@ -273,6 +281,88 @@ void Lobby(Screen& screen, const std::vector<ThemeArt>& themes) {
     screen.Label("09:58", Face::Heavy, 42, 0, top - 71, {1, 1, 1, 1}, 240);
 }
 
+// The shop over the lobby: six packs, the VIP row, the video and hourly buttons.
+void Shop(Screen& screen, const std::vector<ThemeArt>& themes) {
+    Lobby(screen, themes);
+    screen.Dim(0.5);
+    const double py = 50;  // the pop-up centre: half the banner height above the window's
+    screen.Image("Images/popup", 0, py, 1, 1, 600, 900);
+    screen.Image("Images/bt_close", 285, py + 440);
+    screen.Image("Images/shop_title", 0, py + 390, 1, 1, 500, 74);
+    screen.Label("BUY CREDITS", Face::Heavy, 40, 0, py + 390, {1, 1, 1, 1}, 400);
+    screen.Image("Images/number_bg", 0, py + 310, 1, 1, 540, 60);
+    screen.Label("888888888888", Face::Digits, 30, 250, py + 315, GHOST, 500, 1);
+    screen.Label("2500", Face::Digits, 30, 250, py + 315, LIT, 500, 1);
+    screen.Label("CREDITS", Face::Sans, 26, -180, py + 310, {1, 1, 1, 1});
+    const char* amounts[] = {"12,000", "45,000", "105,000", "300,000", "1,050,000", "3,600,000"};
+    const char* prices[] = {"$ 1.99", "$ 4.99", "$ 9.99", "$ 19.99", "$ 49.99", "$ 99.99"};
+    for (int i = 0; i < 6; ++i) {
+        double y = py + 270 - 90 * (5.5 - i);
+        screen.Image("Images/shop_list", 0, y, 1, 1, 540, 80);
+        screen.Image("Images/coin_" + std::to_string(i + 1), -230, y);
+        if (i == 3) screen.Image("Images/shop_hot", -250, y + 25);
+        if (i == 5) screen.Image("Images/shop_best", -250, y + 25);
+        screen.Label(amounts[i], Face::Sans, 24, -75, y, {1, 1, 1, 1}, 160, 1);
+        screen.Label("x1", Face::Sans, 25, -25, y, {1, 1, 1, 1});
+        screen.Image("Images/vip_icon", 62, y - 20, 1, 1, 27, 27);
+        screen.Label(amounts[i], Face::Sans, 26, 25, y + 8, YELLOW, 160, 0);
+        screen.Image("Images/shop_buy", 225, y, 1, 1, 120, 70);
+        screen.Label(prices[i], Face::Sans, 24, 225, y - 6, {1, 1, 1, 1}, 110);
+    }
+    double vy = py - 305;
+    screen.Image("Images/bt_rect", 0, vy, 1, 1, 540, 50);
+    screen.Image("Images/shop_multiplier", -25, vy + 285, 1, 1, 76, 570);
+    screen.Image("Images/vip_icon", -25, vy, 1, 1, 76, 76);
+    screen.Image("Images/vip_0", -220, vy, 0.85);
+    screen.Label("VIP", Face::Heavy, 34, -150, vy, {243 / 255.0, 243 / 255.0, 99 / 255.0, 0.9}, 140,
+                 0);
+    screen.Label("1990 more to be a VIP", Face::Sans, 18, 25, vy, {1, 1, 1, 1}, 250, 0);
+    screen.Image("Images/bt_rect_red", -140, py - 390, 1, 1, 260, 80);
+    screen.Image("Images/shop_freecoins", -225, py - 390, 1, 1, 52, 50);
+    screen.Label("FREE COINS VIDEO", Face::Heavy, 22, -110, py - 390, {1, 1, 1, 1}, 190);
+    screen.Image("Images/bt_rect_gray", 140, py - 390, 1, 1, 260, 80);
+    screen.Image("Images/shop_bonuscoins", 55, py - 390, 1, 1, 57, 55);
+    screen.Label("HOURLY BONUS", Face::Heavy, 20, 170, py - 370, {1, 1, 1, 1}, 190);
+    screen.Label("--:--", Face::Heavy, 30, 175, py - 400, {1, 1, 1, 1}, 190);
+}
+
+// The daily bonus dialog over the lobby, as the reveal leaves it.
+void Daily(Screen& screen, const std::vector<ThemeArt>& themes) {
+    Lobby(screen, themes);
+    screen.Dim(0.5);
+    const double py = -47;
+    screen.Image("Images/popup_daily", 0, py, 1, 1, 540, 540);
+    screen.Image("Images/popup_daily_top", 0, py + 317);
+    screen.Image("Images/daily_title", 0, py + 387);
+    for (int n = 1; n <= 5; ++n) {
+        int k = n - 3;
+        double x = (k < 0 ? -1 : k > 0 ? 1 : 0) * std::pow(std::abs(k), 0.95) * 110;
+        double y = py + 270 - 10.0 * k * k;
+        screen.Image("Images/dailyx" + std::to_string(n), x, y, n == 1 ? 1.1 : 0.85);
+        double s = n == 1 ? 1.1 : 0.85;
+        screen.Image("Images/daily_day_bg", x, y - 55 * s, s);
+        screen.Label(n == 1 ? "TODAY" : "DAY " + std::to_string(n), Face::Sans, 25 * s, x,
+                     y - 55 * s, n == 1 ? YELLOW : Rgba{1, 1, 1, 1});
+    }
+    const char* values[] = {"500", "x1", "+0%"};
+    const char* captions[] = {"BONUS", "MULTIPLIER", "VIP BONUS"};
+    for (int b = 0; b < 3; ++b) {
+        double x = (b - 1) * 165.0;
+        screen.Image("Images/bt_rect", x, py + 50, 1, 1, 150, 140);
+        screen.Image("Images/daily_coin" + std::to_string(b + 1), x, py + 105);
+        screen.Label(values[b], Face::Sans, 40, x, py + 40, {1, 1, 1, 1}, 140);
+        screen.Label(captions[b], Face::Sans, 20, x, py, YELLOW, 140);
+    }
+    screen.Image("Images/daily_coin_bg", 0, py - 130);
+    screen.Image("Images/daily_coin_light/00", 0, py - 130);
+    screen.Label("500", Face::Sans, 56, 170, py - 110, YELLOW, 300, 1);
+    screen.Label("CREDITS", Face::Sans, 34, -170, py - 110, {1, 1, 1, 1}, 300, 0);
+    screen.Label("10", Face::Sans, 32, 170, py - 160, YELLOW, 300, 1);
+    screen.Label("VIP POINTS", Face::Sans, 26, -170, py - 160, {1, 1, 1, 1}, 300, 0);
+    screen.Image("Images/bt_green", 0, -317, 1, 1, 300, 80);
+    screen.Label("COLLECT", Face::Heavy, 38, 0, -317, {1, 1, 1, 1}, 280);
+}
+
 }  // namespace
 
 void WriteScreenPreviews(const std::filesystem::path& folder,
@@ -285,6 +375,18 @@ void WriteScreenPreviews(const std::filesystem::path& folder,
         screen.borders = borders;
         Lobby(screen, themes);
         screen.Save(folder / "preview_lobby.png");
+    }
+    {
+        Screen screen(sprites, fonts);
+        screen.borders = borders;
+        Shop(screen, themes);
+        screen.Save(folder / "preview_shop.png");
+    }
+    {
+        Screen screen(sprites, fonts);
+        screen.borders = borders;
+        Daily(screen, themes);
+        screen.Save(folder / "preview_daily.png");
     }
     for (const ThemeArt& art : themes) {
         Screen screen(sprites, fonts);
