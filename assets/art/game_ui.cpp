@@ -276,6 +276,15 @@ void ReelWindow(const Sketch& s) {
     cairo_set_source(cr, p);
     cairo_paint(cr);
     cairo_pattern_destroy(p);
+    // The drum's rims at the sides, so the strip reads as a reel even without its frame.
+    cairo_pattern_t* sides = cairo_pattern_create_linear(0, 0, s.w, 0);
+    cairo_pattern_add_color_stop_rgba(sides, 0.0, 0, 0, 0, 0.35);
+    cairo_pattern_add_color_stop_rgba(sides, 0.06, 0, 0, 0, 0.0);
+    cairo_pattern_add_color_stop_rgba(sides, 0.94, 0, 0, 0, 0.0);
+    cairo_pattern_add_color_stop_rgba(sides, 1.0, 0, 0, 0, 0.35);
+    cairo_set_source(cr, sides);
+    cairo_paint(cr);
+    cairo_pattern_destroy(sides);
 }
 
 void ReelCover(const Sketch& s) {
