@@ -43,6 +43,14 @@ void TopBar(const Sketch& s) {
     cairo_t* cr = s.cr;
     VerticalGradient(cr, 0, s.h, Hex("#2b1640"), Hex("#12071d"));
     cairo_paint(cr);
+    // Brushed sheen: faint diagonal strokes.
+    cairo_set_line_width(cr, 1);
+    for (double x = -s.h; x < s.w; x += 6) {
+        cairo_move_to(cr, x, 0);
+        cairo_line_to(cr, x + s.h, s.h);
+    }
+    SetColor(cr, {1, 1, 1, 0.025});
+    cairo_stroke(cr);
     cairo_rectangle(cr, 0, s.h - 14, s.w, 14);
     MetalGradient(cr, Metal::Gold, s.h - 14, s.h);
     cairo_fill(cr);

@@ -198,6 +198,21 @@ void Background(const Sketch& s) {
     cairo_rectangle(cr, 0, deck + 4, s.w, 18);
     VerticalGradient(cr, deck + 4, deck + 22, {0, 0, 0, 0.5}, {0, 0, 0, 0});
     cairo_fill(cr);
+    // A speaker grille across the deck, and a neon tube along its front edge.
+    for (double y = deck + 30; y < s.h - 8; y += 9)
+        for (double x = 6 + (static_cast<int>((y - deck) / 9) % 2) * 4.5; x < s.w; x += 9) {
+            cairo_arc(cr, x, y, 1.6, 0, 2 * M_PI);
+            SetColor(cr, {0, 0, 0, 0.35});
+            cairo_fill(cr);
+        }
+    Rgba neon = Hex(theme.palette.neon);
+    Glow(cr, 6, neon.WithAlpha(0.7), [&](cairo_t* c) {
+        cairo_rectangle(c, 0, deck + 8, s.w, 3);
+        cairo_fill(c);
+    });
+    cairo_rectangle(cr, 0, deck + 8, s.w, 2);
+    SetColor(cr, neon.Lighter(0.5));
+    cairo_fill(cr);
 }
 
 void Bar(const Sketch& s, bool upper) {

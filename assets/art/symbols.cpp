@@ -297,8 +297,9 @@ void DrawSymbol(cairo_t* cr, const Fonts& fonts, double w, double h, const Symbo
                 CherryShape(cr, w * 0.5, h * 0.52, h * 0.52);
             } else {
                 // A wild cherry: the fruit with its multiplier tag.
-                CherryShape(cr, w * 0.4, h * 0.52, h * 0.52);
-                Badge(cr, fonts, w * 0.78, h * 0.32, w * 0.36, h * 0.46, symbol.label, palette,
+                CherryShape(cr, w * 0.36, h * 0.47, h * 0.54);
+                // The tag sits low on the right, clear of the leaf.
+                Badge(cr, fonts, w * 0.8, h * 0.66, w * 0.34, h * 0.42, symbol.label, palette,
                       false);
             }
         } else if (symbol.kind == "wild") {
