@@ -492,7 +492,7 @@ void LobbyPicture(const Sketch& s) {
     prize.outline = 2;
     prize.glow = 8;
     prize.glow_color = Hex(theme.palette.glow).WithAlpha(0.8);
-    std::string top = "x" + FormatPays(theme.payout.empty() ? 0 : theme.payout[0]);
+    std::string top = "x" + FormatPays(theme.top_prize);
     Text(cr, s.fonts, top, s.w / 2, 418, prize);
     GlossyPlate(cr, 70, 444, s.w - 140, 40, 20, Hex("#1fa83a"), 3, Hex("#0b3d14"));
     TextStyle play;

@@ -77,6 +77,7 @@ ThemeArt ReadTheme(const json& node) {
         theme.rows.push_back(pay);
     }
     theme.rules = node.value("rules", std::vector<std::string>{});
+    theme.top_prize = node.value("top_prize", theme.payout.empty() ? 0.0 : theme.payout[0]);
     return theme;
 }
 

@@ -47,6 +47,7 @@ struct ThemeArt {
     std::map<int, SymbolArt> symbols;  // every code on the strips, in code order
     std::vector<PayRow> rows;
     std::vector<std::string> rules;
+    double top_prize = 0;  // the most one line pays, when it is not the first payout entry
 };
 
 // Reads the machines' art data; throws std::runtime_error with the reason on a bad file.
