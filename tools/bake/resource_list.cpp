@@ -1,5 +1,6 @@
 #include "tools/bake/resource_list.hpp"
 
+#include <cctype>
 #include <charconv>
 #include <fstream>
 #include <sstream>
@@ -115,10 +116,18 @@ std::vector<ResourceLine> ParseResourceList(const std::string& text) {
             std::string name = raw.substr(heading + 5);
             size_t end = name.find(" ---");
             name = name.substr(0, end);
-            size_t first = name.find_first_not_of(' ');
-            section = first == std::string::npos ? "common" : name.substr(first);
-            for (char& c : section)
-                if (c == ' ' || c == ',') c = '_';
+            // "buttons, pop-ups and plates" -> "buttons_pop_ups_and_plates": a plain file name.
+            section.clear();
+            for (char c : name) {
+                bool word = std::isalnum(static_cast<unsigned char>(c)) != 0;
+                if (word)
+                    section += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+                else if (!section.empty() && section.back() != '_')
+                    section += '_';
+            }
+            while (!section.empty() && section.back() == '_')
+                section.pop_back();
+            if (section.empty()) section = "common";
         }
         size_t hash = raw.find('#');
         if (hash != std::string::npos) raw.erase(hash);
