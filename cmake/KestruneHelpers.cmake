@@ -4,7 +4,10 @@ add_library(kestrune_options INTERFACE)
 target_include_directories(kestrune_options INTERFACE ${PROJECT_SOURCE_DIR})
 target_compile_options(kestrune_options INTERFACE
     -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual
-    -Wimplicit-fallthrough $<$<BOOL:${KESTRUNE_WERROR}>:-Werror>)
+    -Wimplicit-fallthrough $<$<BOOL:${KESTRUNE_WERROR}>:-Werror>
+    # GCC 12 at -O3 reports "literal" + std::string&& as an overlapping copy (a known false
+    # positive of that release); the warning is sound again from GCC 13.
+    $<$<AND:$<CXX_COMPILER_ID:GNU>,$<VERSION_LESS:$<CXX_COMPILER_VERSION>,13>>:-Wno-restrict>)
 target_compile_definitions(kestrune_options INTERFACE
     KESTRUNE_VERSION="${PROJECT_VERSION}")
 if(KESTRUNE_SANITIZE)
