@@ -1,8 +1,8 @@
 // The main of every test program: tests run headless, whatever the machine has, unless the
 // caller chose SDL drivers of its own.
-#include <gmock/gmock.h>
-
 #include <cstdlib>
+
+#include <gmock/gmock.h>
 
 int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
