@@ -1,10 +1,15 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: unit and end-to-end tests (headless: SDL's
-# dummy video and audio drivers, virtual clock), then each fuzz target for a short,
-# bounded time. Exit status 0 only when all of it passed.
+# Checks the format, builds everything and runs every test: unit and end-to-end tests
+# (headless: SDL's dummy video and audio drivers, virtual clock), then each fuzz target for
+# a short, bounded time. Exit status 0 only when all of it passed.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 scripts/deps.sh
+
+# Every C++ file keeps the repository's format (checked in a git checkout).
+if git rev-parse --git-dir >/dev/null 2>&1; then
+    git ls-files -z '*.cpp' '*.hpp' | xargs -0 clang-format --dry-run --Werror
+fi
 
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 jobs=$(nproc)
