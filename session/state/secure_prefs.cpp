@@ -92,18 +92,19 @@ SecurePrefs::SecurePrefs(const std::filesystem::path& folder, LogSink log, Mode 
         SetAside(key_path, "damaged");
         key.status = InstallKeyRead::Status::Missing;
     }
-    if (key.status == InstallKeyRead::Status::Missing) {
-        // Values sealed under a lost key can never be read again; keep the old store for
-        // support but start a new one.
-        if (kestrune::Exists(db_path)) SetStoreAside(db_path, "orphaned");
-        if (auto error = CreateInstallKey(key_path, key.key); !error.empty()) {
-            // Another process may have just made it; take theirs.
-            key = ReadInstallKey(key_path);
-            if (key.status != InstallKeyRead::Status::Good) {
-                _open_error = error;
-                Log(error);
-                return;
-            }
+    // A store left by a lost key is not set aside here but below, by its tag: a game started
+    // at the same moment may have just made both the key and a fresh store. Such a game may
+    // also take our unfinished key file for a leftover and remove it, so try more than once.
+    for (int attempt = 0; attempt < 3 && key.status == InstallKeyRead::Status::Missing; ++attempt) {
+        const auto error = CreateInstallKey(key_path, key.key);
+        if (error.empty()) break;
+        // Another process may have just made it; take theirs.
+        key = ReadInstallKey(key_path);
+        if (key.status == InstallKeyRead::Status::Good) break;
+        if (key.status == InstallKeyRead::Status::Damaged || attempt == 2) {
+            _open_error = error;
+            Log(error);
+            return;
         }
     }
     _cipher = std::make_unique<PrefsCipher>(key.key);
@@ -171,8 +172,14 @@ SecurePrefs::Opened SecurePrefs::OpenDatabase(const std::filesystem::path& path,
     if (mode == Mode::ReadWrite) {
         // WAL with FULL: each commit is flushed to disk before it returns (NORMAL would survive
         // a crash of the game but could lose the last commits on power loss).
-        ok = Execute("PRAGMA journal_mode=WAL") && Execute("PRAGMA synchronous=FULL") &&
-             Execute(SCHEMA);
+        // Switching a new store to WAL does not wait for a lock another game holds (two
+        // started at once): wait here, as long as the busy timeout would.
+        ok = Execute("PRAGMA journal_mode=WAL");
+        for (int wait = 0; !ok && sqlite3_errcode(_db) == SQLITE_BUSY && wait < 40; ++wait) {
+            sqlite3_sleep(50);
+            ok = Execute("PRAGMA journal_mode=WAL");
+        }
+        ok = ok && Execute("PRAGMA synchronous=FULL") && Execute(SCHEMA);
     }
     ok = ok && Execute("PRAGMA quick_check") && Prepare();
     if (ok) return Opened::Ok;

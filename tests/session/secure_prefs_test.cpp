@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "session/state/player_wallet.hpp"
 #include "session/state/stored_keys.hpp"
@@ -277,6 +279,46 @@ TEST(DataFolderContents, ShowNoKeyNameOrAmount) {
     std::set_intersection(first.begin(), first.end(), second.begin(), second.end(),
                           std::back_inserter(both));
     EXPECT_THAT(both, ::testing::IsEmpty());
+}
+
+// Two copies of the game started at once on a new install: one makes the key, the other takes
+// it, and neither sets the other's fresh store aside, so every value either wrote is kept.
+TEST(SecurePrefsFirstStart, GamesStartedTogetherShareOneStore) {
+    constexpr int GAMES = 6;
+    for (int round = 0; round < 20; ++round) {
+        testing::TempFolder folder;
+        int barrier[2];
+        ASSERT_EQ(::pipe(barrier), 0);
+        std::vector<pid_t> games;
+        for (int game = 0; game < GAMES; ++game) {
+            const pid_t pid = ::fork();
+            ASSERT_GE(pid, 0);
+            if (pid == 0) {
+                ::close(barrier[1]);
+                char go = 0;
+                (void)!::read(barrier[0], &go, 1);  // returns when the parent closes its end
+                SecurePrefs prefs(folder.Path(), LogSink{});
+                ::_exit(prefs.SetInt("SpinCount" + std::to_string(game + 1), game + 1) ? 0 : 1);
+            }
+            games.push_back(pid);
+        }
+        ::close(barrier[0]);
+        ::close(barrier[1]);
+        for (const pid_t pid : games) {
+            int status = 0;
+            ::waitpid(pid, &status, 0);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "round " << round;
+        }
+        SecurePrefs prefs(folder.Path(), LogSink{});
+        for (int game = 0; game < GAMES; ++game) {
+            EXPECT_EQ(prefs.GetInt("SpinCount" + std::to_string(game + 1), 0), game + 1)
+                << "round " << round << ", game " << game + 1;
+        }
+        for (const auto& name : folder.Names())
+            EXPECT_EQ(name.find("orphaned"), std::string::npos)
+                << "round " << round << ": " << name;
+        if (::testing::Test::HasFailure()) return;
+    }
 }
 
 }  // namespace
