@@ -1,12 +1,24 @@
 #include "session/state/player_wallet.hpp"
 
 #include <algorithm>
+#include <limits>
 
 #include "session/economy/economy_rules.hpp"
 #include "session/state/durable_file.hpp"
 #include "session/state/stored_keys.hpp"
 
 namespace kestrune {
+
+namespace {
+
+// A record file edited to hold a figure near the limit must not turn a win into a debt.
+int64_t AddClamped(int64_t total, int64_t change) {
+    int64_t sum = 0;
+    if (!__builtin_add_overflow(total, change, &sum)) return sum;
+    return change > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
+}
+
+}  // namespace
 
 CreditingRule GetCreditingRule(CreditEvent event) {
     using enum CounterUpdate;
@@ -75,9 +87,9 @@ void PlayerWallet::SaveCash() {
 bool PlayerWallet::ChangeCredit(CreditEvent event, int64_t credit_change, int64_t vip_change) {
     const auto rule = GetCreditingRule(event);
     const int32_t old_rank = _rank;
-    _credit += credit_change;
+    _credit = AddClamped(_credit, credit_change);
     if (vip_change != 0) {
-        _vip += vip_change;
+        _vip = AddClamped(_vip, vip_change);
         _rank = GetVIPRank(_vip);
     }
     if (rule.is_saved) SaveCash();

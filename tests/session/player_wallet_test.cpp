@@ -1,5 +1,7 @@
 #include "session/state/player_wallet.hpp"
 
+#include <limits>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -158,6 +160,19 @@ TEST_F(PlayerWalletTest, AnUnwritableFolderKeepsTheNumbersInMemory) {
     player->ChangeCredit(CreditEvent::HourlyBonus, 500);
     EXPECT_EQ(player->GetCredit(), 3000);
     EXPECT_THAT(log, ::testing::Contains(::testing::HasSubstr("not saved")));
+}
+
+TEST_F(PlayerWalletTest, FiguresAtTheLimitOfAnEditedFileStayThereInsteadOfWrapping) {
+    constexpr int64_t MOST = std::numeric_limits<int64_t>::max();
+    ASSERT_EQ(WriteRecordFile(folder / "playerinfo.dat", {MOST - 100, MOST - 10}), "");
+    auto player = Start();
+    player->ChangeCredit(CreditEvent::PackBought, 3'600'000, 10'000);
+    EXPECT_EQ(player->GetCredit(), MOST);
+    EXPECT_EQ(player->GetVIP(), MOST);
+    EXPECT_EQ(player->GetRank(), 6);
+    EXPECT_EQ(File().data, (PlayerData{MOST, MOST}));
+    player->ChangeCredit(CreditEvent::SpinStarted, -100'000);
+    EXPECT_EQ(player->GetCredit(), MOST - 100'000);
 }
 
 }  // namespace
