@@ -12,8 +12,8 @@ namespace kestrune {
 class Label;
 
 // The credit display: shows a number in "{0:#,###0}" form and counts it up toward a higher
-// target on the fixed step, one tick every 15 steps (0.075 s) by the largest step of the
-// count-up table below what is left, ending exactly on the target. Advances on the fixed step.
+// target on the fixed step, one tick every 15 steps (0.075 s) by the step the count-up table
+// gives for what is left, ending exactly on the target. Advances on the fixed step.
 class Number : public Component {
   public:
     explicit Number(Element& element);

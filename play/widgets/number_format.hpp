@@ -9,7 +9,7 @@ namespace kestrune {
 std::string FormatNumber(std::int64_t value);
 
 // How far a counting credit display moves in one of its ticks when `diff` is still to go.
-// Every step is below the remaining difference, so a count ends exactly on its target.
+// No step exceeds the remaining difference, so a count ends exactly on its target.
 std::int64_t CountStep(std::int64_t diff);
 
 }  // namespace kestrune

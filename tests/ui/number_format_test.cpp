@@ -27,7 +27,7 @@ TEST(FormatNumber, GroupsDigitsInThreesWithCommas) {
         EXPECT_EQ(FormatNumber(c.value), c.text) << c.value;
 }
 
-TEST(CountStep, TakesTheLargestStepBelowTheRemainingDifference) {
+TEST(CountStep, TakesTheStepOfTheBandTheRemainingDifferenceLiesIn) {
     const struct {
         std::int64_t diff;
         std::int64_t step;
