@@ -80,6 +80,19 @@ TEST(SimCli, SimulateIsRepeatableForASeedAndThreadCount) {
     EXPECT_EQ(nlohmann::json::parse(fixed.out)["lb"], 70);
 }
 
+TEST(SimCli, LeadingZerosAreDecimal) {
+    const SimRun run = Sim("simulate --theme x5 --spins 010 --seed 007 --bet-index 01 --json");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto json = nlohmann::json::parse(run.out);
+    EXPECT_EQ(json["spins"], 10);
+    EXPECT_EQ(json["seed"], 7);
+    EXPECT_EQ(json["stake_total"], 10 * 100);
+
+    const SimRun bankroll =
+        Sim("simulate --theme triplex4 --spins 10 --luck live --credit 200 --seed 1 --json");
+    EXPECT_EQ(bankroll.status, 0) << bankroll.err;
+}
+
 TEST(SimCli, BadInputIsOneLineOnStderrAndStatusTwo) {
     const char* cases[] = {
         "simulate --theme x6 --spins 10",
@@ -94,6 +107,14 @@ TEST(SimCli, BadInputIsOneLineOnStderrAndStatusTwo) {
         "eval --theme x5 --bet 0 --stops 1,2,3",
         "eval --theme x5 --bet 50 --stops 1,2,3 --frobnicate",
         "",
+        // Numbers are plain decimal: no other base, no wrapped or clipped seeds.
+        "simulate --theme x5 --spins 0x10",
+        "simulate --theme x5 --spins 10 --seed -1",
+        "simulate --theme x5 --spins 10 --seed 18446744073709551616",
+        "eval --theme x5 --bet 0x32 --stops 1,2,3",
+        // A live bankroll has to pay for the first spin.
+        "simulate --theme x5 --spins 10 --luck live --credit 49",
+        "simulate --theme triplex4 --spins 10 --luck live --credit 199",
     };
     for (const char* args : cases) {
         const SimRun run = Sim(args);
