@@ -24,9 +24,8 @@ struct SimulationOptions {
     uint64_t seed = 1;
     int32_t bet_index = 0;
     LuckMode luck = LuckMode::base;
-    int64_t credit =
-        2500;             // live: the starting bankroll (one stake at least), given back when broke
-    int32_t threads = 1;  // each runs its own stream: the seed's generator jumped once per thread
+    int64_t credit = 2500;  // live: the starting bankroll (a stake at least), back when broke
+    int32_t threads = 1;    // each runs its own stream: the seed's generator jumped once per thread
 };
 
 struct SimulationResult {
