@@ -78,6 +78,21 @@ INSTANTIATE_TEST_SUITE_P(Counts, NumberCount,
                                          CountCase{1'000'000, 42, "1,000,000"},
                                          CountCase{1, 1, "1"}));
 
+TEST_F(NumberTest, CountsOnTheFixedStepAtSixtyFramesASecond) {
+    int completions = 0;
+    double done_at = -1;
+    number->SetNumberWithAnimation(1000, [&] {
+        ++completions;
+        done_at = stage.Time();
+    });
+    for (int frame = 0; frame < 600 && completions == 0; ++frame)
+        stage.RunFrame(16'666'667);
+    // 34 ticks of 15 fixed steps: 2.55 s, reached in the frame that completes the last step.
+    EXPECT_EQ(shown.size(), 34u);
+    EXPECT_GE(done_at, 2.55 - 1e-6);
+    EXPECT_LT(done_at, 2.55 + 1.0 / 60);
+}
+
 TEST_F(NumberTest, TheStepsFromZeroToAThousandFollowTheTable) {
     number->SetNumberWithAnimation(1000, nullptr);
     CountToRest();
@@ -194,6 +209,20 @@ TEST_F(SpriteAnimationTest, AtSevenFramesASecondTheImageChangesEvery28StepsAndLo
                                                             {84, "Images/bonus_frame/02"},
                                                             {112, "Images/bonus_frame/00"}};
     EXPECT_EQ(changes, expected);
+}
+
+TEST_F(SpriteAnimationTest, ChangesFramesOnTheFixedStepAtSixtyFramesASecond) {
+    SpriteAnimation& animation = NewAnimation();
+    animation.SetSprites("Images/bonus_frame", 5);
+    animation.Play(7, true);
+    double changed_at = -1;
+    for (int frame = 0; frame < 120 && changed_at < 0; ++frame) {
+        stage.RunFrame(16'666'667);
+        if (Shown() != "Images/bonus_frame/00") changed_at = stage.Time();
+    }
+    // The second tick, 56 fixed steps (0.28 s) in, shows the next picture.
+    EXPECT_GE(changed_at, 0.28 - 1e-6);
+    EXPECT_LT(changed_at, 0.28 + 1.0 / 60);
 }
 
 TEST_F(SpriteAnimationTest, StoppingHidesTheImageUnlessAskedToKeepIt) {

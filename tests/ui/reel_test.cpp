@@ -161,6 +161,17 @@ TEST_F(ReelTest, StartingASpinEndsTheCentrePulse) {
     EXPECT_EQ(lit.GetElement().ChildCount(), 0u);
 }
 
+TEST_F(ReelTest, MovesOnlyOnWholeFixedSteps) {
+    reel->SpinReel(0);
+    Steps(2);  // the start sequence runs, then one step of the kick
+    const float before = reel->ItemAt(3)->GetElement().position.y;
+    ASSERT_GT(before, 0.0f);
+    stage.RunFrame(4'000'000);  // shorter than a fixed step: no motion
+    EXPECT_EQ(reel->ItemAt(3)->GetElement().position.y, before);
+    stage.RunFrame(1'000'000);  // the step completes
+    EXPECT_NE(reel->ItemAt(3)->GetElement().position.y, before);
+}
+
 TEST_F(ReelTest, HaltStopsAtOnceOnTheGridWithoutReports) {
     reel->SpinReel(0);
     reel->StopReel(0.3f, 5);

@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/components/item.hpp"
 #include "platform/core/element.hpp"
 #include "platform/core/graphic.hpp"
 #include "platform/core/stage.hpp"
 #include "play/widgets/effect.hpp"
 #include "play/widgets/float.hpp"
 #include "play/widgets/hold_button.hpp"
+#include "play/widgets/number.hpp"
 #include "play/widgets/object_animation.hpp"
 #include "play/widgets/text_animation.hpp"
 
@@ -189,6 +191,38 @@ TEST_F(WidgetTest, APauseLeavesADestroyedLabelAlone) {
     text.Destroy();
     Run(0.2);
     EXPECT_FALSE(blink.isBlinking);
+}
+
+// A frame shorter than a fixed step runs no fixed step: what runs on the frame time has moved,
+// what counts fixed steps has not.
+TEST_F(WidgetTest, EachWidgetAdvancesOnItsOwnClock) {
+    Element& element = NewElement();
+    auto& image = element.AddComponent<Swatch>();
+    auto& flash = element.AddComponent<Effect>();
+    auto& bob = NewElement().AddComponent<Float>();
+    auto& pop = NewElement().AddComponent<ObjectAnimation>();
+    auto& hold = NewElement().AddComponent<HoldButton>();
+    auto& cell = NewElement().AddComponent<Item>();
+    auto& count = NewElement().AddComponent<Number>();
+    image.color = {1, 1, 1, 0};
+    flash.RunEffect(1, 0, 0, 1);
+    bob.RunFloat(1, 0, 10);
+    pop.Pop(1, 2, 1);
+    hold.Init(nullptr, 1.5f);
+    hold.OnPointerDown({});
+    cell.RunEffect(0);
+    count.SetNumberWithAnimation(1000, nullptr);
+
+    stage.RunFrame(4 * MS);
+    EXPECT_FLOAT_EQ(flash.timer, 0.004f);
+    EXPECT_FLOAT_EQ(bob.timer, 0.004f);
+    EXPECT_FLOAT_EQ(pop.GetElement().scale.x, 1.012f);
+    EXPECT_FLOAT_EQ(hold.timer, 0.004f);
+    EXPECT_FLOAT_EQ(cell.timerEffect, 0.004f);
+    EXPECT_EQ(count.timer, 0);
+
+    stage.RunFrame(1 * MS);  // completes the first fixed step
+    EXPECT_EQ(count.timer, 1);
 }
 
 TEST_F(WidgetTest, AWidgetOnAHiddenElementWaitsWhereItWas) {
