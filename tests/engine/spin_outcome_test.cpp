@@ -216,6 +216,123 @@ TEST(Steering, BigBonusFirstSpinShowsExactlyOneWildOnTheCentreLine) {
     }
 }
 
+// Themes whose steering the return test checks only as a law of stops: here the order and the
+// bounds of every draw, and which branch each draw takes.
+TEST(Steering, EachThemeDrawsInItsOwnOrder) {
+    struct Case {
+        const char* what;
+        Theme theme;
+        int32_t lb;
+        std::vector<Draw> steering;  // after the three uniform draws
+        Stops expected;
+        int32_t theme_spin_count = 1;
+    };
+    const Case cases[] = {
+        {"triple9 moves reel 2 up off reel 0's parity",
+         Theme::triple9,
+         35,
+         {{0, 100, 99},
+          {2, 25, 6},
+          {0, 100, 0},
+          {0, 26, 3},
+          {0, 100, 35},
+          {2, 25, 10},
+          {0, 100, 4}},
+         {6, 3, 11}},
+        {"triple9 moves reel 2 down when it is below reel 0",
+         Theme::triple9,
+         35,
+         {{0, 100, 99},
+          {2, 25, 20},
+          {0, 100, 99},
+          {2, 25, 5},
+          {0, 100, 99},
+          {2, 25, 4},
+          {0, 100, 0}},
+         {20, 5, 3}},
+        {"triple9 in a streak makes no parity draw",
+         Theme::triple9,
+         65,
+         {{0, 100, 99}, {2, 25, 6}, {0, 100, 99}, {2, 25, 5}, {0, 100, 99}, {2, 25, 10}},
+         {6, 5, 10}},
+        {"tripledouble keeps the wild out of the window without luck",
+         Theme::tripledouble,
+         35,
+         {{0, 100, 34}, {0, 30, 0}, {0, 100, 35}, {2, 29, 2}, {0, 100, 99}, {2, 29, 28}},
+         {0, 2, 28}},
+        {"wildcherry: lucky, then off the window, then off the centre",
+         Theme::wildcherry,
+         30,
+         {{0, 100, 29},
+          {0, 26, 0},
+          {0, 100, 30},
+          {0, 100, 39},
+          {2, 25, 2},
+          {0, 100, 30},
+          {0, 100, 40},
+          {1, 26, 1}},
+         {0, 2, 1}},
+        {"rwb pulls a lucky stop onto a symbol below 25",
+         Theme::rwb,
+         20,
+         {{0, 100, 19},
+          {0, 32, 7},
+          {0, 100, 24},
+          {0, 100, 20},
+          {2, 31, 30},
+          {0, 100, 0},
+          {0, 32, 5},
+          {0, 100, 25}},
+         {6, 30, 5}},
+        {"x100 pulls onto a symbol below 15 only",
+         Theme::x100,
+         30,
+         {{0, 100, 0},
+          {0, 38, 9},
+          {0, 100, 14},
+          {0, 100, 0},
+          {0, 38, 9},
+          {0, 100, 15},
+          {0, 100, 99},
+          {0, 37, 8}},
+         {8, 9, 9}},
+        {"bigbonus lucky reels draw a second even stop while no wild shows",
+         Theme::bigbonus,
+         5,
+         {{0, 100, 4},
+          {0, 16, 3},
+          {0, 100, 4},
+          {0, 16, 2},
+          {0, 16, 0},
+          {0, 100, 4},
+          {0, 16, 5},
+          {0, 7, 0}},
+         {6, 0, 10}},
+        {"bigbonus unlucky reels 0 and 1 draw the wild once more, reel 2 never",
+         Theme::bigbonus,
+         5,
+         {{0, 100, 5},
+          {0, 32, 0},
+          {0, 32, 0},
+          {0, 100, 5},
+          {0, 32, 3},
+          {0, 100, 5},
+          {0, 32, 0},
+          {0, 7, 2}},
+         {0, 3, 0}},
+    };
+    for (const Case& c : cases) {
+        LoadedTheme loaded(c.theme);
+        std::vector<Draw> draws;
+        for (size_t r = 0; r < 3; ++r)
+            draws.push_back({0, static_cast<int32_t>(loaded.tables.REEL[r].size()), 1});
+        draws.insert(draws.end(), c.steering.begin(), c.steering.end());
+        ScriptedSpin spin(c.theme, c.lb, draws, c.theme_spin_count);
+        EXPECT_TRUE(spin.finished) << c.what;
+        EXPECT_EQ(spin.StopsOf(), c.expected) << c.what;
+    }
+}
+
 // --- After the win -------------------------------------------------------------------------
 
 TEST(AfterWin, X5DrawsABigWinAgainAndTheSecondResultStands) {
