@@ -20,10 +20,16 @@ constexpr size_t FILE_BYTES = MAGIC.size() + sizeof(InstallKey);
 }  // namespace
 
 InstallKeyRead ReadInstallKey(const std::filesystem::path& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Not blocking, so a pipe left under the key's name cannot hold the game at its start.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         return {.status = errno == ENOENT ? InstallKeyRead::Status::Missing
                                           : InstallKeyRead::Status::Damaged};
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return {.status = InstallKeyRead::Status::Damaged};
     }
     uint8_t bytes[FILE_BYTES + 1];
     size_t size = 0;

@@ -5,11 +5,13 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "session/state/install_key.hpp"
 #include "session/state/player_wallet.hpp"
 #include "session/state/stored_keys.hpp"
 #include "tests/session/temp_folder.hpp"
@@ -180,6 +182,30 @@ TEST_F(SecurePrefsTest, DamagedFilesAreSetAsideNotDeleted) {
             is_aside = is_aside || name.starts_with(c.aside);
         EXPECT_TRUE(is_aside) << c.file;
     }
+}
+
+TEST_F(SecurePrefsTest, AKeyFileThatIsNotAFileIsSetAsideWithoutWaitingOnIt) {
+    ASSERT_EQ(::mkfifo((folder / "prefs.key").c_str(), 0600), 0);
+    const pid_t game = ::fork();
+    ASSERT_GE(game, 0);
+    if (game == 0) {
+        SecurePrefs prefs(folder.Path(), LogSink{});
+        ::_exit(prefs.IsOpen() && prefs.SetInt("Day", 1) ? 0 : 1);
+    }
+    int status = 0;
+    pid_t done = 0;
+    for (int wait = 0; wait < 500 && done == 0; ++wait) {
+        done = ::waitpid(game, &status, WNOHANG);
+        if (done == 0) ::usleep(10'000);
+    }
+    if (done == 0) {
+        ::kill(game, SIGKILL);
+        ::waitpid(game, &status, 0);
+        FAIL() << "the store waited on the pipe";
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_TRUE(AnyNameStartsWith("prefs.key.damaged-"));
+    EXPECT_EQ(ReadInstallKey(folder / "prefs.key").status, InstallKeyRead::Status::Good);
 }
 
 TEST_F(SecurePrefsTest, AStoreThatCannotOpenReadsDefaultsAndRefusesWrites) {
