@@ -41,10 +41,11 @@ InstallKeyRead ReadInstallKey(const std::filesystem::path& path) {
     }
     ::close(fd);
     InstallKeyRead read{.status = InstallKeyRead::Status::Damaged};
-    if (size != FILE_BYTES || std::memcmp(bytes, MAGIC.data(), MAGIC.size()) != 0) return read;
-    std::memcpy(read.key.data(), bytes + MAGIC.size(), read.key.size());
+    if (size == FILE_BYTES && std::memcmp(bytes, MAGIC.data(), MAGIC.size()) == 0) {
+        std::memcpy(read.key.data(), bytes + MAGIC.size(), read.key.size());
+        read.status = InstallKeyRead::Status::Good;
+    }
     sodium_memzero(bytes, sizeof bytes);
-    read.status = InstallKeyRead::Status::Good;
     return read;
 }
 

@@ -74,6 +74,7 @@ SecurePrefs::SecurePrefs(const std::filesystem::path& folder, LogSink log, Mode 
             return;
         }
         _cipher = std::make_unique<PrefsCipher>(key.key);
+        sodium_memzero(key.key.data(), key.key.size());
         if (OpenDatabase(db_path, mode) != Opened::Ok) return;
         const auto match = MatchesInstallKey(mode);
         if (match != KeyMatch::Same) {
