@@ -272,7 +272,13 @@ void App::HandleEvent(const SDL_Event& event) {
                     _is_minimised = true;
                     EnterBackground();
                     break;
+                // Desktops differ in what they send when a minimised window comes back (a
+                // maximised one may report only MAXIMIZED or EXPOSED), so any sign that the
+                // window shows again ends the minimised state.
                 case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_EXPOSED:
                     _is_minimised = false;
                     EnterForeground();
                     break;

@@ -250,5 +250,37 @@ TEST(WindowedApp, FollowsTheWindowSizeOnTheDummyDriver) {
     EXPECT_EQ(app.GetStage().Root().size, sizes.back());
 }
 
+// Desktops differ in what a minimised window sends when it comes back; every one of those
+// events returns the game to the foreground, exactly once.
+TEST(WindowedApp, AMinimisedWindowComesBackOnAnySignThatItShows) {
+    App app(AppOptions{});
+    std::string error;
+    ASSERT_TRUE(app.Open(error)) << error;
+    SDL_Window* window = app.Window();
+    if (window == nullptr) GTEST_SKIP() << "no window on this video driver";
+    int backgrounds = 0;
+    int foregrounds = 0;
+    app.on_background = [&] { ++backgrounds; };
+    app.on_foreground = [&] { ++foregrounds; };
+    auto send = [&](SDL_WindowEventID id) {
+        SDL_Event event{};
+        event.type = SDL_WINDOWEVENT;
+        event.window.windowID = SDL_GetWindowID(window);
+        event.window.event = id;
+        SDL_PushEvent(&event);
+        app.Frame();
+    };
+    for (SDL_WindowEventID back : {SDL_WINDOWEVENT_RESTORED, SDL_WINDOWEVENT_MAXIMIZED,
+                                   SDL_WINDOWEVENT_SHOWN, SDL_WINDOWEVENT_EXPOSED}) {
+        SCOPED_TRACE(back);
+        const int before = foregrounds;
+        send(SDL_WINDOWEVENT_MINIMIZED);
+        send(back);
+        send(back);
+        EXPECT_EQ(foregrounds, before + 1);
+    }
+    EXPECT_EQ(backgrounds, 4);
+}
+
 }  // namespace
 }  // namespace kestrune
