@@ -19,6 +19,7 @@
 #include "platform/ui/image.hpp"
 #include "platform/ui/label.hpp"
 #include "tests/media/asset_folder.hpp"
+#include "tests/media/software_canvas.hpp"
 
 namespace kestrune {
 namespace {
@@ -33,21 +34,13 @@ struct Screen {
         folder.WriteManifest();
         resources = std::make_unique<Resources>(folder.Dir());
         stage.resources = resources.get();
-        surface = SDL_CreateRGBSurfaceWithFormat(0, 640, 1136, 32, SDL_PIXELFORMAT_RGBA32);
-        renderer = SDL_CreateSoftwareRenderer(surface);
-        painter = std::make_unique<Painter>(renderer, Vec2{640, 1136}, 1.0f);
-    }
-    ~Screen() {
-        painter.reset();
-        SDL_DestroyRenderer(renderer);
-        SDL_FreeSurface(surface);
     }
     testing::AssetFolder folder;
     std::unique_ptr<Resources> resources;
     Stage stage;
-    SDL_Surface* surface = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    std::unique_ptr<Painter> painter;
+    testing::SoftwareCanvas canvas{640, 1136};
+    SDL_Renderer* renderer = canvas.Renderer();
+    Painter* painter = canvas.IsReady() ? &canvas.GetPainter() : nullptr;
 };
 
 Vec2 Place(int i) {

@@ -24,6 +24,7 @@
 #include "play/reel/reel.hpp"
 #include "play/showcase/reel_showcase.hpp"
 #include "screens/element_factory.hpp"
+#include "tests/media/software_canvas.hpp"
 
 namespace kestrune {
 namespace {
@@ -124,32 +125,22 @@ struct PaintedScreen {
         resources = std::make_unique<Resources>(
             FindAssetsDir(assets != nullptr ? assets : "", std::filesystem::current_path()));
         stage.resources = resources.get();
-        surface = SDL_CreateRGBSurfaceWithFormat(0, 640, 1136, 32, SDL_PIXELFORMAT_RGBA32);
-        renderer = SDL_CreateSoftwareRenderer(surface);
-        painter = std::make_unique<Painter>(renderer, Vec2{640, 1136}, 1.0f);
         const ElementFactory factory(stage);
         BuildReelShowcase(*stage.FindLayer("GameView"), factory, Theme::triplex4, {640, 1136}, 11,
                           nullptr);
         for (int frame = 0; frame < 45; ++frame)
             stage.RunFrame(16'666'667);  // all spinning
     }
-    ~PaintedScreen() {
-        painter.reset();
-        if (renderer != nullptr) SDL_DestroyRenderer(renderer);
-        if (surface != nullptr) SDL_FreeSurface(surface);
-    }
     std::unique_ptr<Resources> resources;
     Stage stage;
-    SDL_Surface* surface = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    std::unique_ptr<Painter> painter;
+    testing::SoftwareCanvas canvas{640, 1136};
 };
 
 // One whole frame of 1/60 s: three or four fixed steps of every reel, the frame updates, and
 // painting. budget_share is the frame's cost as a share of the 16.7 ms a frame may take.
 void BM_WholeFrameOfTwelveReels(benchmark::State& state) {
     PaintedScreen screen;
-    if (screen.renderer == nullptr) {
+    if (!screen.canvas.IsReady()) {
         state.SkipWithError("no software renderer");
         return;
     }
@@ -160,7 +151,7 @@ void BM_WholeFrameOfTwelveReels(benchmark::State& state) {
         const auto before = Clock::now();
         screen.stage.RunFrame(16'666'667);
         const auto updated = Clock::now();
-        screen.painter->PaintTree(screen.stage.Root());
+        screen.canvas.GetPainter().PaintTree(screen.stage.Root());
         paint += Clock::now() - updated;
         update += updated - before;
     }

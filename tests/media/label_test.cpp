@@ -9,6 +9,7 @@
 #include "platform/text/font_runs.hpp"
 #include "platform/text/text_renderer.hpp"
 #include "tests/media/asset_folder.hpp"
+#include "tests/media/software_canvas.hpp"
 
 namespace kestrune {
 namespace {
@@ -24,15 +25,9 @@ class LabelTest : public ::testing::Test {
         folder.WriteManifest();
         resources = std::make_unique<Resources>(folder.Dir());
         stage.resources = resources.get();
-        surface = SDL_CreateRGBSurfaceWithFormat(0, 200, 100, 32, SDL_PIXELFORMAT_RGBA32);
-        renderer = SDL_CreateSoftwareRenderer(surface);
-        ASSERT_NE(renderer, nullptr) << SDL_GetError();
-        painter = std::make_unique<Painter>(renderer, Vec2{200, 100}, 1.0f);
-    }
-    void TearDown() override {
-        painter.reset();
-        SDL_DestroyRenderer(renderer);
-        SDL_FreeSurface(surface);
+        canvas = std::make_unique<testing::SoftwareCanvas>(200, 100);
+        ASSERT_TRUE(canvas->IsReady()) << SDL_GetError();
+        painter = &canvas->GetPainter();
     }
 
     Label& AddLabel(const char* font, const char* text, int size, Vec2 box) {
@@ -59,9 +54,8 @@ class LabelTest : public ::testing::Test {
     testing::AssetFolder folder;
     std::unique_ptr<Resources> resources;
     Stage stage;
-    SDL_Surface* surface = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    std::unique_ptr<Painter> painter;
+    std::unique_ptr<testing::SoftwareCanvas> canvas;
+    Painter* painter = nullptr;
 };
 
 TEST_F(LabelTest, TextIsDrawnInsideItsBoxAndCatchesNoTouches) {
