@@ -106,6 +106,17 @@ std::string ReadEntry(const json& item, ResourceEntry& entry) {
     return {};
 }
 
+// A short name for a skipped item in the log. The item is never printed whole: a
+// deeply nested one would exhaust the stack while being turned back into text.
+std::string Describe(const json& item) {
+    if (item.is_object()) {
+        const auto path = item.find("path");
+        if (path != item.end() && path->is_string())
+            return path->get_ref<const std::string&>().substr(0, MAX_PATH_LENGTH);
+    }
+    return item.type_name();
+}
+
 }  // namespace
 
 Manifest::Manifest(std::vector<ResourceEntry> entries) {
@@ -167,7 +178,7 @@ Manifest ParseManifest(std::string_view json_text) {
         }
         ResourceEntry entry;
         if (std::string problem = ReadEntry(item, entry); !problem.empty()) {
-            Logger::Log("manifest: entry skipped: " + problem, item.dump().substr(0, 200));
+            Logger::Log("manifest: entry skipped: " + problem, Describe(item));
             continue;
         }
         entries.push_back(std::move(entry));

@@ -1,6 +1,7 @@
 #include "platform/resources/manifest.hpp"
 
 #include <fstream>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -79,6 +80,22 @@ TEST(Manifest, SkipsDamagedEntriesAndKeepsTheRest) {
         const Manifest manifest = ParseManifest(text);
         ASSERT_EQ(manifest.Entries().size(), 1u) << entry;
         EXPECT_EQ(manifest.Entries()[0].path, "Images/ok") << entry;
+    }
+}
+
+TEST(Manifest, DeeplyNestedEntriesAreSkippedWithoutExhaustingTheStack) {
+    // Far deeper than any stack can recurse; the skipped entry must not be printed whole.
+    const std::string deep = std::string(200000, '[') + std::string(200000, ']');
+    const std::string entries[] = {
+        deep,
+        R"({"path": "Sounds/a", "kind": "sound", "file": "a.wav", "seconds": )" + deep + "}",
+    };
+    for (const std::string& entry : entries) {
+        const Manifest manifest = ParseManifest(
+            R"({"version": 1, "resources": [)" + entry +
+            R"(, {"path": "Images/ok", "kind": "sprite", "file": "ok.png", "size": [4, 4]}]})");
+        ASSERT_EQ(manifest.Entries().size(), 1u) << entry.substr(0, 60);
+        EXPECT_EQ(manifest.Entries()[0].path, "Images/ok");
     }
 }
 
