@@ -8,8 +8,8 @@ namespace kestrune {
 
 std::shared_ptr<Font> Font::FromBytes(std::vector<unsigned char> bytes, std::string path) {
     if (bytes.empty()) return nullptr;
-    // Each font holds the library open (its count goes up and down), so a label may keep
-    // its font after the resource cache is gone.
+    // Each font holds the library open (counted: up here, down in the destructor), so a
+    // label may keep its font after the resource cache is gone.
     if (TTF_Init() != 0) return nullptr;
     std::shared_ptr<Font> font(new Font(std::move(bytes), std::move(path)));
     if (font->AtSize(16) == nullptr) return nullptr;
@@ -22,6 +22,7 @@ Font::Font(std::vector<unsigned char> bytes, std::string path)
 Font::~Font() {
     for (auto& [size, font] : _sizes)
         TTF_CloseFont(font);
+    TTF_Quit();
 }
 
 TTF_Font* Font::AtSize(int pixel_size) const {

@@ -83,6 +83,25 @@ TEST_F(ResourcesTest, FontsOpenAtEveryPixelSizeAndSoundsGiveTheirFile) {
     EXPECT_EQ(resources.SoundFile("Sounds/buttonSound"), folder.Dir() / "Sounds/buttonSound.wav");
 }
 
+TEST_F(ResourcesTest, AFontOutlivesItsCacheAndTheFontLibraryClosesAfterTheLastOne) {
+    const int before = TTF_WasInit();
+    FontPtr kept;
+    for (int reload = 0; reload < 3; ++reload) {
+        Resources resources(folder.Dir());
+        kept = resources.GetFont("Fonts/ASAP-Bold");
+        ASSERT_NE(kept, nullptr);
+        EXPECT_EQ(resources.GetFont("Fonts/Broken"), nullptr);
+    }
+    // The cache is gone; the label's font still sets text.
+    int width = 0;
+    int height = 0;
+    EXPECT_EQ(TTF_SizeUTF8(kept->AtSize(20), "WIN", &width, &height), 0);
+    EXPECT_GT(width, 0);
+    kept.reset();
+    // Reloading the resources, or a font that did not open, leaves the library no more open.
+    EXPECT_EQ(TTF_WasInit(), before);
+}
+
 TEST_F(ResourcesTest, PicturesInMemoryDecodeOnlyAsPngOrJpegOfASaneSize) {
     std::ifstream in(folder.Dir() / "Images/bt_spin.png", std::ios::binary);
     std::vector<unsigned char> png((std::istreambuf_iterator<char>(in)), {});
