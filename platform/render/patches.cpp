@@ -67,9 +67,14 @@ SlicedPatchSet SlicedPatches(float sprite_width, float sprite_height,
 
 Vec2 TileSize(float sprite_width, float sprite_height, float width, float height) {
     Vec2 tile{sprite_width, sprite_height};
+    auto count = [&](Vec2 size) { return std::ceil(width / size.x) * std::ceil(height / size.y); };
     // A tiny sprite over a big rectangle would need too many draws: grow the tiles evenly.
-    const float count = std::ceil(width / tile.x) * std::ceil(height / tile.y);
-    if (count > static_cast<float>(MAX_TILES)) tile = tile * (std::sqrt(count / MAX_TILES) * 1.01f);
+    if (count(tile) > static_cast<float>(MAX_TILES)) {
+        tile = tile * (std::sqrt(count(tile) / MAX_TILES) * 1.01f);
+        // A long thin strip still needs more: one side is down to a single tile already.
+        while (count(tile) > static_cast<float>(MAX_TILES))
+            tile = tile * 2.0f;
+    }
     return tile;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <vector>
 
@@ -53,7 +54,8 @@ void ForEachTile(float sprite_width, float sprite_height, float width, float hei
                  Visit&& visit) {
     width = width < 0 ? -width : width;
     height = height < 0 ? -height : height;
-    if (sprite_width <= 0 || sprite_height <= 0 || width <= 0 || height <= 0) return;
+    if (!(sprite_width > 0 && sprite_height > 0 && width > 0 && height > 0)) return;
+    if (!std::isfinite(width) || !std::isfinite(height)) return;
     const Vec2 tile = TileSize(sprite_width, sprite_height, width, height);
     const float x0 = -width * 0.5f;
     const float y0 = -height * 0.5f;

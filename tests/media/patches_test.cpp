@@ -70,7 +70,10 @@ TEST(TiledPatches, RepeatsFromTheLowerLeftAndCutsTheLastRowAndColumn) {
     EXPECT_EQ(tiles[2], (Patch{{0, 0, 5, 10}, {7.5f, -7.5f, 5, 10}}));
     EXPECT_EQ(tiles[5], (Patch{{0, 5, 5, 5}, {7.5f, 2.5f, 5, 5}}));
     EXPECT_TRUE(TiledPatches(10, 10, 0, 15).empty());
-    EXPECT_LE(TiledPatches(1, 1, 640, 1136).size(), MAX_TILES);
+    // However tiny the sprite and however long and thin the strip, the draws stay bounded.
+    for (const Vec2 area : {Vec2{640, 1136}, Vec2{1, 1e6f}, Vec2{1e6f, 2}, Vec2{3, 1e12f}})
+        EXPECT_LE(TiledPatches(1, 1, area.x, area.y).size(), MAX_TILES)
+            << area.x << " x " << area.y;
 }
 
 TEST(FilledPatch, ShowsTheLeftShareOfSpriteAndRectangle) {
