@@ -24,9 +24,13 @@ int HexDigit(char c) {
     return -1;
 }
 
+// The longest tag, "<color=#rrggbbaa>", with room to spare. Looking no further for the
+// closing '>' keeps a text full of '<' from being read again and again to its end.
+constexpr size_t MAX_TAG_LENGTH = 32;
+
 // Reads the tag that starts at text[0] == '<', filling `token`; false if it is not a tag.
 bool ReadTag(std::string_view text, Token& token) {
-    const size_t end = text.find('>');
+    const size_t end = text.substr(0, MAX_TAG_LENGTH).find('>');
     if (end == std::string_view::npos) return false;
     const std::string_view inside = text.substr(1, end - 1);
     token.source = text.substr(0, end + 1);
