@@ -13,8 +13,6 @@ namespace {
 
 using nlohmann::json;
 
-// Sprites larger than this are not ours; they would only waste memory.
-constexpr int MAX_SPRITE_SIDE = 8192;
 constexpr size_t MAX_ENTRIES = 100000;
 constexpr size_t MAX_PATH_LENGTH = 512;
 constexpr double MAX_SOUND_SECONDS = 3600;

@@ -44,6 +44,9 @@ class Manifest {
     std::unordered_map<std::string, size_t> _index;  // "kind:path" -> entry
 };
 
+// Largest sprite side in pixels, in the manifest and in the picture files themselves.
+inline constexpr int MAX_SPRITE_SIDE = 8192;
+
 // Largest manifest file read; anything bigger is refused as damaged.
 inline constexpr std::uintmax_t MANIFEST_MAX_BYTES = 16u << 20;
 

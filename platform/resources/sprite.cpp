@@ -43,7 +43,7 @@ struct HeaderInfo {
     bool isJpeg = false;
 };
 
-HeaderInfo HeaderSize(const unsigned char* p, std::size_t size) {
+HeaderInfo ReadHeader(const unsigned char* p, std::size_t size) {
     static constexpr unsigned char PNG[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     if (size >= 24 && std::equal(PNG, PNG + 8, p))
         return {BigEndian(p + 16, 4), BigEndian(p + 20, 4), true, false};
@@ -66,7 +66,7 @@ HeaderInfo HeaderSize(const unsigned char* p, std::size_t size) {
 
 std::shared_ptr<Sprite> Sprite::Decode(const void* data, std::size_t size) {
     if (data == nullptr || size == 0 || size > MAX_ENCODED_BYTES) return nullptr;
-    const HeaderInfo header = HeaderSize(static_cast<const unsigned char*>(data), size);
+    const HeaderInfo header = ReadHeader(static_cast<const unsigned char*>(data), size);
     // Only PNG and JPEG are taken, and only with a sane size.
     if (!(header.isPng || header.isJpeg) || header.width == 0 || header.height == 0 ||
         header.width > MAX_DECODED_SIDE || header.height > MAX_DECODED_SIDE)
@@ -82,6 +82,13 @@ std::shared_ptr<Sprite> Sprite::Decode(const void* data, std::size_t size) {
                    static_cast<std::uint32_t>(sprite->Height()) > MAX_DECODED_SIDE))
         return nullptr;
     return sprite;
+}
+
+std::optional<Sprite::ClaimedSize> Sprite::HeaderSize(const void* data, std::size_t size) {
+    if (data == nullptr) return std::nullopt;
+    const HeaderInfo header = ReadHeader(static_cast<const unsigned char*>(data), size);
+    if (!header.isPng && !header.isJpeg) return std::nullopt;
+    return ClaimedSize{header.width, header.height};
 }
 
 Sprite::Sprite(SDL_Surface* surface, std::string path, std::array<int, 4> border)

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 struct SDL_Surface;
@@ -22,6 +23,13 @@ class Sprite {
     // does not decode, is larger than MAX_ENCODED_BYTES or claims more than MAX_DECODED_SIDE pixels
     // on a side.
     static std::shared_ptr<Sprite> Decode(const void* data, std::size_t size);
+    // The size a PNG or JPEG picture claims in its header, read before anything is decoded;
+    // nothing for other formats.
+    struct ClaimedSize {
+        std::uint32_t width = 0;
+        std::uint32_t height = 0;
+    };
+    static std::optional<ClaimedSize> HeaderSize(const void* data, std::size_t size);
     static constexpr std::size_t MAX_ENCODED_BYTES = 16u << 20;
     static constexpr std::uint32_t MAX_DECODED_SIDE = 4096;
     ~Sprite();

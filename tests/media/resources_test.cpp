@@ -2,8 +2,10 @@
 
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 #include <SDL.h>
+#include <SDL_image.h>
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
@@ -56,6 +58,27 @@ TEST_F(ResourcesTest, MissingOrUndecodableResourcesGiveNothing) {
 
     Resources empty(folder.Dir() / "no such folder");
     EXPECT_EQ(empty.GetSprite("Images/bt_spin"), nullptr);
+}
+
+TEST_F(ResourcesTest, APictureFileLargerThanAnySpriteIsRefusedBeforeDecoding) {
+    // The manifest names small pictures; the files on disk are wider than a sprite may be
+    // (one pixel over the limit), or exactly at it.
+    folder.AddSprite("Images/too_wide", 4, 1, WHITE);
+    folder.AddSprite("Images/widest", 4, 1, WHITE);
+    folder.WriteManifest();
+    for (const auto& [file, width] : {std::pair{"Images/too_wide.png", MAX_SPRITE_SIDE + 1},
+                                      std::pair{"Images/widest.png", MAX_SPRITE_SIDE}}) {
+        SDL_Surface* strip =
+            SDL_CreateRGBSurfaceWithFormat(0, width, 1, 32, SDL_PIXELFORMAT_RGBA32);
+        ASSERT_NE(strip, nullptr);
+        ASSERT_EQ(IMG_SavePNG(strip, (folder.Dir() / file).c_str()), 0);
+        SDL_FreeSurface(strip);
+    }
+    Resources resources(folder.Dir());
+    EXPECT_EQ(resources.GetSprite("Images/too_wide"), nullptr);
+    const SpritePtr widest = resources.GetSprite("Images/widest");
+    ASSERT_NE(widest, nullptr);
+    EXPECT_EQ(widest->Width(), MAX_SPRITE_SIDE);
 }
 
 TEST_F(ResourcesTest, FramesUnderAFolderSkipThoseThatDoNotDecode) {
