@@ -119,7 +119,8 @@ TEST_F(LabelTest, GlyphsTheFontLacksComeFromTheFallback) {
     ASSERT_NE(digits, nullptr);
     ASSERT_NE(fallback, nullptr);
     EXPECT_TRUE(digits->HasGlyph(U'8'));
-    for (char32_t c : {U'★', U'✚', U'—'}) {
+    // The seven-segment font has no thousands separator either: credit counts need it.
+    for (char32_t c : {U'★', U'✚', U'—', U','}) {
         EXPECT_FALSE(digits->HasGlyph(c));
         EXPECT_TRUE(fallback->HasGlyph(c));
     }
