@@ -113,6 +113,7 @@ bool App::Open(std::string& error) {
     _painter = std::make_unique<Painter>(_video.renderer, _geometry.WIN_SIZE, _geometry.scale);
     _stage.resources = _resources.get();
     _stage.audio = _audio.get();
+    _stage.on_frame_begin = [this](double now) { _audio->Update(now); };
     _is_running = true;
     return true;
 }
@@ -151,7 +152,6 @@ void App::Frame() {
     }
     const std::int64_t frame_ns = _clock ? _clock->NextFrameNs() : 0;
     _stage.RunFrame(frame_ns);
-    if (_audio) _audio->Update(_stage.Time());
     if (_options.is_headless) return;
     if (!_is_minimised) {
         Paint();

@@ -66,6 +66,7 @@ void Stage::RunFrame(std::int64_t frame_ns) {
     _time_ns += frame_ns;
     _delta_time = static_cast<float>(static_cast<double>(frame_ns) * 1e-9);
     _sequences.SetTime(_time_ns, _frame);
+    if (on_frame_begin) on_frame_begin(Time());
 
     RunStarts();
     const int steps = _fixed_step.Advance(frame_ns);

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -22,7 +23,8 @@ class Resources;
 // the running sequences and the queue of destroyed elements.
 //
 // One frame, in this order:
-//   0. input events (dispatched by the loop before RunFrame)
+//   0. input events (dispatched by the loop before RunFrame); then the clock advances and
+//      on_frame_begin lets the services' clocks catch up before any of the frame's code runs
 //   1. Start() of the components created since the last frame (and of those created by
 //      these starts), once their element is active in the hierarchy
 //   2. FixedUpdate(0.005) of every running component, once per fixed step the accumulated
@@ -55,6 +57,9 @@ class Stage {
     void SetWindowSize(Vec2 size);
 
     void RunFrame(std::int64_t frame_ns);
+    // Called once a frame with the new game time in seconds, before the frame's code runs:
+    // the audio's delayed plays count from the same clock as the sequences.
+    std::function<void(double time_seconds)> on_frame_begin;
 
     // --- time
     std::int64_t TimeNs() const { return _time_ns; }  // game time since the first frame

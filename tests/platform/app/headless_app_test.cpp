@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/app/script.hpp"
+#include "platform/audio/audio.hpp"
 #include "platform/core/graphic.hpp"
 #include "platform/input/button.hpp"
 #include "platform/input/rect_mask.hpp"
@@ -248,6 +249,24 @@ TEST(WindowedApp, FollowsTheWindowSizeOnTheDummyDriver) {
     EXPECT_FLOAT_EQ(sizes.back().y, 1136) << "a square window is wider than the design";
     EXPECT_FLOAT_EQ(sizes.back().x, 1136);
     EXPECT_EQ(app.GetStage().Root().size, sizes.back());
+}
+
+Sequence NoteClocks(Stage& stage, std::vector<std::pair<double, double>>& seen) {
+    for (int frame = 0; frame < 3; ++frame) {
+        seen.emplace_back(stage.Time(), stage.audio->Now());
+        co_await WaitFrames(1);
+    }
+}
+
+// A sound delayed by the frame's code counts from that frame's time, as its sequences do.
+TEST_F(HeadlessTest, TheAudioClockIsTheFramesOwnWhileItsCodeRuns) {
+    ASSERT_NE(stage.audio, nullptr);
+    std::vector<std::pair<double, double>> seen;
+    stage.StartSequence(NoteClocks(stage, seen));
+    app.Frames(3);
+    ASSERT_EQ(seen.size(), 3u);
+    for (const auto& [stage_time, audio_time] : seen)
+        EXPECT_DOUBLE_EQ(audio_time, stage_time);
 }
 
 // Desktops differ in what a minimised window sends when it comes back; every one of those
