@@ -73,12 +73,7 @@ void BottomBar(const Sketch& s) {
 
 void NumberBox(const Sketch& s) {
     cairo_t* cr = s.cr;
-    RoundedRect(cr, 0, 0, s.w, s.h, 14);
-    MetalGradient(cr, Metal::Chrome, 0, s.h);
-    cairo_fill(cr);
-    RoundedRect(cr, 4, 4, s.w - 8, s.h - 8, 10);
-    VerticalGradient(cr, 4, s.h - 4, Hex("#050505"), Hex("#1e0a0a"));
-    cairo_fill(cr);
+    RimmedWell(cr, s.w, s.h, 0, 14, 4, 10, Metal::Chrome, Hex("#050505"), Hex("#1e0a0a"));
     RoundedRect(cr, 6, 6, s.w - 12, (s.h - 12) * 0.4, 8);
     SetColor(cr, {1, 1, 1, 0.06});
     cairo_fill(cr);
@@ -498,22 +493,12 @@ void BonusFrame(const Sketch& s) {
 
 void VipSlot(const Sketch& s) {
     cairo_t* cr = s.cr;
-    RoundedRect(cr, 0, 0, s.w, s.h, 16);
-    MetalGradient(cr, Metal::Gold, 0, s.h);
-    cairo_fill(cr);
-    RoundedRect(cr, 5, 5, s.w - 10, s.h - 10, 12);
-    VerticalGradient(cr, 5, s.h - 5, Hex("#050505"), Hex("#2a1a05"));
-    cairo_fill(cr);
+    RimmedWell(cr, s.w, s.h, 0, 16, 5, 12, Metal::Gold, Hex("#050505"), Hex("#2a1a05"));
 }
 
 void VipCard(const Sketch& s) {
     cairo_t* cr = s.cr;
-    RoundedRect(cr, 1, 1, s.w - 2, s.h - 2, 10);
-    MetalGradient(cr, Metal::Gold, 0, s.h);
-    cairo_fill(cr);
-    RoundedRect(cr, 4, 4, s.w - 8, s.h - 8, 8);
-    VerticalGradient(cr, 4, s.h - 4, Hex("#2a2a2a"), Hex("#0a0a0a"));
-    cairo_fill(cr);
+    RimmedWell(cr, s.w, s.h, 1, 10, 4, 8, Metal::Gold, Hex("#2a2a2a"), Hex("#0a0a0a"));
     Sparkles(cr, s.w, s.h, 12, 3, {1, 0.9, 0.5, 0.5}, 3);
     TextStyle style;
     style.face = Face::Display;

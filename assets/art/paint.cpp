@@ -77,6 +77,15 @@ void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double rad
     cairo_close_path(cr);
 }
 
+void DiamondPath(cairo_t* cr, double cx, double top, double w, double girdle, double tip) {
+    cairo_move_to(cr, cx - w * 0.3, top);
+    cairo_line_to(cr, cx + w * 0.3, top);
+    cairo_line_to(cr, cx + w * 0.5, girdle);
+    cairo_line_to(cr, cx, tip);
+    cairo_line_to(cr, cx - w * 0.5, girdle);
+    cairo_close_path(cr);
+}
+
 void Star(cairo_t* cr, double cx, double cy, double outer, double inner, int points) {
     cairo_new_sub_path(cr);
     int corners = inner > 0 ? points * 2 : points;
@@ -153,6 +162,16 @@ void MetalGradient(cairo_t* cr, Metal metal, double y0, double y1) {
             break;
     }
     Use(cr, p);
+}
+
+void RimmedWell(cairo_t* cr, double w, double h, double margin, double radius, double inset,
+                double well_radius, Metal metal, Rgba top, Rgba bottom) {
+    RoundedRect(cr, margin, margin, w - 2 * margin, h - 2 * margin, radius);
+    MetalGradient(cr, metal, 0, h);
+    cairo_fill(cr);
+    RoundedRect(cr, inset, inset, w - 2 * inset, h - 2 * inset, well_radius);
+    VerticalGradient(cr, inset, h - inset, top, bottom);
+    cairo_fill(cr);
 }
 
 namespace {

@@ -54,6 +54,8 @@ void SetColor(cairo_t* cr, Rgba color);
 void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double radius);
 // Regular polygon or star with its first point straight up.
 void Star(cairo_t* cr, double cx, double cy, double outer, double inner, int points);
+// A cut gem's outline: the table from cx ± 0.3 w at `top`, the girdle at cx ± 0.5 w, the tip.
+void DiamondPath(cairo_t* cr, double cx, double top, double w, double girdle, double tip);
 
 // Source patterns; the caller fills or strokes. Each sets the source and releases the pattern.
 void VerticalGradient(cairo_t* cr, double y0, double y1, Rgba top, Rgba bottom);
@@ -61,6 +63,11 @@ void VerticalGradient3(cairo_t* cr, double y0, double y1, Rgba top, Rgba middle,
 void RadialGradient(cairo_t* cr, double cx, double cy, double r, Rgba inner, Rgba outer);
 // A polished metal band from y0 to y1.
 void MetalGradient(cairo_t* cr, Metal metal, double y0, double y1);
+
+// A w x h plate: a metal rim `margin` in from its bounds (corner radius `radius`) around a well
+// `inset` in (corner `well_radius`) shaded from `top` to `bottom`. Fills both.
+void RimmedWell(cairo_t* cr, double w, double h, double margin, double radius, double inset,
+                double well_radius, Metal metal, Rgba top, Rgba bottom);
 
 // Paints `shape` (a path-building function) blurred by `radius` in `color`: soft shadows and halos.
 void Glow(cairo_t* cr, double radius, Rgba color, const std::function<void(cairo_t*)>& shape);

@@ -186,12 +186,7 @@ void TitlePlate(const Sketch& s) {
 
 void ShopRow(const Sketch& s) {
     cairo_t* cr = s.cr;
-    RoundedRect(cr, 0, 0, s.w, s.h, 18);
-    MetalGradient(cr, Metal::Gold, 0, s.h);
-    cairo_fill(cr);
-    RoundedRect(cr, 3, 3, s.w - 6, s.h - 6, 15);
-    VerticalGradient(cr, 3, s.h - 3, Hex("#4a2a7a"), Hex("#1e0a3a"));
-    cairo_fill(cr);
+    RimmedWell(cr, s.w, s.h, 0, 18, 3, 15, Metal::Gold, Hex("#4a2a7a"), Hex("#1e0a3a"));
 }
 
 void ShopBuy(const Sketch& s) {
@@ -342,12 +337,7 @@ void RankBadge(const Sketch& s) {
     double top = c - gh * 0.55;
     double girdle = c - gh * 0.15;
     double tip = c + gh * 0.45;
-    cairo_move_to(cr, c - gw * 0.3, top);
-    cairo_line_to(cr, c + gw * 0.3, top);
-    cairo_line_to(cr, c + gw * 0.5, girdle);
-    cairo_line_to(cr, c, tip);
-    cairo_line_to(cr, c - gw * 0.5, girdle);
-    cairo_close_path(cr);
+    DiamondPath(cr, c, top, gw, girdle, tip);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     cairo_set_line_width(cr, 2);
     SetColor(cr, BLACK.WithAlpha(0.7));
@@ -467,12 +457,8 @@ void DayToken(const Sketch& s) {
 
 void DayPlate(const Sketch& s) {
     cairo_t* cr = s.cr;
-    RoundedRect(cr, 1, 1, s.w - 2, s.h - 2, s.h / 2 - 1);
-    MetalGradient(cr, Metal::Gold, 0, s.h);
-    cairo_fill(cr);
-    RoundedRect(cr, 4, 4, s.w - 8, s.h - 8, s.h / 2 - 4);
-    VerticalGradient(cr, 4, s.h - 4, Hex("#2a5fe0"), Hex("#0c2a7a"));
-    cairo_fill(cr);
+    RimmedWell(cr, s.w, s.h, 1, s.h / 2 - 1, 4, s.h / 2 - 4, Metal::Gold, Hex("#2a5fe0"),
+               Hex("#0c2a7a"));
 }
 
 void DailyIcon(const Sketch& s) {
@@ -497,12 +483,7 @@ void DailyIcon(const Sketch& s) {
 
 void DailyTotal(const Sketch& s) {
     cairo_t* cr = s.cr;
-    RoundedRect(cr, 0, 0, s.w, s.h, 26);
-    MetalGradient(cr, Metal::Gold, 0, s.h);
-    cairo_fill(cr);
-    RoundedRect(cr, 6, 6, s.w - 12, s.h - 12, 21);
-    VerticalGradient(cr, 6, s.h - 6, Hex("#1a0a30"), Hex("#05020c"));
-    cairo_fill(cr);
+    RimmedWell(cr, s.w, s.h, 0, 26, 6, 21, Metal::Gold, Hex("#1a0a30"), Hex("#05020c"));
     cairo_rectangle(cr, 30, s.h / 2 + 14, s.w - 60, 1.5);
     SetColor(cr, {1, 0.85, 0.35, 0.5});
     cairo_fill(cr);

@@ -197,12 +197,7 @@ void Diamond(cairo_t* cr, double cx, double cy, double dw, double dh, Rgba tone)
     double girdle = cy - dh * 0.12;
     double tip = cy + dh * 0.5;
     cairo_save(cr);
-    cairo_move_to(cr, cx - dw * 0.3, top);
-    cairo_line_to(cr, cx + dw * 0.3, top);
-    cairo_line_to(cr, cx + dw * 0.5, girdle);
-    cairo_line_to(cr, cx, tip);
-    cairo_line_to(cr, cx - dw * 0.5, girdle);
-    cairo_close_path(cr);
+    DiamondPath(cr, cx, top, dw, girdle, tip);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     cairo_set_line_width(cr, 5);
     SetColor(cr, BLACK.WithAlpha(0.85));
