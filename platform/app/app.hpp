@@ -10,8 +10,8 @@
 #include <SDL.h>
 
 #include "platform/app/app_options.hpp"
-#include "platform/app/screen_geometry.hpp"
 #include "platform/core/clock.hpp"
+#include "platform/core/screen_geometry.hpp"
 #include "platform/core/stage.hpp"
 #include "platform/input/pointer_input.hpp"
 

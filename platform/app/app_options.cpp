@@ -5,7 +5,7 @@
 
 #include <CLI/CLI.hpp>
 
-#include "platform/app/screen_geometry.hpp"
+#include "platform/core/screen_geometry.hpp"
 
 namespace kestrune {
 

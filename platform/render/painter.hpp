@@ -7,9 +7,9 @@
 
 #include <SDL.h>
 
-#include "platform/app/screen_geometry.hpp"
 #include "platform/core/color.hpp"
 #include "platform/core/rect.hpp"
+#include "platform/core/screen_geometry.hpp"
 #include "platform/core/vec2.hpp"
 #include "platform/core/world_transform.hpp"
 #include "platform/render/patches.hpp"

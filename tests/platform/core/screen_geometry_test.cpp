@@ -1,4 +1,4 @@
-#include "platform/app/screen_geometry.hpp"
+#include "platform/core/screen_geometry.hpp"
 
 #include <limits>
 
