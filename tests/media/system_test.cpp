@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/system/language.hpp"
+#include "platform/locale/language.hpp"
 #include "platform/system/logger.hpp"
 
 namespace kestrune {

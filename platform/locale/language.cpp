@@ -1,4 +1,4 @@
-#include "platform/system/language.hpp"
+#include "platform/locale/language.hpp"
 
 #include <algorithm>
 #include <array>
