@@ -31,4 +31,8 @@ void Logger::Log(std::string_view message, std::string_view context) {
     std::fputs(line.c_str(), stderr);
 }
 
+LogSink DebugLogSink() {
+    return [](std::string_view line) { Logger::Log(line); };
+}
+
 }  // namespace kestrune

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string_view>
 
 namespace kestrune {
@@ -18,5 +19,12 @@ class Logger {
     static void Log(std::string_view message);
     static void Log(std::string_view message, std::string_view context);
 };
+
+// Where a part that logs sends its lines. Parts take it as a callback so that tests can read
+// the lines or drop them (an empty sink).
+using LogSink = std::function<void(std::string_view)>;
+
+// The sink that hands each line to Logger::Log.
+LogSink DebugLogSink();
 
 }  // namespace kestrune

@@ -9,8 +9,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "session/state/log_sink.hpp"
-
 namespace kestrune {
 
 namespace {
@@ -44,16 +42,6 @@ std::string Stamp() {
 }
 
 }  // namespace
-
-LogSink DebugLogSink() {
-#ifdef NDEBUG
-    return [](std::string_view) {};
-#else
-    return [](std::string_view line) {
-        std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
-    };
-#endif
-}
 
 bool SyncFolder(const std::filesystem::path& folder) {
     const int fd =

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "session/state/log_sink.hpp"
+#include "platform/system/logger.hpp"
 #include "session/state/record_file.hpp"
 #include "session/state/secure_prefs.hpp"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "session/state/log_sink.hpp"
+#include "platform/system/logger.hpp"
 #include "session/state/prefs_cipher.hpp"
 
 struct sqlite3;

@@ -83,6 +83,16 @@ TEST(Logger, WritesOnlyWhenDebugLoggingIsOn) {
     Logger::Log("consent form failed", "code 3");
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "consent form failed [code 3]\n");
 
+    // The sink the preferences and the wallet log through follows the same switch.
+    const LogSink sink = DebugLogSink();
+    ::testing::internal::CaptureStderr();
+    sink("store set aside");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "store set aside\n");
+    setenv(Logger::ENABLE_LOGS, "0", 1);
+    ::testing::internal::CaptureStderr();
+    sink("store set aside");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), quiet.empty() ? "" : "store set aside\n");
+
     if (saved)
         setenv(Logger::ENABLE_LOGS, restore.c_str(), 1);
     else
