@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "platform/storage/prefs_cipher.hpp"
 #include "session/economy/prices.hpp"
-#include "session/state/prefs_cipher.hpp"
 #include "session/state/stored_value.hpp"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "platform/storage/durable_file.hpp"
 #include "session/economy/economy_rules.hpp"
-#include "session/state/durable_file.hpp"
 #include "session/state/stored_keys.hpp"
 
 namespace kestrune {

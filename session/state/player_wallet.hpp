@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <functional>
 
+#include "platform/storage/secure_prefs.hpp"
 #include "platform/system/logger.hpp"
 #include "session/state/record_file.hpp"
-#include "session/state/secure_prefs.hpp"
 
 namespace kestrune {
 

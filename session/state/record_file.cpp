@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "session/state/durable_file.hpp"
+#include "platform/storage/durable_file.hpp"
 
 namespace kestrune {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "session/state/secure_prefs.hpp"
+#include "platform/storage/secure_prefs.hpp"
 #include "session/state/stored_value.hpp"
 
 namespace kestrune {

@@ -1,4 +1,4 @@
-#include "session/state/data_folder.hpp"
+#include "platform/storage/data_folder.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "session/state/secure_prefs.hpp"
+#include "platform/storage/secure_prefs.hpp"
 
 #include <functional>
 #include <set>
@@ -11,7 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "session/state/install_key.hpp"
+#include "platform/storage/install_key.hpp"
 #include "session/state/player_wallet.hpp"
 #include "session/state/stored_keys.hpp"
 #include "tests/session/temp_folder.hpp"

@@ -1,4 +1,4 @@
-#include "session/state/data_folder.hpp"
+#include "platform/storage/data_folder.hpp"
 
 #include <cerrno>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "session/state/secure_prefs.hpp"
+#include "platform/storage/secure_prefs.hpp"
 
 #include <algorithm>
 #include <limits>
@@ -8,8 +8,8 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
-#include "session/state/durable_file.hpp"
-#include "session/state/install_key.hpp"
+#include "platform/storage/durable_file.hpp"
+#include "platform/storage/install_key.hpp"
 
 namespace kestrune {
 

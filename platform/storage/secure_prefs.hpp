@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/storage/prefs_cipher.hpp"
 #include "platform/system/logger.hpp"
-#include "session/state/prefs_cipher.hpp"
 
 struct sqlite3;
 struct sqlite3_stmt;

@@ -1,4 +1,4 @@
-#include "session/state/durable_file.hpp"
+#include "platform/storage/durable_file.hpp"
 
 #include <cerrno>
 #include <chrono>

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "session/state/prefs_cipher.hpp"
+#include "platform/storage/prefs_cipher.hpp"
 
 namespace kestrune {
 

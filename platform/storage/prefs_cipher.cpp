@@ -1,4 +1,4 @@
-#include "session/state/prefs_cipher.hpp"
+#include "platform/storage/prefs_cipher.hpp"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "session/state/install_key.hpp"
+#include "platform/storage/install_key.hpp"
 
 #include <cerrno>
 #include <cstring>
@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "session/state/durable_file.hpp"
+#include "platform/storage/durable_file.hpp"
 
 namespace kestrune {
 
