@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/system/utc_text.hpp"
+
 namespace kestrune {
 
 namespace {
@@ -26,19 +28,6 @@ bool WriteAll(int fd, std::span<const uint8_t> bytes) {
         done += static_cast<size_t>(n);
     }
     return true;
-}
-
-std::string Stamp() {
-    const auto now = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
-    const auto day = std::chrono::floor<std::chrono::days>(now);
-    const std::chrono::year_month_day date{day};
-    const std::chrono::hh_mm_ss time{now - day};
-    char text[32];
-    std::snprintf(text, sizeof text, "%04d%02u%02u-%02d%02d%02d", static_cast<int>(date.year()),
-                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
-                  static_cast<int>(time.hours().count()), static_cast<int>(time.minutes().count()),
-                  static_cast<int>(time.seconds().count()));
-    return text;
 }
 
 }  // namespace
@@ -87,7 +76,9 @@ void RemoveUnfinishedWrites(const std::filesystem::path& path) {
 
 std::optional<std::filesystem::path> SetAside(const std::filesystem::path& path,
                                               std::string_view reason) {
-    const std::string base = path.string() + "." + std::string(reason) + "-" + Stamp();
+    const auto now = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
+    const std::string base =
+        path.string() + "." + std::string(reason) + "-" + FormatUtc(now, UtcLayout::Compact);
     for (int n = 1; n < 1000; ++n) {
         const std::string target = n == 1 ? base : base + "-" + std::to_string(n);
         struct stat info {};

@@ -1,7 +1,8 @@
 #include "session/state/stored_value.hpp"
 
 #include <charconv>
-#include <cstdio>
+
+#include "platform/system/utc_text.hpp"
 
 namespace kestrune {
 
@@ -58,16 +59,7 @@ std::optional<bool> ParseBool(std::string_view text) {
 }
 
 std::string FormatMoment(Moment moment) {
-    using namespace std::chrono;
-    const auto day = floor<days>(moment);
-    const year_month_day date{day};
-    const hh_mm_ss time{moment - day};
-    char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02u-%02u %02d:%02d:%02d", static_cast<int>(date.year()),
-                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
-                  static_cast<int>(time.hours().count()), static_cast<int>(time.minutes().count()),
-                  static_cast<int>(time.seconds().count()));
-    return text;
+    return FormatUtc(moment, UtcLayout::Readable);
 }
 
 std::optional<Moment> ParseMoment(std::string_view text) {

@@ -5,6 +5,7 @@
 
 #include "platform/locale/language.hpp"
 #include "platform/system/logger.hpp"
+#include "platform/system/utc_text.hpp"
 
 namespace kestrune {
 namespace {
@@ -97,6 +98,14 @@ TEST(Logger, WritesOnlyWhenDebugLoggingIsOn) {
         setenv(Logger::ENABLE_LOGS, restore.c_str(), 1);
     else
         unsetenv(Logger::ENABLE_LOGS);
+}
+
+TEST(FormatUtc, WritesBothLayoutsWithLeadingZeros) {
+    using namespace std::chrono;
+    const sys_seconds moment = sys_days{year{2026} / 3 / 7} + hours{9} + minutes{4} + seconds{5};
+    EXPECT_EQ(FormatUtc(moment, UtcLayout::Readable), "2026-03-07 09:04:05");
+    EXPECT_EQ(FormatUtc(moment, UtcLayout::Compact), "20260307-090405");
+    EXPECT_EQ(FormatUtc(sys_seconds{}, UtcLayout::Compact), "19700101-000000");
 }
 
 }  // namespace
