@@ -19,7 +19,8 @@ constexpr const char* SCHEMA =
     "CREATE TABLE IF NOT EXISTS prefs(name BLOB PRIMARY KEY, value BLOB NOT NULL) WITHOUT ROWID;"
     "CREATE TABLE IF NOT EXISTS install(tag BLOB NOT NULL);";
 
-bool Exists(const std::filesystem::path& path) {
+// Whether anything is under `path`, a dangling link included.
+bool IsPresent(const std::filesystem::path& path) {
     std::error_code error;
     return std::filesystem::exists(std::filesystem::symlink_status(path, error));
 }
@@ -61,79 +62,113 @@ SecurePrefs::SecurePrefs(const std::filesystem::path& folder, LogSink log, Mode 
         _open_error = "no source of randomness for the preferences cipher";
         return;
     }
-    const auto key_path = folder / INSTALL_KEY_FILE_NAME;
-    const auto db_path = folder / PREFS_FILE_NAME;
-
-    auto key = ReadInstallKey(key_path);
     if (mode == Mode::ReadOnly) {
-        if (key.status != InstallKeyRead::Status::Good || !kestrune::Exists(db_path)) {
-            _open_error = key.status == InstallKeyRead::Status::Damaged
-                              ? "the preferences key file is damaged"
-                          : key.status == InstallKeyRead::Status::Missing ? "no preferences key"
-                                                                          : "no preferences store";
-            return;
-        }
-        _cipher = std::make_unique<PrefsCipher>(key.key);
-        sodium_memzero(key.key.data(), key.key.size());
-        if (OpenDatabase(db_path, mode) != Opened::Ok) return;
-        const auto match = MatchesInstallKey(mode);
-        if (match != KeyMatch::Same) {
-            _open_error =
-                match == KeyMatch::Other
-                    ? "the preferences store was written under another key"
-                    : std::string("cannot read the preferences store: ") + sqlite3_errmsg(_db);
-            CloseDatabase();
-        }
+        OpenForReading(folder);
+    } else {
+        OpenForWriting(folder);
+    }
+}
+
+// Inspection: the key and the store as they are, or the reason they cannot be read.
+void SecurePrefs::OpenForReading(const std::filesystem::path& folder) {
+    auto key = ReadInstallKey(folder / INSTALL_KEY_FILE_NAME);
+    if (key.status != InstallKeyRead::Status::Good) {
+        _open_error = key.status == InstallKeyRead::Status::Damaged
+                          ? "the preferences key file is damaged"
+                          : "no preferences key";
         return;
     }
+    TakeKey(key.key);
+    const auto db_path = folder / PREFS_FILE_NAME;
+    if (!IsPresent(db_path)) {
+        _open_error = "no preferences store";
+        return;
+    }
+    if (OpenDatabase(db_path, Mode::ReadOnly) != Opened::Ok) return;
+    switch (MatchesInstallKey(Mode::ReadOnly)) {
+        case KeyMatch::Same:
+            return;
+        case KeyMatch::Other:
+            _open_error = "the preferences store was written under another key";
+            break;
+        case KeyMatch::Unknown:
+            _open_error = std::string("cannot read the preferences store: ") + sqlite3_errmsg(_db);
+            break;
+    }
+    CloseDatabase();
+}
 
+void SecurePrefs::OpenForWriting(const std::filesystem::path& folder) {
+    const auto key_path = folder / INSTALL_KEY_FILE_NAME;
     RemoveUnfinishedWrites(key_path);
-    if (key.status == InstallKeyRead::Status::Damaged) {
+    InstallKey key{};
+    if (!ReadOrCreateKey(key_path, key)) return;
+    TakeKey(key);
+    OpenOrRenewStore(folder / PREFS_FILE_NAME);
+}
+
+// A damaged key file is set aside first. A store left by a lost key is not set aside here but
+// by OpenOrRenewStore, by its tag: a game started at the same moment may have just made both
+// the key and a fresh store. Such a game may also take our unfinished key file for a leftover
+// and remove it, so making the key is tried more than once.
+bool SecurePrefs::ReadOrCreateKey(const std::filesystem::path& key_path, InstallKey& key) {
+    constexpr int ATTEMPTS = 3;
+    auto read = ReadInstallKey(key_path);
+    if (read.status == InstallKeyRead::Status::Damaged) {
         Log("preferences key file damaged; setting it aside");
         SetAside(key_path, "damaged");
-        key.status = InstallKeyRead::Status::Missing;
+        read.status = InstallKeyRead::Status::Missing;
     }
-    // A store left by a lost key is not set aside here but below, by its tag: a game started
-    // at the same moment may have just made both the key and a fresh store. Such a game may
-    // also take our unfinished key file for a leftover and remove it, so try more than once.
-    for (int attempt = 0; attempt < 3 && key.status == InstallKeyRead::Status::Missing; ++attempt) {
-        const auto error = CreateInstallKey(key_path, key.key);
+    for (int attempt = 1; read.status == InstallKeyRead::Status::Missing; ++attempt) {
+        const auto error = CreateInstallKey(key_path, read.key);
         if (error.empty()) break;
         // Another process may have just made it; take theirs.
-        key = ReadInstallKey(key_path);
-        if (key.status == InstallKeyRead::Status::Good) break;
-        if (key.status == InstallKeyRead::Status::Damaged || attempt == 2) {
+        read = ReadInstallKey(key_path);
+        if (read.status == InstallKeyRead::Status::Good) break;
+        if (read.status == InstallKeyRead::Status::Damaged || attempt == ATTEMPTS) {
             _open_error = error;
             Log(error);
-            return;
+            return false;
         }
     }
-    _cipher = std::make_unique<PrefsCipher>(key.key);
-    sodium_memzero(key.key.data(), key.key.size());
+    key = read.key;
+    sodium_memzero(read.key.data(), read.key.size());
+    return true;
+}
 
+// The cipher keeps only the subkeys it derives; the key's own bytes are wiped at once.
+void SecurePrefs::TakeKey(InstallKey& key) {
+    _cipher = std::make_unique<PrefsCipher>(key);
+    sodium_memzero(key.data(), key.size());
+}
+
+// Opens the store, or sets aside (never deletes) a damaged one or one written under another
+// key and starts a fresh one in its place.
+void SecurePrefs::OpenOrRenewStore(const std::filesystem::path& db_path) {
     for (int attempt = 0; attempt < 2; ++attempt) {
-        if (!kestrune::Exists(db_path)) CreatePrivateFile(db_path);
-        const auto opened = OpenDatabase(db_path, mode);
+        if (!IsPresent(db_path)) CreatePrivateFile(db_path);
+        const auto opened = OpenDatabase(db_path, Mode::ReadWrite);
         if (opened == Opened::Failed) return;
         if (opened == Opened::Damaged) {
             SetStoreAside(db_path, "damaged");
             continue;
         }
-        const auto match = MatchesInstallKey(mode);
-        if (match == KeyMatch::Unknown) {
-            _open_error = std::string("cannot read the preferences store: ") + sqlite3_errmsg(_db);
-            Log(_open_error);
-            CloseDatabase();
-            return;
+        switch (MatchesInstallKey(Mode::ReadWrite)) {
+            case KeyMatch::Same:
+                _open_error.clear();
+                return;
+            case KeyMatch::Other:
+                Log("preferences store written under another key; setting it aside");
+                CloseDatabase();
+                SetStoreAside(db_path, "orphaned");
+                break;
+            case KeyMatch::Unknown:
+                _open_error =
+                    std::string("cannot read the preferences store: ") + sqlite3_errmsg(_db);
+                Log(_open_error);
+                CloseDatabase();
+                return;
         }
-        if (match == KeyMatch::Other) {
-            Log("preferences store written under another key; setting it aside");
-            CloseDatabase();
-            SetStoreAside(db_path, "orphaned");
-            continue;
-        }
-        _open_error.clear();
-        return;
     }
     CloseDatabase();
 }
@@ -143,8 +178,7 @@ SecurePrefs::~SecurePrefs() {
 }
 
 bool SecurePrefs::Exists(const std::filesystem::path& folder) {
-    return kestrune::Exists(folder / INSTALL_KEY_FILE_NAME) &&
-           kestrune::Exists(folder / PREFS_FILE_NAME);
+    return IsPresent(folder / INSTALL_KEY_FILE_NAME) && IsPresent(folder / PREFS_FILE_NAME);
 }
 
 void SecurePrefs::Log(std::string_view line) const {
@@ -160,7 +194,7 @@ SecurePrefs::Opened SecurePrefs::OpenDatabase(const std::filesystem::path& path,
         // unchanging file, so that SQLite creates no log or index files of its own. A log
         // beside it means the game is running (or stopped mid-way): read through the log.
         name = "file:" + UriPath(path) +
-               (kestrune::Exists(path.string() + "-wal") ? "?mode=ro" : "?mode=ro&immutable=1");
+               (IsPresent(path.string() + "-wal") ? "?mode=ro" : "?mode=ro&immutable=1");
     }
     if (sqlite3_open_v2(name.c_str(), &_db, flags, nullptr) != SQLITE_OK) {
         _open_error = std::string("cannot open the preferences store: ") + sqlite3_errmsg(_db);
@@ -288,7 +322,7 @@ void SecurePrefs::SetStoreAside(const std::filesystem::path& path, std::string_v
     for (const char* suffix : {"-wal", "-shm"}) {
         const std::string from = path.string() + suffix;
         std::error_code error;
-        if (kestrune::Exists(from)) std::filesystem::rename(from, moved->string() + suffix, error);
+        if (IsPresent(from)) std::filesystem::rename(from, moved->string() + suffix, error);
     }
 }
 

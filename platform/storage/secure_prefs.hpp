@@ -30,8 +30,8 @@ inline constexpr std::string_view PREFS_FILE_NAME = "prefs.db";
 // the game runs on with its in-memory values.
 //
 // A lost key file makes every value unreadable: the old store is then set aside (renamed
-// "prefs.db.orphaned-<time>", never deleted) and a new key and store are made. The credits
-// survive in "playerinfo.dat".
+// "prefs.db.orphaned-<time>", never deleted) and a new key and store are made, so what must
+// outlive a lost key is kept in a file of its own as well.
 class SecurePrefs {
   public:
     enum class Mode { ReadWrite, ReadOnly };
@@ -79,6 +79,11 @@ class SecurePrefs {
     static bool Exists(const std::filesystem::path& folder);
 
   private:
+    void OpenForReading(const std::filesystem::path& folder);
+    void OpenForWriting(const std::filesystem::path& folder);
+    bool ReadOrCreateKey(const std::filesystem::path& key_path, InstallKey& key);
+    void TakeKey(InstallKey& key);
+    void OpenOrRenewStore(const std::filesystem::path& db_path);
     enum class Opened { Ok, Damaged, Failed };
     Opened OpenDatabase(const std::filesystem::path& path, Mode mode);
     bool Prepare();
