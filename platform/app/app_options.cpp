@@ -6,20 +6,13 @@
 #include <CLI/CLI.hpp>
 
 #include "platform/core/screen_geometry.hpp"
+#include "platform/system/decimal_number.hpp"
 
 namespace kestrune {
 
 namespace {
 
 constexpr int MAX_PIXELS = 16384;
-
-std::optional<int> ParseInt(std::string_view text, int low, int high) {
-    int value = 0;
-    const char* end = text.data() + text.size();
-    const auto [ptr, error] = std::from_chars(text.data(), end, value);
-    if (error != std::errc() || ptr != end || value < low || value > high) return std::nullopt;
-    return value;
-}
 
 std::vector<std::string_view> Split(std::string_view text, char separator) {
     std::vector<std::string_view> parts;
@@ -37,8 +30,8 @@ std::vector<std::string_view> Split(std::string_view text, char separator) {
 std::optional<Vec2> ParseScreenSize(std::string_view text) {
     const auto parts = Split(text, 'x');
     if (parts.size() != 2) return std::nullopt;
-    const auto w = ParseInt(parts[0], 1, MAX_PIXELS);
-    const auto h = ParseInt(parts[1], 1, MAX_PIXELS);
+    const auto w = ParseDecimal(parts[0], 1, MAX_PIXELS);
+    const auto h = ParseDecimal(parts[1], 1, MAX_PIXELS);
     if (!w || !h) return std::nullopt;
     return Vec2{static_cast<float>(*w), static_cast<float>(*h)};
 }
@@ -46,10 +39,10 @@ std::optional<Vec2> ParseScreenSize(std::string_view text) {
 std::optional<Rect> ParseSafeArea(std::string_view text) {
     const auto parts = Split(text, ',');
     if (parts.size() != 4) return std::nullopt;
-    const auto x = ParseInt(parts[0], 0, MAX_PIXELS);
-    const auto y = ParseInt(parts[1], 0, MAX_PIXELS);
-    const auto w = ParseInt(parts[2], 1, MAX_PIXELS);
-    const auto h = ParseInt(parts[3], 1, MAX_PIXELS);
+    const auto x = ParseDecimal(parts[0], 0, MAX_PIXELS);
+    const auto y = ParseDecimal(parts[1], 0, MAX_PIXELS);
+    const auto w = ParseDecimal(parts[2], 1, MAX_PIXELS);
+    const auto h = ParseDecimal(parts[3], 1, MAX_PIXELS);
     if (!x || !y || !w || !h) return std::nullopt;
     return Rect{static_cast<float>(*x), static_cast<float>(*y), static_cast<float>(*w),
                 static_cast<float>(*h)};
@@ -83,7 +76,9 @@ void AddAppOptions(CLI::App& cli, AppOptions& options) {
     // Not checked here: a script that cannot be read is a script error (status 2).
     cli.add_option("--script", options.script, "Headless: run the commands of FILE, then exit")
         ->type_name("FILE");
-    cli.add_option("--seed", options.seed, "Fix the random generator's seed")->type_name("S");
+    cli.add_option("--seed", options.seed, "Fix the random generator's seed")
+        ->type_name("S")
+        ->transform(DecimalNumber<std::uint64_t>());
     cli.add_option("--data-dir", options.data_dir, "The player's data folder")->type_name("DIR");
     cli.add_option("--assets", options.assets_dir, "The baked assets folder")->type_name("DIR");
     cli.add_option_function<std::string>(

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/locale/language.hpp"
+#include "platform/system/decimal_number.hpp"
 #include "platform/system/logger.hpp"
 #include "platform/system/utc_text.hpp"
 
@@ -98,6 +99,23 @@ TEST(Logger, WritesOnlyWhenDebugLoggingIsOn) {
         setenv(Logger::ENABLE_LOGS, restore.c_str(), 1);
     else
         unsetenv(Logger::ENABLE_LOGS);
+}
+
+TEST(DecimalNumber, TakesOnlyPlainDecimalInsideItsBounds) {
+    EXPECT_EQ(ParseDecimal<int32_t>("-42"), -42);
+    EXPECT_EQ(ParseDecimal<int32_t>("007"), 7);
+    EXPECT_EQ(ParseDecimal<int32_t>("16384", 1, 16384), 16384);
+    for (const char* bad : {"", "+1", " 1", "1 ", "0x10", "1.0", "2147483648", "16385", "0"}) {
+        EXPECT_EQ(ParseDecimal<int32_t>(bad, 1, 16384), std::nullopt) << bad;
+    }
+
+    // The command-line check hands the number on without its leading zeros.
+    const CLI::Validator check = DecimalNumber<int64_t>(0);
+    std::string text = "0042";
+    EXPECT_EQ(check(text), "");
+    EXPECT_EQ(text, "42");
+    std::string negative = "-1";
+    EXPECT_EQ(check(negative), "not a whole decimal number from 0 up: -1");
 }
 
 TEST(FormatUtc, WritesBothLayoutsWithLeadingZeros) {

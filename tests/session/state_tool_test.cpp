@@ -78,6 +78,10 @@ TEST_F(StateToolTest, WriteRecordWritesAFileTheGameLoads) {
     const auto file = ReadRecordFile(path);
     EXPECT_EQ(file.status, RecordFileRead::Status::Good);
     EXPECT_EQ(file.data, (PlayerData{123456, 2000}));
+
+    // Leading zeros are decimal, not octal.
+    ASSERT_EQ(Tool("write-record " + path.string() + " --credit 010 --vip 007").status, 0);
+    EXPECT_EQ(ReadRecordFile(path).data, (PlayerData{10, 7}));
 }
 
 TEST_F(StateToolTest, BadInputIsOneLineAndStatusTwo) {
@@ -90,6 +94,7 @@ TEST_F(StateToolTest, BadInputIsOneLineAndStatusTwo) {
         "write-record " + file + " --credit -1 --vip 1",
         "write-record " + file + " --credit 1",
         "write-record " + file + " --credit 99999999999999999999 --vip 1",
+        "write-record " + file + " --credit 0x10 --vip 1",
     };
     for (const auto& arguments : cases) {
         const auto run = Tool(arguments);

@@ -1,17 +1,16 @@
 // kestrune-sim: evaluate one window, simulate many spins, or report every machine's return.
 
-#include <charconv>
 #include <cstdio>
 #include <iostream>
 #include <string>
 #include <thread>
-#include <type_traits>
 
 #include <CLI/CLI.hpp>
 
 #include "engine/bet_ladder.hpp"
 #include "engine/theme_table.hpp"
 #include "engine/xoshiro256.hpp"
+#include "platform/system/decimal_number.hpp"
 #include "tools/sim/sim_commands.hpp"
 
 namespace {
@@ -21,26 +20,6 @@ using kestrune::sim::UsageError;
 
 constexpr int64_t MAX_SPINS = 1'000'000'000'000;
 constexpr int32_t MAX_THREADS = 256;
-
-// Numbers on the command line are plain decimal. The option parser underneath reads "010" as
-// octal and "0x10" as hex, turns "-1" into the largest unsigned value and clips what does not
-// fit, so each number is checked here first and handed on without its leading zeros.
-template <class T>
-CLI::Validator Decimal() {
-    return CLI::Validator(
-        [](std::string& text) -> std::string {
-            T value{};
-            const char* end = text.data() + text.size();
-            const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-            if (text.empty() || ec != std::errc{} || ptr != end) {
-                return std::is_signed_v<T> ? "not a whole decimal number: " + text
-                                           : "not a whole decimal number from 0 up: " + text;
-            }
-            text = std::to_string(value);
-            return {};
-        },
-        "");
-}
 
 void CheckSpins(int64_t spins) {
     if (spins < 0) throw UsageError("--spins must not be negative");
@@ -59,11 +38,11 @@ int Run(int argc, char** argv) {
     eval->add_option("--theme", theme_name, "machine name, for example x5 or triplex4")->required();
     eval->add_option("--bet", bet, "bet of the machine, in credits")
         ->required()
-        ->transform(Decimal<int64_t>());
+        ->transform(DecimalNumber<int64_t>());
     eval->add_option("--stops", stops_text, "stop indexes of reels 0, 1, 2: S0,S1,S2")->required();
     auto* multiple_option =
         eval->add_option("--multiple", multiple, "wild multiplier (default: the machine's own)")
-            ->transform(Decimal<int64_t>());
+            ->transform(DecimalNumber<int64_t>());
 
     int64_t spins = 1'000'000;
     uint64_t seed = 0;
@@ -76,18 +55,18 @@ int Run(int argc, char** argv) {
     simulate->add_option("--theme", theme_name, "machine name")->required();
     simulate->add_option("--spins", spins, "number of spins")
         ->required()
-        ->transform(Decimal<int64_t>());
+        ->transform(DecimalNumber<int64_t>());
     auto* seed_option =
         simulate->add_option("--seed", seed, "generator seed (default: from the system)")
-            ->transform(Decimal<uint64_t>());
+            ->transform(DecimalNumber<uint64_t>());
     simulate->add_option("--bet-index", bet_index, "index into the bet ladder, 0 to 10")
-        ->transform(Decimal<int64_t>());
+        ->transform(DecimalNumber<int64_t>());
     simulate->add_option("--luck", luck_name,
                          "base, streak (fixed luck, a returning player) or live (streak rules)");
     simulate->add_option("--credit", credit, "live: starting bankroll (default 2500)")
-        ->transform(Decimal<int64_t>());
+        ->transform(DecimalNumber<int64_t>());
     simulate->add_option("--threads", threads, "independent generator streams run in parallel")
-        ->transform(Decimal<int64_t>());
+        ->transform(DecimalNumber<int64_t>());
     simulate->add_flag("--json", json, "print one JSON object");
 
     int64_t report_spins = 1'000'000;
@@ -96,11 +75,11 @@ int Run(int argc, char** argv) {
     bool report_json = false;
     auto* report = app.add_subcommand("report", "RTP, hit rate and volatility of every machine");
     report->add_option("--spins", report_spins, "spins per machine and luck (default 10^6)")
-        ->transform(Decimal<int64_t>());
+        ->transform(DecimalNumber<int64_t>());
     report->add_option("--seed", report_seed, "generator seed (default 1)")
-        ->transform(Decimal<uint64_t>());
+        ->transform(DecimalNumber<uint64_t>());
     report->add_option("--threads", report_threads, "parallel streams per simulation")
-        ->transform(Decimal<int64_t>());
+        ->transform(DecimalNumber<int64_t>());
     report->add_flag("--json", report_json, "print one JSON object");
 
     try {

@@ -10,8 +10,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include "platform/system/decimal_number.hpp"
 #include "session/state/record_file.hpp"
-#include "session/state/stored_value.hpp"
 #include "tools/state/state_report.hpp"
 
 namespace {
@@ -37,15 +37,12 @@ int main(int argc, char** argv) {
     std::string file;
     int64_t credit = 0, vip = 0;
     write->add_option("FILE", file, "the record file to write")->required();
-    const CLI::Validator whole(
-        [](std::string& text) -> std::string {
-            const auto value = kestrune::ParseInt64(text);
-            if (!value || *value < 0) return "'" + text + "' is not a whole number of 0 or more";
-            return {};
-        },
-        "N");
-    write->add_option("--credit", credit, "credits")->required()->check(whole);
-    write->add_option("--vip", vip, "VIP points")->required()->check(whole);
+    write->add_option("--credit", credit, "credits")
+        ->required()
+        ->transform(kestrune::DecimalNumber<int64_t>(0));
+    write->add_option("--vip", vip, "VIP points")
+        ->required()
+        ->transform(kestrune::DecimalNumber<int64_t>(0));
 
     try {
         app.parse(argc, argv);

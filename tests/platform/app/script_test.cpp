@@ -1,5 +1,6 @@
 #include "platform/app/script.hpp"
 
+#include <CLI/CLI.hpp>
 #include <gtest/gtest.h>
 
 #include "platform/app/app_options.hpp"
@@ -76,6 +77,26 @@ TEST(AppOptions, PhoneScreenFlagsAreBoundedAndChecked) {
     options.safe.reset();
     options.script = "walk.txt";
     EXPECT_EQ(CheckAppOptions(options), "--script needs --headless");
+}
+
+TEST(AppOptions, TheSeedIsPlainDecimal) {
+    const auto seed = [](const char* text) -> std::optional<std::uint64_t> {
+        CLI::App cli;
+        AppOptions options;
+        AddAppOptions(cli, options);
+        const char* argv[] = {"kestrune", "--seed", text};
+        try {
+            cli.parse(3, argv);
+        } catch (const CLI::ParseError&) {
+            return std::nullopt;
+        }
+        return options.seed;
+    };
+    EXPECT_EQ(seed("010"), 10u);
+    EXPECT_EQ(seed("18446744073709551615"), 18446744073709551615u);
+    for (const char* bad : {"0x10", "-1", "18446744073709551616", "1e3", ""}) {
+        EXPECT_EQ(seed(bad), std::nullopt) << bad;
+    }
 }
 
 }  // namespace
