@@ -30,11 +30,11 @@ std::string StoredStopsText(const Stops& stops) {
 }
 
 std::optional<Stops> ParseStoredStops(std::string_view text,
-                                      std::span<const int32_t, 3> strip_lengths) {
+                                      std::span<const int32_t, 3> strip_lengths, char separator) {
     if (text.size() > MAX_TEXT) return std::nullopt;
     Stops stops{};
     for (size_t r = 0; r < 3; ++r) {
-        const size_t bar = text.find('|');
+        const size_t bar = text.find(separator);
         const bool last = r == 2;
         if (last != (bar == std::string_view::npos)) return std::nullopt;
         const auto index = ParseIndex(last ? text : text.substr(0, bar));

@@ -1,11 +1,12 @@
 #include "tools/sim/sim_commands.hpp"
 
-#include <charconv>
 #include <cstdio>
+#include <limits>
 #include <string_view>
 
 #include "engine/load_theme.hpp"
 #include "engine/reel_window.hpp"
+#include "engine/stored_stops.hpp"
 #include "engine/theme_table.hpp"
 #include "engine/win_evaluation.hpp"
 
@@ -37,30 +38,19 @@ Theme ParseThemeArgument(const std::string& name) {
 }
 
 std::array<int32_t, 3> ParseStopsArgument(const std::string& text, Theme theme) {
+    constexpr int32_t ANY = std::numeric_limits<int32_t>::max();
+    const auto stops = ParseStoredStops(text, std::array<int32_t, 3>{ANY, ANY, ANY}, ',');
+    if (!stops) throw UsageError("--stops must be three indexes S0,S1,S2, got \"" + text + "\"");
     const ThemeTable& table = ThemeTableOf(theme);
-    std::array<int32_t, 3> stops{};
-    std::string_view rest = text;
     for (size_t r = 0; r < 3; ++r) {
-        const size_t comma = rest.find(',');
-        const bool last = r == 2;
-        if (last != (comma == std::string_view::npos)) {
-            throw UsageError("--stops must be three indexes S0,S1,S2, got \"" + text + "\"");
-        }
-        const std::string_view piece = last ? rest : rest.substr(0, comma);
-        int32_t value = 0;
-        const auto [ptr, ec] = std::from_chars(piece.data(), piece.data() + piece.size(), value);
-        if (piece.empty() || ec != std::errc{} || ptr != piece.data() + piece.size()) {
-            throw UsageError("--stops must be three indexes S0,S1,S2, got \"" + text + "\"");
-        }
         const auto length = static_cast<int32_t>(table.strips[r].size());
-        if (value < 0 || value >= length) {
-            throw UsageError("stop " + std::to_string(value) + " of reel " + std::to_string(r) +
-                             " is outside its strip (0 to " + std::to_string(length - 1) + ")");
+        if ((*stops)[r] >= length) {
+            throw UsageError("stop " + std::to_string((*stops)[r]) + " of reel " +
+                             std::to_string(r) + " is outside its strip (0 to " +
+                             std::to_string(length - 1) + ")");
         }
-        stops[r] = value;
-        if (!last) rest.remove_prefix(comma + 1);
     }
-    return stops;
+    return *stops;
 }
 
 nlohmann::json Eval(const EvalRequest& request) {
