@@ -91,8 +91,8 @@ std::unique_ptr<Element> ElementFactory::CreateButton(std::string_view name, std
 
 std::unique_ptr<Element> ElementFactory::CreateLabel(std::string_view name, std::string_view font,
                                                      std::string_view label, int font_size,
-                                                     Color color, Vec2 label_size, int anchor,
-                                                     float line_space) const {
+                                                     Color color, Vec2 label_size,
+                                                     TextAnchor anchor, float line_space) const {
     auto element = std::make_unique<Element>(_stage, std::string(name));
     auto& text = element->AddComponent<Label>();
     text.font = _stage.resources != nullptr ? _stage.resources->GetFont(font) : nullptr;
@@ -103,7 +103,7 @@ std::unique_ptr<Element> ElementFactory::CreateLabel(std::string_view name, std:
     }
     text.isBestFit = true;
     text.color = color;
-    text.anchor = anchor >= 0 && anchor <= 8 ? anchor : 4;
+    text.anchor = anchor;
     element->size = label_size;
     text.line_spacing = line_space;
     // Labels never take touches, so a caption over a button leaves the button clickable.

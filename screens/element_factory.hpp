@@ -7,6 +7,7 @@
 #include "platform/core/color.hpp"
 #include "platform/core/vec2.hpp"
 #include "platform/resources/sprite.hpp"
+#include "platform/text/text_anchor.hpp"
 
 namespace kestrune {
 
@@ -55,10 +56,10 @@ class ElementFactory {
                                           std::string_view disabled = "") const;
 
     // A best-fit text label that never catches touches. `font_size` 0 keeps the default size;
-    // `anchor` is one of the nine alignments, 0 upper left ... 4 middle centre ... 8 lower right.
     std::unique_ptr<Element> CreateLabel(std::string_view name, std::string_view font,
                                          std::string_view label, int font_size, Color color,
-                                         Vec2 label_size, int anchor = 4,
+                                         Vec2 label_size,
+                                         TextAnchor anchor = TextAnchor::MiddleCenter,
                                          float line_space = 1) const;
 
     SpritePtr LoadSprite(std::string_view file) const;

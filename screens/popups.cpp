@@ -19,8 +19,8 @@ Element& Popups::AddDimmer(Element& host, std::string_view name, Vec2 win_size, 
 }
 
 Element& Popups::AddLoadingText(Element& dimmer) const {
-    return dimmer.AddChild(
-        _factory.CreateLabel("", BOLD_FONT, "LOADING...", 35, WHITE, {300, 100}, 4));
+    return dimmer.AddChild(_factory.CreateLabel("", BOLD_FONT, "LOADING...", 35, WHITE, {300, 100},
+                                                TextAnchor::MiddleCenter));
 }
 
 Element& Popups::AddPanel(Element& dimmer, Vec2 size, Vec2 safe_position,
@@ -45,8 +45,8 @@ Element& Popups::AddTitlePlate(Element& panel, std::string_view caption, Vec2 po
                                Vec2 plate_size) const {
     Element& plate = panel.AddChild(_factory.CreateImage("", "Images/shop_title", plate_size));
     plate.position = position;
-    Element& text =
-        plate.AddChild(_factory.CreateLabel("", BOLD_FONT, caption, 50, WHITE, {400, 100}, 4));
+    Element& text = plate.AddChild(_factory.CreateLabel("", BOLD_FONT, caption, 50, WHITE,
+                                                        {400, 100}, TextAnchor::MiddleCenter));
     if (auto* label = text.GetComponent<Label>()) label->outline = LabelOutline{{0, 0, 0, 0.5f}, 1};
     return plate;
 }

@@ -28,7 +28,7 @@ Label& AddCaption(Element& parent, const char* text, int size, Stage& stage) {
     Label& label = e.AddComponent<Label>();
     label.text = text;
     label.font_size = size;
-    label.anchor = 4;
+    label.anchor = TextAnchor::MiddleCenter;
     label.is_raycast_target = false;
     if (stage.resources != nullptr) label.font = stage.resources->GetFont("Fonts/RussoOne-Regular");
     return label;

@@ -100,7 +100,7 @@ Label& AddLabel(Screen& screen) {
     Label& label = element.AddComponent<Label>();
     label.font = screen.resources->GetFont("Fonts/ASAP-Bold");
     label.font_size = 45;
-    label.anchor = 5;
+    label.anchor = TextAnchor::MiddleRight;
     label.isBestFit = true;
     label.best_fit_max = 45;
     label.outline = LabelOutline{Color::Bytes(150, 0, 0, 1), 1};

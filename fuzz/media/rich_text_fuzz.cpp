@@ -24,7 +24,7 @@ class EvenMeasurer final : public kestrune::TextMeasurer {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 2) return 0;
-    const int anchor = data[0] % 10;
+    const auto anchor = static_cast<kestrune::TextAnchor>(data[0] % 10);
     const float box = static_cast<float>(data[1]);
     const std::string_view text(reinterpret_cast<const char*>(data + 2), size - 2);
     const std::vector<kestrune::RichSpan> spans = kestrune::ParseRichText(text);

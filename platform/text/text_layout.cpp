@@ -180,9 +180,11 @@ TextLayout LayOutAtSize(const std::vector<RichSpan>& spans, int font_size,
 
 }  // namespace
 
-TextAlignment AlignmentOf(int anchor) {
-    if (anchor < 0 || anchor > 8) anchor = 4;
-    return {static_cast<float>(anchor % 3) * 0.5f, static_cast<float>(anchor / 3) * 0.5f};
+TextAlignment AlignmentOf(TextAnchor anchor) {
+    int place = static_cast<int>(anchor);
+    if (place > static_cast<int>(TextAnchor::LowerRight))
+        place = static_cast<int>(TextAnchor::MiddleCenter);
+    return {static_cast<float>(place % 3) * 0.5f, static_cast<float>(place / 3) * 0.5f};
 }
 
 TextLayout LayOutText(const std::vector<RichSpan>& spans, const TextSettings& given,

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/text/rich_text.hpp"
+#include "platform/text/text_anchor.hpp"
 
 namespace kestrune {
 
@@ -18,14 +19,12 @@ class TextMeasurer {
     virtual float Ascent(int pixel_size) const = 0;
 };
 
-// The nine alignments: 0 upper left, 1 upper centre, 2 upper right, 3 middle left,
-// 4 middle centre, 5 middle right, 6 lower left, 7 lower centre, 8 lower right.
-// Values outside 0 ... 8 count as 4.
+// Where text sits in its box, as shares of the free room.
 struct TextAlignment {
     float horizontal;  // 0 left, 0.5 centre, 1 right: share of the free width put before a line
     float vertical;    // 0 top, 0.5 middle, 1 bottom: share of the free height put above the text
 };
-TextAlignment AlignmentOf(int anchor);
+TextAlignment AlignmentOf(TextAnchor anchor);
 
 // Largest design font size; larger ones are taken as this.
 inline constexpr int MAX_FONT_SIZE = 500;
@@ -34,7 +33,7 @@ struct TextSettings {
     int font_size = 14;    // design size of untagged text
     float box_width = 0;   // design units; 0 or less: no wrapping on that axis
     float box_height = 0;  // design units; 0 or less: no height limit
-    int anchor = 4;
+    TextAnchor anchor = TextAnchor::MiddleCenter;
     float line_spacing = 1;
     bool isBestFit = false;
     int best_fit_min = 10;  // design sizes best fit may choose between

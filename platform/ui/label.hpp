@@ -35,7 +35,7 @@ class Label : public Graphic {
     FontPtr font;           // none: nothing is drawn
     FontPtr fallback_font;  // none: FALLBACK_FONT of the stage's resources, when it has one
     int font_size = 14;
-    int anchor = 0;  // 0 upper left ... 8 lower right
+    TextAnchor anchor = TextAnchor::UpperLeft;
     float line_spacing = 1;
     bool isBestFit = false;
     int best_fit_min = BEST_FIT_MIN;
@@ -60,7 +60,7 @@ class Label : public Graphic {
         const Font* font = nullptr;
         const Font* fallback = nullptr;
         int font_size = 0;
-        int anchor = 0;
+        TextAnchor anchor = TextAnchor::UpperLeft;
         float line_spacing = 0;
         bool isBestFit = false;
         int best_fit_min = 0;

@@ -75,12 +75,12 @@ void Gallery::ShowPage(int page) {
     const std::string title = "<color=#ffeb04ff>GALLERY</color>  page " +
                               std::to_string(_page + 1) + " of " + std::to_string(PageCount()) +
                               "  <size=20>(" + std::to_string(_paths.size()) + " sprites)</size>";
-    Element& heading =
-        shown.AddChild(factory.CreateLabel("Title", BOLD_FONT, title, 30, WHITE, {600, 60}, 4));
+    Element& heading = shown.AddChild(factory.CreateLabel("Title", BOLD_FONT, title, 30, WHITE,
+                                                          {600, 60}, TextAnchor::MiddleCenter));
     heading.position = {0, top - 50};
     Element& hint = shown.AddChild(factory.CreateLabel(
         "Hint", COMMON_FONT, "tap right or scroll down: next page    tap left: previous", 16,
-        CAPTION, {600, 30}, 4));
+        CAPTION, {600, 30}, TextAnchor::MiddleCenter));
     hint.position = {0, -top + 30};
 
     const float grid_top = top - 100 - CELL_HEIGHT * 0.5f;
@@ -104,8 +104,9 @@ void Gallery::ShowPage(int page) {
         const std::string caption = _paths[at] + "\n<color=#ffeb04ff>" +
                                     std::to_string(static_cast<int>(_sizes[at].x)) + " x " +
                                     std::to_string(static_cast<int>(_sizes[at].y)) + "</color>";
-        Element& label = tile.AddChild(factory.CreateLabel("Path", COMMON_FONT, caption, 15,
-                                                           CAPTION, {CELL_WIDTH - 8, 44}, 7));
+        Element& label =
+            tile.AddChild(factory.CreateLabel("Path", COMMON_FONT, caption, 15, CAPTION,
+                                              {CELL_WIDTH - 8, 44}, TextAnchor::LowerCenter));
         label.position = {0, -CELL_HEIGHT * 0.5f + 25};
     }
 }

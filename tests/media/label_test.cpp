@@ -36,7 +36,7 @@ class LabelTest : public ::testing::Test {
         label.font = resources->GetFont(font);
         label.text = text;
         label.font_size = size;
-        label.anchor = 4;
+        label.anchor = TextAnchor::MiddleCenter;
         return label;
     }
     // How many pixels of the window are lit (not the black background).
@@ -66,7 +66,7 @@ TEST_F(LabelTest, TextIsDrawnInsideItsBoxAndCatchesNoTouches) {
     EXPECT_GT(LitPixels(40, 30, 160, 70), 50);
     EXPECT_EQ(LitPixels(0, 0, 200, 30) + LitPixels(0, 70, 200, 100), 0);
     // Left-aligned text starts at the box's left edge.
-    label.anchor = 3;
+    label.anchor = TextAnchor::MiddleLeft;
     painter->PaintTree(stage.Root());
     EXPECT_GT(LitPixels(40, 30, 60, 70), 0);
     EXPECT_EQ(LitPixels(130, 30, 160, 70), 0);
@@ -139,7 +139,7 @@ TEST_F(LabelTest, GlyphsTheFontLacksComeFromTheFallback) {
 
 TEST_F(LabelTest, AnOutlineSurroundsTheGlyphsInItsOwnColour) {
     const FontPtr font = resources->GetFont("Fonts/ASAP-Bold");
-    TextSettings settings{.font_size = 40, .anchor = 0};
+    TextSettings settings{.font_size = 40, .anchor = TextAnchor::UpperLeft};
     const TextLayout layout =
         LayOutText(ParseRichText("I"), settings, FontMeasurer(*font, nullptr));
     const SpritePtr plain = RenderText(layout, *font, nullptr, {});

@@ -38,26 +38,32 @@ std::vector<std::string> LineTexts(const TextLayout& layout) {
 
 TEST(TextLayout, TheNineAlignmentsPlaceTheTextInTheBox) {
     // "ABCD" at size 20 is 40 x 20 in a 100 x 60 box.
+    using enum TextAnchor;
     struct Case {
-        int anchor;
+        TextAnchor anchor;
         float x;
         float top;
     };
-    const Case cases[] = {{0, 0, 0},   {1, 30, 0}, {2, 60, 0},  {3, 0, 20},  {4, 30, 20},
-                          {5, 60, 20}, {6, 0, 40}, {7, 30, 40}, {8, 60, 40}, {42, 30, 20}};
+    const Case cases[] = {{UpperLeft, 0, 0},      {UpperCenter, 30, 0},
+                          {UpperRight, 60, 0},    {MiddleLeft, 0, 20},
+                          {MiddleCenter, 30, 20}, {MiddleRight, 60, 20},
+                          {LowerLeft, 0, 40},     {LowerCenter, 30, 40},
+                          {LowerRight, 60, 40},   {static_cast<TextAnchor>(42), 30, 20}};
     for (const Case& c : cases) {
         const TextLayout layout =
             Lay("ABCD", {.font_size = 20, .box_width = 100, .box_height = 60, .anchor = c.anchor});
+        const int place = static_cast<int>(c.anchor);
         ASSERT_EQ(layout.pieces.size(), 1u);
-        EXPECT_FLOAT_EQ(layout.pieces[0].x, c.x) << c.anchor;
-        EXPECT_FLOAT_EQ(layout.pieces[0].baseline, c.top + 16) << c.anchor;
-        EXPECT_FLOAT_EQ(layout.top, c.top) << c.anchor;
+        EXPECT_FLOAT_EQ(layout.pieces[0].x, c.x) << place;
+        EXPECT_FLOAT_EQ(layout.pieces[0].baseline, c.top + 16) << place;
+        EXPECT_FLOAT_EQ(layout.top, c.top) << place;
     }
 }
 
 TEST(TextLayout, WrapsBetweenWordsAndAtNewlines) {
     // Size 10: five characters per 25 units.
-    const TextSettings box{.font_size = 10, .box_width = 25, .box_height = 100, .anchor = 0};
+    const TextSettings box{
+        .font_size = 10, .box_width = 25, .box_height = 100, .anchor = TextAnchor::UpperLeft};
     EXPECT_EQ(LineTexts(Lay("ab cd ef", box)), (std::vector<std::string>{"ab cd", "ef"}));
     EXPECT_EQ(LineTexts(Lay("abcdefgh ij", box)), (std::vector<std::string>{"abcdefgh", "ij"}));
     EXPECT_EQ(LineTexts(Lay("ab\ncd", box)), (std::vector<std::string>{"ab", "cd"}));
@@ -71,16 +77,18 @@ TEST(TextLayout, WrapsBetweenWordsAndAtNewlines) {
 }
 
 TEST(TextLayout, RightAlignedLinesIgnoreTheSpaceWhereTheyBroke) {
-    const TextLayout layout =
-        Lay("ab cd", {.font_size = 10, .box_width = 15, .box_height = 100, .anchor = 2});
+    const TextLayout layout = Lay(
+        "ab cd",
+        {.font_size = 10, .box_width = 15, .box_height = 100, .anchor = TextAnchor::UpperRight});
     ASSERT_EQ(layout.pieces.size(), 2u);
     EXPECT_FLOAT_EQ(layout.pieces[0].x, 5);
     EXPECT_FLOAT_EQ(layout.pieces[1].x, 5);
 }
 
 TEST(TextLayout, LineSpacingSetsThePitchBetweenLines) {
-    const TextLayout layout =
-        Lay("a\nb\nc", {.font_size = 10, .box_width = 100, .anchor = 0, .line_spacing = 1.5f});
+    const TextLayout layout = Lay(
+        "a\nb\nc",
+        {.font_size = 10, .box_width = 100, .anchor = TextAnchor::UpperLeft, .line_spacing = 1.5f});
     ASSERT_EQ(layout.pieces.size(), 3u);
     EXPECT_FLOAT_EQ(layout.pieces[1].baseline - layout.pieces[0].baseline, 15);
     EXPECT_FLOAT_EQ(layout.pieces[2].baseline - layout.pieces[1].baseline, 15);
@@ -88,8 +96,9 @@ TEST(TextLayout, LineSpacingSetsThePitchBetweenLines) {
 }
 
 TEST(TextLayout, TaggedSizesAndColoursCarryThrough) {
-    const TextLayout layout = Lay("x<size=40><color=#ff0000ff>BIG</color></size>",
-                                  {.font_size = 20, .box_width = 200, .anchor = 0});
+    const TextLayout layout =
+        Lay("x<size=40><color=#ff0000ff>BIG</color></size>",
+            {.font_size = 20, .box_width = 200, .anchor = TextAnchor::UpperLeft});
     ASSERT_EQ(layout.pieces.size(), 2u);
     EXPECT_EQ(layout.pieces[1].pixel_size, 40);
     EXPECT_EQ(layout.pieces[1].color, (TextColor{255, 0, 0, 255}));
@@ -140,8 +149,11 @@ TEST(TextLayout, BestFitShrinksTaggedSizesInProportion) {
 }
 
 TEST(TextLayout, PixelScaleSizesTheTextForTheScreen) {
-    const TextLayout layout =
-        Lay("AB", {.font_size = 20, .box_width = 50, .box_height = 20, .anchor = 0, .scale = 2});
+    const TextLayout layout = Lay("AB", {.font_size = 20,
+                                         .box_width = 50,
+                                         .box_height = 20,
+                                         .anchor = TextAnchor::UpperLeft,
+                                         .scale = 2});
     ASSERT_EQ(layout.pieces.size(), 1u);
     EXPECT_EQ(layout.pieces[0].pixel_size, 40);
     EXPECT_FLOAT_EQ(layout.right, 40);

@@ -121,15 +121,16 @@ TEST_F(FactoryTest, ADisabledButtonShowsItsDisabledSprite) {
 }
 
 TEST_F(FactoryTest, LabelsFitTheirBoxAndKeepTheDefaultSizeForZero) {
-    auto sized = factory.CreateLabel("Title", BOLD_FONT, "<size=35>SHOP</size>", 50,
-                                     Color::Bytes(255, 235, 4), {400, 100}, 3, 1.2f);
+    auto sized =
+        factory.CreateLabel("Title", BOLD_FONT, "<size=35>SHOP</size>", 50,
+                            Color::Bytes(255, 235, 4), {400, 100}, TextAnchor::MiddleLeft, 1.2f);
     const Label& title = *sized->GetComponent<Label>();
     EXPECT_EQ(title.font_size, 50);
     EXPECT_EQ(title.best_fit_max, 50);
     EXPECT_TRUE(title.isBestFit);
     EXPECT_NE(title.font, nullptr);
     EXPECT_EQ(title.text, "<size=35>SHOP</size>");
-    EXPECT_EQ(title.anchor, 3);
+    EXPECT_EQ(title.anchor, TextAnchor::MiddleLeft);
     EXPECT_FLOAT_EQ(title.line_spacing, 1.2f);
     EXPECT_EQ(sized->size, (Vec2{400, 100}));
     EXPECT_FALSE(title.is_raycast_target);
@@ -141,7 +142,7 @@ TEST_F(FactoryTest, LabelsFitTheirBoxAndKeepTheDefaultSizeForZero) {
     EXPECT_EQ(bet.font_size, defaults.font_size);
     EXPECT_EQ(bet.best_fit_max, defaults.best_fit_max);
     EXPECT_TRUE(bet.isBestFit);
-    EXPECT_EQ(bet.anchor, 4);
+    EXPECT_EQ(bet.anchor, TextAnchor::MiddleCenter);
     EXPECT_EQ(unsized->size, (Vec2{0, 0}));  // set always, also to nothing
 
     auto missing = factory.CreateLabel("", "Fonts/None", "x", 10, WHITE, {10, 10});
