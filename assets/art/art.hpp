@@ -7,8 +7,8 @@
 #include <cairo.h>
 
 #include "assets/art/paint.hpp"
-#include "tools/bake/resource_list.hpp"
-#include "tools/bake/theme_art.hpp"
+#include "assets/catalog/resource_list.hpp"
+#include "assets/catalog/theme_art.hpp"
 
 namespace kestrune::bake {
 

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "assets/catalog/theme_art.hpp"
 #include "engine/theme.hpp"
 #include "engine/theme_table.hpp"
-#include "tools/bake/theme_art.hpp"
 
 namespace kestrune::bake {
 namespace {

@@ -7,9 +7,9 @@
 #include <map>
 #include <set>
 
+#include "assets/catalog/resource_list.hpp"
+#include "assets/catalog/theme_art.hpp"
 #include "tests/assets/baked_files.hpp"
-#include "tools/bake/resource_list.hpp"
-#include "tools/bake/theme_art.hpp"
 
 namespace kestrune::bake::testing {
 namespace {

@@ -1,5 +1,5 @@
 // Reading and expanding the resource list the baker works from.
-#include "tools/bake/resource_list.hpp"
+#include "assets/catalog/resource_list.hpp"
 
 #include <stdexcept>
 

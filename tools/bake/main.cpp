@@ -17,11 +17,11 @@
 #include <nlohmann/json.hpp>
 
 #include "assets/art/art.hpp"
+#include "assets/catalog/resource_list.hpp"
+#include "assets/catalog/theme_art.hpp"
 #include "assets/sound/synth.hpp"
 #include "tools/bake/contact_sheet.hpp"
-#include "tools/bake/resource_list.hpp"
 #include "tools/bake/screen_preview.hpp"
-#include "tools/bake/theme_art.hpp"
 
 namespace fs = std::filesystem;
 using namespace kestrune::bake;

@@ -9,7 +9,7 @@
 #include <cairo.h>
 
 #include "assets/art/paint.hpp"
-#include "tools/bake/theme_art.hpp"
+#include "assets/catalog/theme_art.hpp"
 
 namespace kestrune::bake {
 

@@ -1,4 +1,4 @@
-#include "tools/bake/theme_art.hpp"
+#include "assets/catalog/theme_art.hpp"
 
 #include <fstream>
 #include <stdexcept>

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/bake/theme_art.hpp"
+#include "assets/catalog/theme_art.hpp"
 
 namespace kestrune::bake {
 

@@ -1,4 +1,4 @@
-#include "tools/bake/resource_list.hpp"
+#include "assets/catalog/resource_list.hpp"
 
 #include <cctype>
 #include <charconv>
