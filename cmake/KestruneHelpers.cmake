@@ -26,7 +26,7 @@ endif()
 # main picks SDL's dummy video and audio drivers; assets come from the build tree.
 function(kestrune_add_test name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
-    add_executable(${name} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/tests/test_main.cpp)
+    add_executable(${name} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/test_main.cpp)
     target_link_libraries(${name} PRIVATE kestrune_options ${ARG_LIBS} GTest::gmock GTest::gtest)
     # One variable only: the test discovery splits a list into separate properties.
     gtest_discover_tests(${name}

@@ -18,8 +18,8 @@
 #include "platform/resources/resources.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/label.hpp"
-#include "tests/media/asset_folder.hpp"
-#include "tests/media/software_canvas.hpp"
+#include "tests/support/asset_folder.hpp"
+#include "tests/support/software_canvas.hpp"
 
 namespace kestrune {
 namespace {

@@ -24,7 +24,7 @@
 #include "play/reel/reel.hpp"
 #include "play/showcase/reel_showcase.hpp"
 #include "screens/element_factory.hpp"
-#include "tests/media/software_canvas.hpp"
+#include "tests/support/software_canvas.hpp"
 
 namespace kestrune {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "platform/audio/play_sound.hpp"
 #include "platform/resources/resources.hpp"
-#include "tests/media/asset_folder.hpp"
+#include "tests/support/asset_folder.hpp"
 
 namespace kestrune {
 namespace {

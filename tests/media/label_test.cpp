@@ -8,8 +8,8 @@
 #include "platform/resources/resources.hpp"
 #include "platform/text/font_runs.hpp"
 #include "platform/text/text_renderer.hpp"
-#include "tests/media/asset_folder.hpp"
-#include "tests/media/software_canvas.hpp"
+#include "tests/support/asset_folder.hpp"
+#include "tests/support/software_canvas.hpp"
 
 namespace kestrune {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/media/asset_folder.hpp"
+#include "tests/support/asset_folder.hpp"
 
 namespace kestrune {
 namespace {

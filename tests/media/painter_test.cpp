@@ -8,8 +8,8 @@
 #include "platform/input/rect_mask.hpp"
 #include "platform/resources/resources.hpp"
 #include "platform/ui/image.hpp"
-#include "tests/media/asset_folder.hpp"
-#include "tests/media/software_canvas.hpp"
+#include "tests/support/asset_folder.hpp"
+#include "tests/support/software_canvas.hpp"
 
 namespace kestrune {
 namespace {

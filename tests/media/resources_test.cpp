@@ -9,7 +9,7 @@
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
-#include "tests/media/asset_folder.hpp"
+#include "tests/support/asset_folder.hpp"
 
 namespace kestrune {
 namespace {

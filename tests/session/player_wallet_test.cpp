@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "session/state/stored_keys.hpp"
-#include "tests/session/temp_folder.hpp"
+#include "tests/support/temp_folder.hpp"
 
 namespace kestrune {
 namespace {

@@ -14,7 +14,7 @@
 #include "platform/storage/install_key.hpp"
 #include "session/state/player_wallet.hpp"
 #include "session/state/stored_keys.hpp"
-#include "tests/session/temp_folder.hpp"
+#include "tests/support/temp_folder.hpp"
 
 namespace kestrune {
 namespace {

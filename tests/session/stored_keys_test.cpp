@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "tests/session/temp_folder.hpp"
+#include "tests/support/temp_folder.hpp"
 
 namespace kestrune {
 namespace {

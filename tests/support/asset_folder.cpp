@@ -1,4 +1,4 @@
-#include "tests/media/asset_folder.hpp"
+#include "tests/support/asset_folder.hpp"
 
 #include <cstdint>
 #include <fstream>

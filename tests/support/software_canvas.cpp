@@ -1,4 +1,4 @@
-#include "tests/media/software_canvas.hpp"
+#include "tests/support/software_canvas.hpp"
 
 namespace kestrune::testing {
 
