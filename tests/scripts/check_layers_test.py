@@ -1,0 +1,108 @@
+#!/usr/bin/env python3
+"""The layer check on small trees: a sound one passes, and each rule is caught by name."""
+
+import importlib.util
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import unittest
+
+SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts",
+                      "check_layers.py")
+spec = importlib.util.spec_from_file_location("check_layers", SCRIPT)
+check_layers = importlib.util.module_from_spec(spec)
+spec.loader.exec_module(check_layers)
+
+# A tree that keeps every rule: platform/render links core, ui links render (and so core).
+SOUND_TREE = {
+    "engine/theme.hpp": "#include <array>\n#include <cstdint>\n#include \"engine/types.hpp\"\n",
+    "engine/components/item.hpp": "#include \"platform/core/component.hpp\"\n",
+    "platform/core/CMakeLists.txt": "add_library(kestrune_platform_core STATIC element.cpp)\n",
+    "platform/core/element.cpp": "#include <SDL.h>\n#include \"platform/core/element.hpp\"\n",
+    "platform/render/CMakeLists.txt":
+        "add_library(kestrune_platform_render STATIC painter.cpp)\n"
+        "target_link_libraries(kestrune_platform_render PUBLIC kestrune_platform_core)\n",
+    "platform/render/painter.cpp": "#include \"platform/core/rect.hpp\"\n",
+    "platform/ui/CMakeLists.txt":
+        "add_library(kestrune_platform_ui STATIC label.cpp)\n"
+        "target_link_libraries(kestrune_platform_ui PUBLIC kestrune_platform_render)\n",
+    "platform/ui/label.cpp": "#include \"platform/core/rect.hpp\"\n#include \"platform/render/painter.hpp\"\n",
+    "screens/popups.cpp": "#include \"engine/theme.hpp\"\n#include \"platform/ui/label.hpp\"\n",
+    "play/spin/spin.cpp":
+        "#include \"screens/popups.hpp\"\n#include \"session/game.hpp\"\n"
+        "// #include \"session/state/player_wallet.hpp\"\n",
+    "services/ads/ads.cpp": "#include \"session/game.hpp\"\n",
+    "session/game.cpp": "#include \"play/spin/spin.hpp\"\n#include \"services/ads/ads.hpp\"\n",
+    "assets/art/art.hpp": "#include <cairo.h>\n#include \"engine/theme.hpp\"\n",
+    "tools/bake/main.cpp": "#include \"assets/art/art.hpp\"\n#include \"session/game.hpp\"\n",
+    "tests/play/spin_test.cpp": "#include \"session/state/player_wallet.hpp\"\n",
+}
+
+# One broken rule each: the file, the line it adds, and the reason the check gives.
+BREACHES = [
+    ("engine/theme.cpp", "#include <SDL.h>", "engine/ includes only the standard library"),
+    ("engine/theme.cpp", "#include <unistd.h>", "engine/ includes only the standard library"),
+    ("engine/theme.cpp", '#include "platform/core/rect.hpp"', "engine/ may not include platform/"),
+    ("engine/theme.cpp", '#include "theme_private.hpp"', "engine/ includes only the standard"),
+    ("platform/core/stage.cpp", '#include "engine/theme.hpp"', "platform/ may not include engine/"),
+    ("platform/core/stage.cpp", '#include "platform/render/painter.hpp"',
+     "platform/core does not link platform/render"),
+    ("platform/render/painter.hpp", '#include "platform/ui/label.hpp"',
+     "platform/render does not link platform/ui"),
+    ("platform/audio/audio.cpp", '#include "platform/core/rect.hpp"',
+     "platform/audio has no CMakeLists.txt of its own"),
+    ("screens/popups.hpp", '#include "play/spin/spin.hpp"', "screens/ may not include play/"),
+    ("screens/popups.hpp", '#include "session/state/player_wallet.hpp"',
+     "screens/ may include only session/game.hpp of session/"),
+    ("play/spin/spin.hpp", '#include "services/ads/ads.hpp"', "play/ may not include services/"),
+    ("services/ads/ads.hpp", '#include "play/spin/spin.hpp"', "services/ may not include play/"),
+    ("play/spin/spin.hpp", '#include "session/state/stored_keys.hpp"',
+     "play/ may include only session/game.hpp of session/"),
+    ("session/game.hpp", '#include "assets/art/art.hpp"', "session/ may not include assets/"),
+    ("assets/art/art.hpp", '#include "tools/bake/resource_list.hpp"',
+     "assets/ may not include tools/"),
+    ("assets/art/art.hpp", '#include "platform/core/rect.hpp"', "assets/ may not include platform/"),
+]
+
+
+def write_tree(root, files):
+    for path, text in files.items():
+        full = os.path.join(root, path)
+        os.makedirs(os.path.dirname(full), exist_ok=True)
+        with open(full, "a", encoding="utf-8") as out:
+            out.write(text)
+
+
+class CheckLayersTest(unittest.TestCase):
+    def test_a_sound_tree_passes(self):
+        with tempfile.TemporaryDirectory() as root:
+            write_tree(root, SOUND_TREE)
+            self.assertEqual(check_layers.check(root), [])
+
+    def test_each_rule_is_caught_and_named(self):
+        for path, line, why in BREACHES:
+            with self.subTest(path=path, line=line), tempfile.TemporaryDirectory() as root:
+                write_tree(root, SOUND_TREE)
+                write_tree(root, {path: "#include <vector>\n" + line + "\n"})
+                problems = check_layers.check(root)
+                self.assertEqual(len(problems), 1, problems)
+                shown = line.removeprefix("#include ")
+                self.assertRegex(problems[0], f"^{re.escape(path)}:[0-9]+: includes {re.escape(shown)}: ")
+                self.assertIn(why, problems[0])
+
+    def test_the_program_exits_1_naming_the_file_and_0_when_sound(self):
+        with tempfile.TemporaryDirectory() as root:
+            write_tree(root, SOUND_TREE)
+            run = [sys.executable, SCRIPT, root]
+            sound = subprocess.run(run, capture_output=True, text=True)
+            self.assertEqual(sound.returncode, 0, sound.stdout + sound.stderr)
+            write_tree(root, {"engine/rng.cpp": "#include <SDL.h>\n"})
+            broken = subprocess.run(run, capture_output=True, text=True)
+            self.assertEqual(broken.returncode, 1)
+            self.assertIn("engine/rng.cpp:1: includes <SDL.h>", broken.stdout)
+
+
+if __name__ == "__main__":
+    unittest.main()
