@@ -14,7 +14,6 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/allocation_counter.hpp"
-#include "engine/components/spin_motion.hpp"
 #include "engine/theme.hpp"
 #include "engine/theme_table.hpp"
 #include "platform/core/element.hpp"
@@ -22,6 +21,7 @@
 #include "platform/render/painter.hpp"
 #include "platform/resources/resources.hpp"
 #include "play/reel/reel.hpp"
+#include "play/reel/spin_motion.hpp"
 #include "play/showcase/reel_showcase.hpp"
 #include "screens/element_factory.hpp"
 #include "tests/media/software_canvas.hpp"

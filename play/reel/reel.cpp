@@ -3,9 +3,9 @@
 #include <string>
 #include <utility>
 
-#include "engine/components/cell_image.hpp"
 #include "platform/core/element.hpp"
 #include "platform/core/stage.hpp"
+#include "play/reel/cell_image.hpp"
 
 namespace kestrune {
 

@@ -5,12 +5,12 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/components/item.hpp"
-#include "engine/components/spin_motion.hpp"
 #include "platform/core/component.hpp"
 #include "platform/core/ref.hpp"
 #include "platform/core/sequence.hpp"
+#include "play/reel/item.hpp"
 #include "play/reel/reel_listener.hpp"
+#include "play/reel/spin_motion.hpp"
 
 namespace kestrune {
 

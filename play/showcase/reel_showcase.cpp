@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "engine/components/bonus.hpp"
 #include "engine/theme_table.hpp"
 #include "platform/audio/audio.hpp"
 #include "platform/core/element.hpp"
 #include "platform/core/stage.hpp"
 #include "platform/input/rect_mask.hpp"
 #include "platform/ui/image.hpp"
+#include "play/bonus_wheel/bonus.hpp"
 #include "play/reel/reel.hpp"
 #include "play/widgets/effect.hpp"
 #include "play/widgets/sprite_animation.hpp"

@@ -8,10 +8,10 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/components/bonus.hpp"
-#include "engine/components/item.hpp"
 #include "platform/core/element.hpp"
 #include "platform/core/stage.hpp"
+#include "play/bonus_wheel/bonus.hpp"
+#include "play/reel/item.hpp"
 
 namespace kestrune {
 namespace {

@@ -1,11 +1,11 @@
-#include "engine/components/item.hpp"
+#include "play/reel/item.hpp"
 
 #include <utility>
 
-#include "engine/components/cell_image.hpp"
-#include "engine/components/triangle_wave.hpp"
 #include "platform/core/element.hpp"
 #include "platform/core/stage.hpp"
+#include "play/reel/cell_image.hpp"
+#include "play/widgets/triangle_wave.hpp"
 
 namespace kestrune {
 

@@ -1,12 +1,12 @@
-#include "engine/components/bonus.hpp"
+#include "play/bonus_wheel/bonus.hpp"
 
 #include <string>
 #include <utility>
 
-#include "engine/components/cell_image.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/element.hpp"
 #include "platform/core/stage.hpp"
+#include "play/reel/cell_image.hpp"
 
 namespace kestrune {
 

@@ -6,12 +6,12 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/components/item.hpp"
-#include "engine/components/spin_motion.hpp"
 #include "platform/audio/audio_clip.hpp"
 #include "platform/core/component.hpp"
 #include "platform/core/ref.hpp"
 #include "platform/core/sequence.hpp"
+#include "play/reel/item.hpp"
+#include "play/reel/spin_motion.hpp"
 
 namespace kestrune {
 
