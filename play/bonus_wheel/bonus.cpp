@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/theme_sprites.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/element.hpp"
 #include "platform/core/stage.hpp"
@@ -35,14 +36,13 @@ void Bonus::InitBonus(std::string_view theme, std::span<const std::int32_t> bonu
     order.reserve(bonus.size());
     for (int count = 0; count < n; ++count) {
         const int p = ((shift - 1 + count) % n + n) % n;
-        const auto value = std::to_string(bonus[static_cast<std::size_t>(p)]);
         Element& cell =
             wheel.AddChild({.name = wheel.name + "_" + std::to_string(p),
                             .position = {0, static_cast<float>(count - 1) * ITEM_HEIGHT},
                             .scale = {0.95f, 0.95f}});
         auto& item = cell.AddComponent<Item>();
         item.SetItem(std::string(theme), p, bonus[static_cast<std::size_t>(p)], true);
-        AttachCellImage(cell, "Images/theme_" + std::string(theme) + "/bonus_" + value);
+        AttachCellImage(cell, WheelValueSprite(theme, bonus[static_cast<std::size_t>(p)]));
         _cells.emplace_back(&item);
         order.push_back(p);
     }

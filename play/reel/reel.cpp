@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/theme_sprites.hpp"
 #include "platform/core/element.hpp"
 #include "platform/core/stage.hpp"
 #include "play/reel/cell_image.hpp"
@@ -45,8 +46,7 @@ void Reel::InitReel(ReelListener* game, std::string_view theme, std::int32_t j, 
                               .scale = {1.05f, 1.05f}});
         auto& item = cell.AddComponent<Item>();
         item.SetItem(std::string(theme), p, code, false);
-        AttachCellImage(cell,
-                        "Images/theme_" + std::string(theme) + "/item_" + std::to_string(code));
+        AttachCellImage(cell, SymbolSprite(theme, code));
         _cells.emplace_back(&item);
         order.push_back(p);
     }

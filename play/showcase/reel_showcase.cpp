@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/theme_sprites.hpp"
 #include "engine/theme_table.hpp"
 #include "platform/audio/audio.hpp"
 #include "platform/core/element.hpp"
@@ -43,8 +44,7 @@ void ReelShowcase::Build(const ElementFactory& factory, Theme theme, Vec2 win_si
 
     Element& root = GetElement();
 
-    Element& background =
-        root.AddChild(factory.CreateImage("", "Images/theme_" + name + "/bg", {0, 0}));
+    Element& background = root.AddChild(factory.CreateImage("", ThemeBackground(name), {0, 0}));
     PlaceBackground(background, win_size);
 
     _reels.assign(static_cast<std::size_t>(_machines), {});
@@ -79,12 +79,10 @@ void ReelShowcase::Build(const ElementFactory& factory, Theme theme, Vec2 win_si
                 "ReelFrame_" + code, "Images/reel_cover", {196 * s, 280 * s}, WHITE));
             frame.position = {column(i), 0};
         }
-        Element& upper =
-            machine.AddChild(factory.CreateImage("", "Images/theme_" + name + "/bar1", {0, 0}));
+        Element& upper = machine.AddChild(factory.CreateImage("", ThemeUpperBar(name), {0, 0}));
         upper.position = is_bonus ? Vec2{-65, 114.8f} : Vec2{0, 140};
         upper.scale = {s, s};
-        Element& lower =
-            machine.AddChild(factory.CreateImage("", "Images/theme_" + name + "/bar2", {0, 0}));
+        Element& lower = machine.AddChild(factory.CreateImage("", ThemeLowerBar(name), {0, 0}));
         lower.position = is_bonus ? Vec2{-65, -114.8f} : Vec2{0, -140};
         lower.scale = {s, s};
         for (int k = 0; k < 3; ++k) {

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "engine/theme.hpp"
+#include "engine/theme_sprites.hpp"
 #include "engine/theme_table.hpp"
 
 namespace kestrune::bake {
@@ -183,7 +185,7 @@ void GameScreen(Screen& screen, const ThemeArt& art) {
     bool big = art.name == "bigbonus";
     double s = big ? 0.82 : 1;
     screen.Image("Images/pattern", 0, 0, 1, 1, W, H);
-    screen.Image("Images/theme_" + art.name + "/bg", 0, 0);
+    screen.Image(ThemeBackground(art.name), 0, 0);
     TopBar(screen, false);
     for (int j = 0; j < table.machines; ++j) {
         double cx = table.machines == 1 ? 0 : (j % 2) * 306 - 153;
@@ -202,16 +204,15 @@ void GameScreen(Screen& screen, const ThemeArt& art) {
             for (int row = -2; row <= 2; ++row) {
                 int code =
                     strip[static_cast<size_t>((stops[static_cast<size_t>(i)] + row + n) % n)];
-                screen.Image("Images/theme_" + art.name + "/item_" + std::to_string(code), x,
-                             y + row * 80 * s * k, 1.05 * s * k);
+                screen.Image(SymbolSprite(art.name, code), x, y + row * 80 * s * k, 1.05 * s * k);
             }
             cairo_restore(screen.Cr());
             screen.Image("Images/reel_cover", x, y, k, 1, 196 * s, 280 * s);
         }
         auto [ux, uy] = at(big ? -65 : 0, big ? 114.8 : 140);
-        screen.Image("Images/theme_" + art.name + "/bar1", ux, uy, s * k);
+        screen.Image(ThemeUpperBar(art.name), ux, uy, s * k);
         auto [lx, ly] = at(big ? -65 : 0, big ? -114.8 : -140);
-        screen.Image("Images/theme_" + art.name + "/bar2", lx, ly, s * k);
+        screen.Image(ThemeLowerBar(art.name), lx, ly, s * k);
         auto [px, py] = at(big ? -70 : 0, 0);
         if (table.paylines < 2) {
             screen.Image("Images/line_0", px, py, 1.2 * (big ? 0.8 : 1) * k);
@@ -226,8 +227,7 @@ void GameScreen(Screen& screen, const ThemeArt& art) {
             screen.Clip(bx, by, 120, 230);
             const int order[] = {10, 5, 4};  // list positions 0..2 with the wheel's start shift
             for (int c = 0; c < 3; ++c)
-                screen.Image("Images/theme_bigbonus/bonus_" + std::to_string(order[c]), bx,
-                             by + (c - 1) * 150, 0.95);
+                screen.Image(WheelValueSprite(art.name, order[c]), bx, by + (c - 1) * 150, 0.95);
             cairo_restore(screen.Cr());
             screen.Image("Images/reel_bonus", bx, by, 1, 0.7);
             screen.Image("Images/reel_bonus_cover", bx, by, 1.15, 0.9);
@@ -250,7 +250,7 @@ void GameScreen(Screen& screen, const ThemeArt& art) {
     screen.Image("Images/vip_bar_s", 39 - 61 + 61 * 0.3, -410, 1, 1, 122 * 0.3, 10);
 }
 
-void Lobby(Screen& screen, const std::vector<ThemeArt>& themes) {
+void Lobby(Screen& screen) {
     screen.Image("Images/bg_1", 0, 0, 1, 1, W, H);
     cairo_save(screen.Cr());
     screen.Clip(0, 64, W, 820);
@@ -259,12 +259,10 @@ void Lobby(Screen& screen, const std::vector<ThemeArt>& themes) {
             screen.Image("Images/bg_3", x + 32, y + 32, 1, 0.5);
     cairo_restore(screen.Cr());
     screen.Image("Images/signboard/00", 5, 380);
-    const std::string first =
-        "Images/theme_" + (themes.empty() ? std::string("american") : themes[0].name);
-    screen.Image("Images/theme_american", 0, -10, 1.1);
+    screen.Image(ThemeFolder(ThemeName(Theme::american)), 0, -10, 1.1);
     screen.Image("Images/particle", 175, -270);
     screen.Image("Images/particle", -175, 250);
-    screen.Image("Images/theme_x5", 360, -10);
+    screen.Image(ThemeFolder(ThemeName(Theme::x5)), 360, -10);
     screen.Image("Images/bt_prev", -W / 2 + 50, -20, 1, 0.5);
     screen.Image("Images/bt_next", W / 2 - 50, -20);
     TopBar(screen, true);
@@ -282,8 +280,8 @@ void Lobby(Screen& screen, const std::vector<ThemeArt>& themes) {
 }
 
 // The shop over the lobby: six packs, the VIP row, the video and hourly buttons.
-void Shop(Screen& screen, const std::vector<ThemeArt>& themes) {
-    Lobby(screen, themes);
+void Shop(Screen& screen) {
+    Lobby(screen);
     screen.Dim(0.5);
     const double py = 50;  // the pop-up centre: half the banner height above the window's
     screen.Image("Images/popup", 0, py, 1, 1, 600, 900);
@@ -327,8 +325,8 @@ void Shop(Screen& screen, const std::vector<ThemeArt>& themes) {
 }
 
 // The daily bonus dialog over the lobby, as the reveal leaves it.
-void Daily(Screen& screen, const std::vector<ThemeArt>& themes) {
-    Lobby(screen, themes);
+void Daily(Screen& screen) {
+    Lobby(screen);
     screen.Dim(0.5);
     const double py = -47;
     screen.Image("Images/popup_daily", 0, py, 1, 1, 540, 540);
@@ -373,19 +371,19 @@ void WriteScreenPreviews(const std::filesystem::path& folder,
     {
         Screen screen(sprites, fonts);
         screen.borders = borders;
-        Lobby(screen, themes);
+        Lobby(screen);
         screen.Save(folder / "preview_lobby.png");
     }
     {
         Screen screen(sprites, fonts);
         screen.borders = borders;
-        Shop(screen, themes);
+        Shop(screen);
         screen.Save(folder / "preview_shop.png");
     }
     {
         Screen screen(sprites, fonts);
         screen.borders = borders;
-        Daily(screen, themes);
+        Daily(screen);
         screen.Save(folder / "preview_daily.png");
     }
     for (const ThemeArt& art : themes) {
