@@ -71,8 +71,9 @@ void Reel::StopReel(float delay, std::int32_t index) {
 Sequence Reel::StopAfter(float delay, std::int32_t index) {
     co_await WaitSeconds(delay);
     _motion.OrderStop(index);
-    const int steps = _motion.Distance();
-    if (_game != nullptr) _game->OnReelBroke(_index + steps * 100 + _machine * 10);
+    if (_game != nullptr) {
+        _game->OnReelBroke({.machine = _machine, .reel = _index, .steps = _motion.Distance()});
+    }
 }
 
 void Reel::HaltReel() {

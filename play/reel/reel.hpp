@@ -51,7 +51,7 @@ class Reel : public Component {
     float Speed() const { return _motion.Speed(); }
     std::int32_t StopIndex() const { return _motion.Stop(); }
     std::int32_t Adjust() const { return _motion.Adjust(); }
-    std::int32_t Code() const { return _machine * 10 + _index; }
+    ReelCode Code() const { return {.machine = _machine, .reel = _index}; }
     // The cell at list position k (0 the lowest on screen); null outside the strip.
     Item* ItemAt(int k) const;
     std::size_t ItemCount() const { return _cells.size(); }

@@ -169,19 +169,17 @@ void ReelShowcase::StartSpin() {
     if (Image* fade = _wheel_fade.Get()) fade->color = WHEEL_DIMMED;
 }
 
-void ReelShowcase::OnReelBroke(std::int32_t value) {
-    const int r = value % 10;
-    if (r > 1) return;
+void ReelShowcase::OnReelBroke(ReelCode code) {
+    if (code.reel > 1) return;
     const int a = _random.Range(5, 8);
-    const int m = (value % 100) / 10;
-    const int steps = value / 100;
-    if (Reel* next = ReelAt(m, r + 1)) {
-        next->StopReel(static_cast<float>(steps + a) * ITEM_TIME,
-                       _stops[static_cast<std::size_t>(m)][static_cast<std::size_t>(r + 1)]);
+    if (Reel* next = ReelAt(code.machine, code.reel + 1)) {
+        next->StopReel(static_cast<float>(code.steps + a) * ITEM_TIME,
+                       _stops[static_cast<std::size_t>(code.machine)]
+                             [static_cast<std::size_t>(code.reel + 1)]);
     }
 }
 
-void ReelShowcase::OnReelStopped(std::int32_t) {
+void ReelShowcase::OnReelStopped(ReelCode) {
     ++_stopped;
 }
 

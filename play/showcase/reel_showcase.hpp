@@ -44,9 +44,9 @@ class ReelShowcase : public Component, public ReelListener {
 
     void Start() override;
 
-    void OnReelBroke(std::int32_t value) override;
-    void OnReelStopped(std::int32_t value) override;
-    void OnReelAdjusted(std::int32_t) override {}
+    void OnReelBroke(ReelCode code) override;
+    void OnReelStopped(ReelCode code) override;
+    void OnReelAdjusted(ReelCode) override {}
 
     int Machines() const { return _machines; }
     int Spins() const { return _spins; }

@@ -20,7 +20,7 @@ constexpr std::int64_t STEP_NS = 5'000'000;  // one fixed step per frame keeps t
 
 struct Report {
     char kind;  // 'B' broke, 'S' stopped, 'A' adjusted
-    std::int32_t value;
+    ReelCode code;
     std::int64_t frame;
     friend bool operator==(const Report&, const Report&) = default;
 };
@@ -28,15 +28,13 @@ struct Report {
 class RecordingListener : public ReelListener {
   public:
     explicit RecordingListener(const Stage& stage) : _stage(stage) {}
-    void OnReelBroke(std::int32_t value) override { Add('B', value); }
-    void OnReelStopped(std::int32_t value) override { Add('S', value); }
-    void OnReelAdjusted(std::int32_t value) override { Add('A', value); }
+    void OnReelBroke(ReelCode code) override { Add('B', code); }
+    void OnReelStopped(ReelCode code) override { Add('S', code); }
+    void OnReelAdjusted(ReelCode code) override { Add('A', code); }
     std::vector<Report> reports;
 
   private:
-    void Add(char kind, std::int32_t value) {
-        reports.push_back({kind, value, _stage.FrameCount()});
-    }
+    void Add(char kind, ReelCode code) { reports.push_back({kind, code, _stage.FrameCount()}); }
     const Stage& _stage;
 };
 
@@ -101,12 +99,14 @@ TEST_F(ReelTest, AStopOrderReportsTheItemsLeftThenTheReelRestsOnIt) {
     ASSERT_EQ(listener.reports.size(), 1u);
     const Report broke = listener.reports[0];
     EXPECT_EQ(broke.kind, 'B');
-    EXPECT_EQ(broke.value % 100, 12);
+    EXPECT_EQ(broke.code.machine, 1);
+    EXPECT_EQ(broke.code.reel, 2);
+    EXPECT_GT(broke.code.steps, 0);
     EXPECT_NEAR(static_cast<double>(broke.frame), 100, 1);  // 0.5 s
     StepsUntilReports(2);
     ASSERT_EQ(listener.reports.size(), 2u);
     EXPECT_EQ(listener.reports[1].kind, 'S');
-    EXPECT_EQ(listener.reports[1].value, 12);
+    EXPECT_EQ(listener.reports[1].code, (ReelCode{.machine = 1, .reel = 2}));
     EXPECT_FALSE(reel->IsSpinning());
     EXPECT_EQ(reel->ShownIndex(0), 9);
     EXPECT_EQ(reel->ItemAt(3)->GetIndex(), 9);
@@ -119,7 +119,7 @@ TEST_F(ReelTest, AStopOrderedOnTheCentreSlotStopsAtTheNextStep) {
     reel->StopReel(0, 0);
     StepsUntilReports(2);
     ASSERT_EQ(listener.reports.size(), 2u);
-    EXPECT_EQ(listener.reports[0], (Report{'B', 12, listener.reports[0].frame}));
+    EXPECT_EQ(listener.reports[0], (Report{'B', {1, 2, 0}, listener.reports[0].frame}));
     EXPECT_EQ(listener.reports[1].frame, listener.reports[0].frame + 1);
 }
 
@@ -128,7 +128,7 @@ TEST_F(ReelTest, ANudgedReelSlidesAndThenPulsesTheSymbolNowInTheCentre) {
     const int steps = StepsUntilReports(1);
     EXPECT_NEAR(steps, 60, 1);  // one row in 0.3 s
     EXPECT_EQ(listener.reports[0].kind, 'A');
-    EXPECT_EQ(listener.reports[0].value, 12);
+    EXPECT_EQ(listener.reports[0].code, (ReelCode{.machine = 1, .reel = 2}));
     ExpectCellsOnGrid(+1);
     EXPECT_EQ(reel->ShownIndex(0), 21);  // one below the stop
 
@@ -194,6 +194,22 @@ TEST_F(ReelTest, HidingTheScreenEndsThePendingStartAndStopOrders) {
     Steps(300);
     EXPECT_FALSE(reel->IsSpinning());
     EXPECT_TRUE(listener.reports.empty());
+}
+
+TEST(ReelCode, ReadsAndWritesTheNumberFormOfTheReports) {
+    const struct {
+        ReelCode code;
+        std::int32_t value;
+    } cases[] = {
+        {{.machine = 0, .reel = 0}, 0},
+        {{.machine = 1, .reel = 2}, 12},
+        {{.machine = 3, .reel = 2, .steps = 17}, 1732},
+        {{.machine = 0, .reel = 1, .steps = 40}, 4001},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.code.Value(), c.value);
+        EXPECT_EQ(ReelCode::FromValue(c.value), c.code) << c.value;
+    }
 }
 
 TEST(ReelWithoutController, MovesAndStopsButReportsNothing) {
