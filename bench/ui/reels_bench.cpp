@@ -126,8 +126,8 @@ struct PaintedScreen {
             FindAssetsDir(assets != nullptr ? assets : "", std::filesystem::current_path()));
         stage.resources = resources.get();
         const ElementFactory factory(stage);
-        BuildReelShowcase(*stage.FindLayer("GameView"), factory, Theme::triplex4, {640, 1136}, 11,
-                          nullptr);
+        BuildReelShowcase(*stage.FindLayer("GameView"), factory, Theme::triplex4, LayoutScreen{},
+                          11, nullptr);
         for (int frame = 0; frame < 45; ++frame)
             stage.RunFrame(16'666'667);  // all spinning
     }

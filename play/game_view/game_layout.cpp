@@ -152,7 +152,7 @@ LayoutImage GameLayout::ReelWindow(int i) const {
 }
 
 LayoutBox GameLayout::ReelElement(int j, int i) const {
-    return {.name = Numbered("Reel_", j, i), .size = {200, 200}, .scale = _s};
+    return {.name = Numbered("Reel_", j, i), .size = LayoutVec{200, 200}, .scale = _s};
 }
 
 LayoutImage GameLayout::ReelFrame(int j, int i) const {
@@ -203,7 +203,7 @@ LayoutImage GameLayout::WheelWindow() const {
 }
 
 LayoutBox GameLayout::WheelElement() const {
-    return {.name = "Bonus", .size = {200, 200}};
+    return {.name = "Bonus", .size = LayoutVec{200, 200}};
 }
 
 LayoutImage GameLayout::WheelDimmer() const {

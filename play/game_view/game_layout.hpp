@@ -45,7 +45,7 @@ enum class LayoutAlign { Left, Centre, Right };
 struct LayoutBox {
     std::string name{};  // "" for none
     LayoutVec position{};
-    LayoutVec size{};
+    std::optional<LayoutVec> size{};  // none: a container's default size
     float scale = 1;
 };
 
