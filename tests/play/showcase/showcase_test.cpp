@@ -16,7 +16,7 @@
 #include "play/reel/reel.hpp"
 #include "play/showcase/gallery.hpp"
 #include "play/showcase/reel_showcase.hpp"
-#include "tests/ui/ui_assets.hpp"
+#include "tests/support/ui_assets.hpp"
 
 namespace kestrune {
 namespace {

@@ -15,7 +15,7 @@
 #include "screens/button_controller.hpp"
 #include "screens/element_factory.hpp"
 #include "screens/popups.hpp"
-#include "tests/ui/ui_assets.hpp"
+#include "tests/support/ui_assets.hpp"
 
 namespace kestrune {
 namespace {
