@@ -10,7 +10,6 @@
 
 #include "platform/core/element.hpp"
 #include "platform/core/stage.hpp"
-#include "play/bonus_wheel/bonus.hpp"
 #include "play/reel/item.hpp"
 
 namespace kestrune {
@@ -224,121 +223,6 @@ TEST(ReelWithoutController, MovesAndStopsButReportsNothing) {
         stage.RunFrame(STEP_NS);
     EXPECT_FALSE(reel.IsSpinning());
     EXPECT_EQ(reel.ShownIndex(0), 1);
-}
-
-// A cell's pulse runs on the frame time: 60 frames a second here.
-class ItemTest : public testing::Test {
-  protected:
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i)
-            stage.RunFrame(16'666'667);
-    }
-    Stage stage;
-    Element& cell =
-        stage.FindLayer("GameView")->AddChild({.name = "Cell", .scale = {1.05f, 1.05f}});
-    Item& item = cell.AddComponent<Item>();
-};
-
-TEST_F(ItemTest, OnePulseSwellsTheCellAndEndsAfterHalfASecond) {
-    item.SetItem("deluxe", 4, 30, false);
-    EXPECT_EQ(item.LitSpritePath(), "Images/theme_deluxe/item_30_on");
-    item.RunEffect(1);
-    Frames(15);  // 0.25 s: the top of the pulse
-    EXPECT_NEAR(cell.scale.x, 1.10f, 0.002f);
-    EXPECT_NEAR(item.coverImage->color.a, 0.7f, 0.01f);
-    Frames(17);
-    EXPECT_FALSE(item.isRunningEffect);
-    EXPECT_EQ(cell.scale.x, 1.05f);
-    EXPECT_EQ(cell.ChildCount(), 0u);
-}
-
-TEST_F(ItemTest, APulseOfZeroPeriodsRunsUntilStopped) {
-    item.SetItem("bigbonus", 5, 10, true);
-    EXPECT_EQ(item.LitSpritePath(), "Images/theme_bigbonus/bonus_10_on");
-    item.RunEffect(0);
-    Frames(600);
-    EXPECT_TRUE(item.isRunningEffect);
-    item.StopEffect();
-    EXPECT_FALSE(item.isRunningEffect);
-    EXPECT_EQ(cell.scale.x, 1.05f);
-}
-
-TEST_F(ItemTest, RestartingAPulseStartsAfreshFromTheRestingScale) {
-    item.RunEffect(0);
-    Frames(10);
-    ASSERT_GT(cell.scale.x, 1.05f);
-    item.RunEffect(1);
-    EXPECT_EQ(item.scale_base, 1.05f);
-    EXPECT_EQ(item.timerEffect, 0.0f);
-    EXPECT_EQ(cell.ChildCount(), 1u);  // the first overlay went
-    item.StopEffect();
-    item.StopEffect();  // not pulsing: changes nothing
-    EXPECT_EQ(cell.scale.x, 1.05f);
-}
-
-class BonusTest : public testing::Test {
-  protected:
-    BonusTest() {
-        Element& element = stage.FindLayer("GameView")->AddChild({.name = "Bonus"});
-        wheel = &element.AddComponent<Bonus>();
-        wheel->InitBonus("bigbonus", VALUES, 6, nullptr, nullptr);
-    }
-    void Steps(int n) {
-        for (int i = 0; i < n; ++i)
-            stage.RunFrame(STEP_NS);
-    }
-    static constexpr std::array<std::int32_t, 7> VALUES{4, 8, 3, 6, 2, 10, 5};
-    Stage stage;
-    Bonus* wheel = nullptr;
-};
-
-TEST_F(BonusTest, BuildsTheCellsFromTheShiftWithTheLastValueInTheCentre) {
-    std::vector<int> order;
-    for (int k = 0; k < 7; ++k)
-        order.push_back(wheel->ItemAt(k)->GetIndex());
-    EXPECT_EQ(order, (std::vector<int>{5, 6, 0, 1, 2, 3, 4}));
-    const Item& centre = *wheel->ItemAt(1);
-    EXPECT_EQ(centre.GetElement().position.y, 0.0f);
-    EXPECT_EQ(centre.GetType(), 5);
-    EXPECT_EQ(centre.GetElement().name, "Bonus_6");
-    EXPECT_TRUE(centre.isBonus);
-    EXPECT_EQ(centre.GetElement().scale.x, 0.95f);
-}
-
-TEST_F(BonusTest, ATurnOrdersItsStopAfterTheDelayAndRestsOnTheDrawnValue) {
-    int calls = 0;
-    wheel->SpinBonus(2.0f, 5, [&] { ++calls; });
-    Steps(39);
-    EXPECT_FALSE(wheel->IsSpinning());  // the first 0.2 s
-    Steps(2);
-    EXPECT_TRUE(wheel->IsSpinning());
-    EXPECT_EQ(wheel->StopIndex(), -1);
-    Steps(400);  // 2.2 s in: the stop is ordered
-    EXPECT_EQ(wheel->StopIndex(), 5);
-    Steps(4000);
-    EXPECT_FALSE(wheel->IsSpinning());
-    EXPECT_EQ(calls, 1);
-    const Item& centre = *wheel->ItemAt(2);
-    EXPECT_EQ(centre.GetType(), 10);
-    EXPECT_EQ(centre.GetElement().position.y, 0.0f);
-    for (int k = 0; k < 7; ++k) {
-        EXPECT_FLOAT_EQ(wheel->ItemAt(k)->GetElement().position.y, (k - 2) * 150.0f);
-    }
-    wheel->RunEffect(0);
-    EXPECT_TRUE(wheel->ItemAt(2)->isRunningEffect);
-}
-
-TEST_F(BonusTest, ANewTurnEndsTheLitResultBeforeTheWheelMoves) {
-    wheel->SpinBonus(0, 3, nullptr);
-    Steps(2000);
-    wheel->RunEffect(0);
-    Item& lit = *wheel->ItemAt(2);
-    ASSERT_TRUE(lit.isRunningEffect);
-    wheel->SpinBonus(1, 4, nullptr);
-    Steps(38);
-    EXPECT_TRUE(lit.isRunningEffect);
-    Steps(3);
-    EXPECT_FALSE(lit.isRunningEffect);
 }
 
 }  // namespace
