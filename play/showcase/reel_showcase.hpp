@@ -12,7 +12,6 @@
 #include "platform/core/component.hpp"
 #include "platform/core/ref.hpp"
 #include "platform/core/sequence.hpp"
-#include "platform/core/vec2.hpp"
 #include "play/game_view/game_layout.hpp"
 #include "play/reel/reel_listener.hpp"
 
