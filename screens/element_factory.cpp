@@ -12,23 +12,6 @@
 
 namespace kestrune {
 
-namespace {
-
-ImageType ImageTypeOf(int type) {
-    switch (type) {
-        case IMAGE_SIMPLE:
-            return ImageType::Simple;
-        case IMAGE_TILED:
-            return ImageType::Tiled;
-        case IMAGE_FILLED:
-            return ImageType::Filled;
-        default:
-            return ImageType::Sliced;
-    }
-}
-
-}  // namespace
-
 bool IsZeroSize(Vec2 size) {
     return size.SquaredLength() < 1e-10f;
 }
@@ -39,7 +22,7 @@ SpritePtr ElementFactory::LoadSprite(std::string_view file) const {
 }
 
 std::unique_ptr<Element> ElementFactory::NewImage(std::string_view name, SpritePtr sprite,
-                                                  Vec2 size, Color color, int type) const {
+                                                  Vec2 size, Color color, ImageType type) const {
     auto element = std::make_unique<Element>(_stage, std::string(name));
     // Images are touch targets: a full-window image blocks every touch behind it.
     auto& image = element->AddComponent<Image>(std::move(sprite));
@@ -49,28 +32,28 @@ std::unique_ptr<Element> ElementFactory::NewImage(std::string_view name, SpriteP
     } else {
         element->size = size;
     }
-    image.type = ImageTypeOf(type);
+    image.type = type;
     image.color = color;
     return element;
 }
 
 std::unique_ptr<Element> ElementFactory::CreateImage(std::string_view name, std::string_view file,
-                                                     Vec2 size, Color color, int type) const {
+                                                     Vec2 size, Color color, ImageType type) const {
     return NewImage(name, LoadSprite(file), size, color, type);
 }
 
 std::unique_ptr<Element> ElementFactory::CreateImage(std::string_view name, std::string_view file,
-                                                     Vec2 size, int type) const {
+                                                     Vec2 size, ImageType type) const {
     return NewImage(name, LoadSprite(file), size, WHITE, type);
 }
 
 std::unique_ptr<Element> ElementFactory::CreateImage(std::string_view name, SpritePtr sprite,
-                                                     Vec2 size, Color color, int type) const {
+                                                     Vec2 size, Color color, ImageType type) const {
     return NewImage(name, std::move(sprite), size, color, type);
 }
 
 std::unique_ptr<Element> ElementFactory::CreateImage(std::string_view name, SpritePtr sprite,
-                                                     Vec2 size, int type) const {
+                                                     Vec2 size, ImageType type) const {
     return NewImage(name, std::move(sprite), size, WHITE, type);
 }
 
@@ -78,7 +61,7 @@ std::unique_ptr<Element> ElementFactory::CreateButton(std::string_view name, std
                                                       Vec2 size, std::function<void()> callback,
                                                       std::string_view pressed,
                                                       std::string_view disabled) const {
-    auto element = NewImage(name, LoadSprite(file), size, WHITE, IMAGE_SLICED);
+    auto element = NewImage(name, LoadSprite(file), size, WHITE, ImageType::Sliced);
     auto& button = element->AddComponent<Button>();
     button.SetTargetGraphic(element->GetComponent<Image>());
     if (callback) button.AddClick(std::move(callback));

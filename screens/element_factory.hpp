@@ -8,6 +8,7 @@
 #include "platform/core/vec2.hpp"
 #include "platform/resources/sprite.hpp"
 #include "platform/text/text_anchor.hpp"
+#include "platform/ui/image.hpp"
 
 namespace kestrune {
 
@@ -19,34 +20,28 @@ inline constexpr std::string_view COMMON_FONT = "Fonts/ASAP-Bold";       // body
 inline constexpr std::string_view NUMBER_FONT = "Fonts/Digital-7MonoA";  // credit displays
 inline constexpr std::string_view BOLD_FONT = "Fonts/RussoOne-Regular";  // titles, captions
 
-// Image kinds of the `type` arguments.
-inline constexpr int IMAGE_SIMPLE = 0;
-inline constexpr int IMAGE_SLICED = 1;
-inline constexpr int IMAGE_TILED = 2;
-inline constexpr int IMAGE_FILLED = 3;
-
 // A size this close to (0, 0) (squared length below 1e-10) asks for the sprite's native size.
 bool IsZeroSize(Vec2 size);
 
-// Makes every screen element: a detached, active element with its image, button or label,
-// its sprite or font loaded by resource path from the stage's resources at the moment of
-// use. The caller attaches it and places it; positions are offsets of the element's centre
-// from its parent's centre. A missing resource leaves the image without a sprite (a plain
-// rectangle of its colour, at the default size when no size was asked) or the label without
-// a font; nothing is reported.
+// Makes every screen element (images of the kind asked, sliced unless said otherwise): a detached,
+// active element with its image, button or label, its sprite or font loaded by resource path from
+// the stage's resources at the moment of use. The caller attaches it and places it; positions are
+// offsets of the element's centre from its parent's centre. A missing resource leaves the image
+// without a sprite (a plain rectangle of its colour, at the default size when no size was asked) or
+// the label without a font; nothing is reported.
 class ElementFactory {
   public:
     explicit ElementFactory(Stage& stage) : _stage(stage) {}
 
     std::unique_ptr<Element> CreateImage(std::string_view name, std::string_view file, Vec2 size,
-                                         Color color, int type = IMAGE_SLICED) const;
+                                         Color color, ImageType type = ImageType::Sliced) const;
     std::unique_ptr<Element> CreateImage(std::string_view name, std::string_view file, Vec2 size,
-                                         int type = IMAGE_SLICED) const;
+                                         ImageType type = ImageType::Sliced) const;
     // From a sprite already in memory (a downloaded picture).
     std::unique_ptr<Element> CreateImage(std::string_view name, SpritePtr sprite, Vec2 size,
-                                         Color color, int type = IMAGE_SLICED) const;
+                                         Color color, ImageType type = ImageType::Sliced) const;
     std::unique_ptr<Element> CreateImage(std::string_view name, SpritePtr sprite, Vec2 size,
-                                         int type = IMAGE_SLICED) const;
+                                         ImageType type = ImageType::Sliced) const;
 
     // A sliced white image with a button on it. With a pressed or a disabled sprite the button
     // swaps sprites for its states; with neither it keeps the default colour tint.
@@ -67,7 +62,7 @@ class ElementFactory {
 
   private:
     std::unique_ptr<Element> NewImage(std::string_view name, SpritePtr sprite, Vec2 size,
-                                      Color color, int type) const;
+                                      Color color, ImageType type) const;
 
     Stage& _stage;
 };

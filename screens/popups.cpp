@@ -13,7 +13,8 @@ Vec2 PopupCentre(Vec2 safe_position, float banner_height) {
 }
 
 Element& Popups::AddDimmer(Element& host, std::string_view name, Vec2 win_size, Color color) const {
-    Element& dimmer = host.AddChild(_factory.CreateImage(name, "", win_size, color, IMAGE_SLICED));
+    Element& dimmer =
+        host.AddChild(_factory.CreateImage(name, "", win_size, color, ImageType::Sliced));
     dimmer.position = {0, 0};
     return dimmer;
 }
@@ -25,7 +26,8 @@ Element& Popups::AddLoadingText(Element& dimmer) const {
 
 Element& Popups::AddPanel(Element& dimmer, Vec2 size, Vec2 safe_position,
                           float banner_height) const {
-    Element& panel = dimmer.AddChild(_factory.CreateImage("", "Images/popup", size, IMAGE_SLICED));
+    Element& panel =
+        dimmer.AddChild(_factory.CreateImage("", "Images/popup", size, ImageType::Sliced));
     panel.position = PopupCentre(safe_position, banner_height);
     return panel;
 }

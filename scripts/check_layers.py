@@ -36,11 +36,6 @@ LAYERS = {
 CONTROLLER = "session/game.hpp"
 CONTROLLER_USERS = {"play", "screens", "services"}
 
-# TEMPORARY: the symbol cell, the bonus wheel and their motion still live in engine/components/
-# and build on the platform until they move to play/reel/ and play/bonus_wheel/. Remove this
-# allowance with that move.
-TEMPORARY_ALLOWANCES = {"engine/components/": {"platform"}}
-
 SOURCE_SUFFIXES = (".hpp", ".cpp", ".h", ".cc")
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^">]+)[">]')
 PLATFORM_LIBRARY = re.compile(r"\bkestrune_platform_(\w+)")
@@ -104,8 +99,7 @@ def check_include(path, bracket, target, links):
     allowed = LAYERS[layer]
     if bracket == "<":
         if layer == "engine" and target not in STANDARD_HEADERS:
-            if not any(path.startswith(prefix) for prefix in TEMPORARY_ALLOWANCES):
-                return "engine/ includes only the standard library and itself"
+            return "engine/ includes only the standard library and itself"
         return None
     parts = target.split("/")
     target_layer = parts[0] if len(parts) > 1 else None
@@ -121,9 +115,6 @@ def check_include(path, bracket, target, links):
         return None
     if target == CONTROLLER and layer in CONTROLLER_USERS:
         return None
-    for prefix, extra in TEMPORARY_ALLOWANCES.items():
-        if path.startswith(prefix) and target_layer in extra:
-            return None
     if target_layer == "session" and layer in CONTROLLER_USERS:
         return f"{layer}/ may include only {CONTROLLER} of session/"
     return f"{layer}/ may not include {target_layer}/"

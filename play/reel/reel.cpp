@@ -1,9 +1,5 @@
 #include "play/reel/reel.hpp"
 
-#include <string>
-#include <utility>
-
-#include "engine/components/cell_image.hpp"
 #include "platform/core/element.hpp"
 #include "platform/core/stage.hpp"
 
@@ -27,94 +23,42 @@ void Reel::InitReel(ReelListener* game, std::string_view theme, std::int32_t j, 
     _machine = j;
     _index = i;
     _game = game;
-    Element& element = GetElement();
-    for (const Ref<Item>& cell : _cells) {
-        if (Item* item = cell.Get()) item->GetElement().Destroy();
-    }
-    _cells.clear();
-    const int n = static_cast<int>(reel.size());
-    std::vector<int> order;
-    order.reserve(reel.size());
-    _cells.reserve(reel.size());
-    for (int count = 0; count < n; ++count) {
-        const int p = ((shift - 3 + count) % n + n) % n;
-        const std::int32_t code = reel[static_cast<std::size_t>(p)];
-        Element& cell =
-            element.AddChild({.name = element.name + "_" + std::to_string(p),
-                              .position = {0, static_cast<float>(count - 3) * ITEM_HEIGHT},
-                              .scale = {1.05f, 1.05f}});
-        auto& item = cell.AddComponent<Item>();
-        item.SetItem(std::string(theme), p, code, false);
-        AttachCellImage(cell,
-                        "Images/theme_" + std::string(theme) + "/item_" + std::to_string(code));
-        _cells.emplace_back(&item);
-        order.push_back(p);
-    }
-    _motion = SpinMotion(Rules(), std::move(order));
+    _strip.Build(GetElement(), theme, reel, shift, REEL_STRIP, Rules(), false);
 }
 
 void Reel::SpinReel(float delay) {
-    _motion.OrderStop(-1);
-    GetElement().StartSequence(StartAfter(delay));
-}
-
-Sequence Reel::StartAfter(float delay) {
-    co_await WaitSeconds(delay);
-    StopEffect(0);
-    _motion.Kick();
+    _strip.Motion().OrderStop(-1);
+    GetElement().StartSequence(_strip.StartAfter(delay));
 }
 
 void Reel::StopReel(float delay, std::int32_t index) {
-    GetElement().StartSequence(StopAfter(delay, index));
-}
-
-Sequence Reel::StopAfter(float delay, std::int32_t index) {
-    co_await WaitSeconds(delay);
-    _motion.OrderStop(index);
-    const int steps = _motion.Distance();
-    if (_game != nullptr) _game->OnReelBroke(_index + steps * 100 + _machine * 10);
+    GetElement().StartSequence(_strip.StopAfter(delay, index, [this](std::int32_t steps) {
+        if (_game != nullptr) {
+            _game->OnReelBroke({.machine = _machine, .reel = _index, .steps = steps});
+        }
+    }));
 }
 
 void Reel::HaltReel() {
-    _motion.Halt();
-    for (std::size_t slot = 0; slot < _cells.size(); ++slot) {
-        if (Item* item = _cells[slot].Get()) item->GetElement().position.y = _motion.YOfSlot(slot);
-    }
+    _strip.Halt();
 }
 
 void Reel::StartAdjust(std::int32_t adjust) {
-    _motion.StartAdjust(adjust);
-}
-
-Item* Reel::ItemAt(int k) const {
-    if (k < 0 || k >= static_cast<int>(_cells.size())) return nullptr;
-    return _cells[_motion.SlotAt(k)].Get();
-}
-
-std::int32_t Reel::ShownIndex(std::int32_t row) const {
-    if (_cells.empty()) return -1;
-    return _motion.StripIndexAt(row - _motion.Adjust() + _motion.Rules().centre);
-}
-
-Item* Reel::ItemAtRow(std::int32_t adjust) const {
-    return ItemAt(adjust - _motion.Adjust() + _motion.Rules().centre);
+    _strip.Motion().StartAdjust(adjust);
 }
 
 void Reel::RunEffect(std::int32_t adjust) {
-    if (_motion.IsSpinning() || _motion.IsAdjusting()) return;
-    if (Item* item = ItemAtRow(adjust)) item->RunEffect(1);
+    if (_strip.IsMoving()) return;
+    if (Item* item = _strip.ItemAtRow(adjust)) item->RunEffect(1);
 }
 
 void Reel::StopEffect(std::int32_t adjust) {
-    if (Item* item = ItemAtRow(adjust)) item->StopEffect();
+    if (Item* item = _strip.ItemAtRow(adjust)) item->StopEffect();
 }
 
 void Reel::FixedUpdate(float dt) {
-    if (!_motion.IsSpinning() && !_motion.IsAdjusting()) return;
-    const SpinEvent event = _motion.Step(dt);
-    for (std::size_t slot = 0; slot < _cells.size(); ++slot) {
-        if (Item* item = _cells[slot].Get()) item->GetElement().position.y = _motion.YOfSlot(slot);
-    }
+    if (!_strip.IsMoving()) return;
+    const SpinEvent event = _strip.Step(dt);
     if (_game == nullptr) return;
     if (event == SpinEvent::Stopped) {
         _game->OnReelStopped(Code());

@@ -3,14 +3,14 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
-#include <vector>
 
-#include "engine/components/item.hpp"
-#include "engine/components/spin_motion.hpp"
 #include "platform/core/component.hpp"
-#include "platform/core/ref.hpp"
-#include "platform/core/sequence.hpp"
+#include "play/reel/cell_strip.hpp"
+#include "play/reel/item.hpp"
+#include "play/reel/reel_code.hpp"
 #include "play/reel/reel_listener.hpp"
+#include "play/reel/spin_motion.hpp"
+#include "play/reel/strip_layout.hpp"
 
 namespace kestrune {
 
@@ -24,8 +24,8 @@ class Reel : public Component {
     using Component::Component;
     std::string_view Kind() const override { return "Reel"; }
 
-    static constexpr float ITEM_HEIGHT = 80.0f;  // between two cells
-    static constexpr float ITEM_TIME = 0.03f;    // seconds per cell at full speed
+    static constexpr float ITEM_HEIGHT = REEL_STRIP.item_height;  // between two cells
+    static constexpr float ITEM_TIME = 0.03f;                     // seconds per cell at full speed
     static SpinRules Rules();
 
     // Builds the cells of machine `j`, reel `i` from the strip `reel`; the centre row shows
@@ -46,25 +46,20 @@ class Reel : public Component {
 
     void FixedUpdate(float dt) override;
 
-    bool IsSpinning() const { return _motion.IsSpinning(); }
-    bool IsAdjusting() const { return _motion.IsAdjusting(); }
-    float Speed() const { return _motion.Speed(); }
-    std::int32_t StopIndex() const { return _motion.Stop(); }
-    std::int32_t Adjust() const { return _motion.Adjust(); }
-    std::int32_t Code() const { return _machine * 10 + _index; }
+    bool IsSpinning() const { return _strip.Motion().IsSpinning(); }
+    bool IsAdjusting() const { return _strip.Motion().IsAdjusting(); }
+    float Speed() const { return _strip.Motion().Speed(); }
+    std::int32_t StopIndex() const { return _strip.Motion().Stop(); }
+    std::int32_t Adjust() const { return _strip.Motion().Adjust(); }
+    ReelCode Code() const { return {.machine = _machine, .reel = _index}; }
     // The cell at list position k (0 the lowest on screen); null outside the strip.
-    Item* ItemAt(int k) const;
-    std::size_t ItemCount() const { return _cells.size(); }
+    Item* ItemAt(int k) const { return _strip.ItemAt(k); }
+    std::size_t ItemCount() const { return _strip.Size(); }
     // Strip index shown `row` rows above the centre at rest (-1 below, +1 above).
-    std::int32_t ShownIndex(std::int32_t row) const;
+    std::int32_t ShownIndex(std::int32_t row) const { return _strip.ShownIndex(row); }
 
   private:
-    Sequence StartAfter(float delay);
-    Sequence StopAfter(float delay, std::int32_t index);
-    Item* ItemAtRow(std::int32_t adjust) const;
-
-    SpinMotion _motion;
-    std::vector<Ref<Item>> _cells;  // per motion slot
+    CellStrip _strip;
     ReelListener* _game = nullptr;
     std::int32_t _machine = 0;
     std::int32_t _index = 0;

@@ -96,7 +96,7 @@ void Gallery::ShowPage(int page) {
         // Touches go to the backdrop, which turns the pages.
         tile.GetComponent<Image>()->is_raycast_target = false;
         Element& picture =
-            tile.AddChild(factory.CreateImage(_paths[at], _paths[at], {0, 0}, IMAGE_SIMPLE));
+            tile.AddChild(factory.CreateImage(_paths[at], _paths[at], {0, 0}, ImageType::Simple));
         picture.position = {0, 22};
         const float scale = FitScale(_sizes[at]);
         picture.scale = {scale, scale};

@@ -8,10 +8,11 @@
 
 #include "engine/theme.hpp"
 #include "engine/xoshiro256.hpp"
+#include "platform/core/color.hpp"
 #include "platform/core/component.hpp"
 #include "platform/core/ref.hpp"
 #include "platform/core/sequence.hpp"
-#include "platform/core/vec2.hpp"
+#include "play/game_view/game_layout.hpp"
 #include "play/reel/reel_listener.hpp"
 
 namespace kestrune {
@@ -24,7 +25,7 @@ class ElementFactory;
 class Reel;
 class SpriteAnimation;
 
-// For people who review art and layout: a theme's reel sets laid out as on its game screen
+// For people who review art and layout: a theme's reel sets placed by the game-screen layout
 // (background, masked reel windows, frames, bars, payline images, the bonus wheel) that spin
 // and stop on random stops again and again, chained as in a real spin: reels start 0.2 s
 // apart, reel 0 of each set gets its stop 0.60 to 0.87 s after the start and each stop order
@@ -39,14 +40,14 @@ class ReelShowcase : public Component, public ReelListener {
 
     // Builds the screen on this component's element (which should be a view layer's child).
     // `tick` may be null (no wheel tick sound).
-    void Build(const ElementFactory& factory, Theme theme, Vec2 win_size, std::uint64_t seed,
-               AudioSource* tick);
+    void Build(const ElementFactory& factory, Theme theme, const LayoutScreen& screen,
+               std::uint64_t seed, AudioSource* tick);
 
     void Start() override;
 
-    void OnReelBroke(std::int32_t value) override;
-    void OnReelStopped(std::int32_t value) override;
-    void OnReelAdjusted(std::int32_t) override {}
+    void OnReelBroke(ReelCode code) override;
+    void OnReelStopped(ReelCode code) override;
+    void OnReelAdjusted(ReelCode) override {}
 
     int Machines() const { return _machines; }
     int Spins() const { return _spins; }
@@ -69,10 +70,11 @@ class ReelShowcase : public Component, public ReelListener {
     Bonus* _wheel = nullptr;
     SpriteAnimation* _wheel_frame = nullptr;
     Ref<Image> _wheel_fade;
+    Color _wheel_dimmed;
 };
 
 // The showcase on a window-sized "Images/pattern" image under `host` (a view layer).
 ReelShowcase& BuildReelShowcase(Element& host, const ElementFactory& factory, Theme theme,
-                                Vec2 win_size, std::uint64_t seed, AudioSource* tick);
+                                const LayoutScreen& screen, std::uint64_t seed, AudioSource* tick);
 
 }  // namespace kestrune

@@ -12,6 +12,7 @@
 #include "platform/audio/audio.hpp"
 #include "platform/core/element.hpp"
 #include "platform/core/stage.hpp"
+#include "play/game_view/layout_elements.hpp"
 #include "play/showcase/gallery.hpp"
 #include "play/showcase/reel_showcase.hpp"
 #include "screens/element_factory.hpp"
@@ -53,7 +54,11 @@ bool StartShowcase(App& app, const ShowcaseOptions& options) {
     if (!theme) return false;
     AudioSource* tick = app.GetAudio() != nullptr ? &app.GetAudio()->CreateSource() : nullptr;
     const std::uint64_t seed = app.Options().seed.value_or(SDL_GetPerformanceCounter());
-    BuildReelShowcase(*stage.FindLayer("GameView"), factory, *theme, win_size, seed, tick);
+    const ScreenGeometry& geometry = app.Geometry();
+    const LayoutScreen screen{.win_size = ToLayoutVec(geometry.WIN_SIZE),
+                              .safe_size = ToLayoutVec(geometry.SAFE_SIZE),
+                              .safe_position = ToLayoutVec(geometry.SAFE_POSITION)};
+    BuildReelShowcase(*stage.FindLayer("GameView"), factory, *theme, screen, seed, tick);
     return true;
 }
 

@@ -1,8 +1,8 @@
 #include "play/widgets/float.hpp"
 
-#include "engine/components/triangle_wave.hpp"
 #include "platform/core/element.hpp"
 #include "platform/core/stage.hpp"
+#include "play/widgets/triangle_wave.hpp"
 
 namespace kestrune {
 

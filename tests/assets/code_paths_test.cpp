@@ -1,10 +1,14 @@
 // Every resource path the game's code asks for must be in the baked set. The code is scanned for
 // string literals that begin with "Images/", "Fonts/" or "Sounds/"; comments are skipped.
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include <gtest/gtest.h>
 
+#include "engine/theme.hpp"
+#include "engine/theme_sprites.hpp"
+#include "engine/theme_table.hpp"
 #include "tests/assets/baked_files.hpp"
 
 namespace kestrune::bake::testing {
@@ -151,6 +155,43 @@ TEST(CodePaths, EveryPathTheGameAsksForIsBaked) {
     for (const std::string& m : missing)
         list += "\n  " + m;
     EXPECT_TRUE(missing.empty()) << "resource paths in the code that the baked set lacks:" << list;
+}
+
+// The machines' own sprites are named by one set of functions rather than by literals, so the
+// scan above sees only their common prefix; here every name they give is looked up whole.
+TEST(CodePaths, EveryMachineSpriteTheGameNamesIsBaked) {
+    std::set<std::string> paths;
+    const nlohmann::json manifest = Manifest();
+    for (const nlohmann::json& entry : manifest.at("resources"))
+        paths.insert(entry.at("path").get<std::string>());
+    std::vector<std::string> missing;
+    auto expect = [&](const std::string& path) {
+        if (!paths.contains(path)) missing.push_back(path);
+    };
+    for (int number = 1; number <= THEME_COUNT; ++number) {
+        const auto theme = static_cast<Theme>(number);
+        const std::string_view name = ThemeName(theme);
+        for (const std::string& path :
+             {ThemeFolder(name), ThemeBackground(name), ThemeUpperBar(name), ThemeLowerBar(name),
+              ThemePaytable(name)})
+            expect(path);
+        for (const auto& strip : ThemeTableOf(theme).strips) {
+            for (int32_t code : strip) {
+                expect(SymbolSprite(name, code));
+                expect(LitSymbolSprite(name, code));
+            }
+        }
+    }
+    // Only the bonus machine has a wheel.
+    const std::string_view wheel = ThemeName(Theme::bigbonus);
+    for (int32_t value : BONUS_WHEEL) {
+        expect(WheelValueSprite(wheel, value));
+        expect(LitWheelValueSprite(wheel, value));
+    }
+    std::string list;
+    for (const std::string& m : missing)
+        list += "\n  " + m;
+    EXPECT_TRUE(missing.empty()) << "machine sprites the baked set lacks:" << list;
 }
 
 }  // namespace

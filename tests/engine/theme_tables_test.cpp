@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "engine/theme.hpp"
 #include "engine/theme_table.hpp"
 #include "engine/types.hpp"
+#include "engine/win_evaluation.hpp"
 #include "tests/engine/engine_fixture.hpp"
 
 namespace kestrune {
@@ -44,42 +47,114 @@ TEST(ThemeNames, RoundTripAndKeepTheDoubleUnderscoreInText) {
     EXPECT_EQ(static_cast<int32_t>(Types::none), 22);
 }
 
-TEST(ThemeTables, FirstOpeningShowsTheDefaultStops) {
-    struct Case {
-        Theme theme;
-        int32_t machine;
-        Stops stops;
-    };
-    const Case cases[] = {
-        {Theme::x5, 0, {17, 2, 17}},          {Theme::x2345, 0, {10, 13, 4}},
-        {Theme::tripledouble, 0, {8, 14, 0}}, {Theme::x50, 0, {0, 0, 8}},
-        {Theme::triplex4, 0, {2, 10, 6}},     {Theme::triplex4, 1, {10, 8, 4}},
-        {Theme::triplex4, 2, {10, 8, 4}},     {Theme::triplex4, 3, {2, 10, 6}},
-    };
-    for (const Case& c : cases) {
-        LoadedTheme loaded(c.theme);
-        EXPECT_EQ(loaded.state.reel_index[static_cast<size_t>(c.machine)], c.stops)
-            << ThemeName(c.theme) << " machine " << c.machine;
+std::vector<Theme> AllThemes() {
+    std::vector<Theme> themes;
+    for (int32_t n = 1; n <= THEME_COUNT; ++n)
+        themes.push_back(static_cast<Theme>(n));
+    return themes;
+}
+
+// Every machine of every theme opens on its default stops, and they lie inside the strips;
+// the machines a theme does not have rest at 0.
+TEST(ThemeTables, FirstOpeningShowsEveryMachinesDefaultStops) {
+    for (const Theme theme : AllThemes()) {
+        const ThemeTable& table = ThemeTableOf(theme);
+        const std::array<int32_t, 3> lengths = {static_cast<int32_t>(table.strips[0].size()),
+                                                static_cast<int32_t>(table.strips[1].size()),
+                                                static_cast<int32_t>(table.strips[2].size())};
+        LoadedTheme loaded(theme);
+        for (int32_t m = 0; m < MAX_MACHINES; ++m) {
+            const Stops shown = loaded.state.reel_index[static_cast<size_t>(m)];
+            if (m >= table.machines) {
+                EXPECT_EQ(shown, (Stops{0, 0, 0})) << ThemeName(theme) << " machine " << m;
+                continue;
+            }
+            const auto defaults =
+                ParseStoredStops(DefaultStopsPart(table.default_stops, m), lengths);
+            ASSERT_TRUE(defaults.has_value()) << ThemeName(theme) << " machine " << m;
+            EXPECT_EQ(shown, *defaults) << ThemeName(theme) << " machine " << m;
+        }
     }
+    // x5 greets a new player with a wild on every reel of the centre line.
     LoadedTheme x5(Theme::x5);
-    x5.Stop(0, 17, 2, 17);
+    const Stops stops = x5.state.reel_index[0];
+    x5.Stop(0, stops[0], stops[1], stops[2]);
     for (size_t r = 0; r < 3; ++r)
         EXPECT_EQ(x5.state.reel_item[0][r][1], 1) << "wild on reel " << r;
 }
 
-TEST(ThemeTables, LoadsEachThemesConstants) {
-    LoadedTheme bigbonus(Theme::bigbonus);
-    EXPECT_EQ(bigbonus.tables.MULTIPLE, 3);
-    EXPECT_EQ(bigbonus.tables.BONUS, (std::vector<int32_t>{4, 8, 3, 6, 2, 10, 5}));
-    LoadedTheme rwb(Theme::rwb);
-    EXPECT_EQ(rwb.tables.PAYOUT[1], 1199.0f);
-    LoadedTheme triplex4(Theme::triplex4);
-    EXPECT_EQ(triplex4.tables.MACHINE, 4);
-    EXPECT_EQ(triplex4.tables.REEL[0].size(), 30u);
-    LoadedTheme x2345(Theme::x2345);
-    EXPECT_EQ(x2345.tables.PAYLINES, 9);
-    EXPECT_EQ(x2345.tables._payline, 9);
-    EXPECT_EQ(x2345.tables.REEL[1].size(), 24u);
+TEST(ThemeTables, DefaultStopsOfLaterMachinesFallBackToTheLastPart) {
+    EXPECT_EQ(DefaultStopsPart("2|10|6?10|8|4", 0), "2|10|6");
+    EXPECT_EQ(DefaultStopsPart("2|10|6?10|8|4", 1), "10|8|4");
+    EXPECT_EQ(DefaultStopsPart("2|10|6?10|8|4", 3), "10|8|4");
+    EXPECT_EQ(DefaultStopsPart("0|0|8", 2), "0|0|8");
+}
+
+// Opening a theme loads that machine's own tables over whichever was open before: here every
+// theme opens after the one numbered before it, and the first after the last. The wheel's
+// values stay from the bonus machine, which alone uses them.
+TEST(ThemeTables, OpeningAThemeLoadsItsOwnTablesOverThePreviousOnes) {
+    FakeStore store;
+    MachineTables t;
+    SpinState state;
+    LoadTheme(THEME_COUNT, t, state, store.Reader());
+    bool has_opened_wheel = false;
+    for (const Theme theme : AllThemes()) {
+        const ThemeTable& table = ThemeTableOf(theme);
+        LoadTheme(static_cast<int32_t>(theme), t, state, store.Reader());
+        for (size_t r = 0; r < 3; ++r) {
+            EXPECT_TRUE(std::ranges::equal(t.REEL[r], table.strips[r]))
+                << ThemeName(theme) << " reel " << r;
+        }
+        EXPECT_TRUE(std::ranges::equal(t.PAYOUT, table.payout)) << ThemeName(theme);
+        EXPECT_EQ(t.PAYLINES, table.paylines) << ThemeName(theme);
+        EXPECT_EQ(t._payline, table.paylines) << ThemeName(theme);
+        EXPECT_EQ(t.MULTIPLE, table.multiple) << ThemeName(theme);
+        EXPECT_EQ(t.MACHINE, table.machines) << ThemeName(theme);
+        EXPECT_EQ(t.LUCKY_BASE, table.lucky_base) << ThemeName(theme);
+        EXPECT_EQ(t.LUCKY_BONUS, table.lucky_bonus) << ThemeName(theme);
+        has_opened_wheel = has_opened_wheel || theme == Theme::bigbonus;
+        EXPECT_EQ(t.BONUS.empty(), !has_opened_wheel) << ThemeName(theme);
+        if (has_opened_wheel) {
+            EXPECT_TRUE(std::ranges::equal(t.BONUS, BONUS_WHEEL)) << ThemeName(theme);
+        }
+    }
+}
+
+// The rules and the paytable of a machine line up: every entry of the paytable is paid by some
+// window the machine can show, always as the same kind of win, no rule pays from outside the
+// table, and the top line pays the most.
+TEST(ThemeTables, EveryPaytableEntryIsPaidByAWindowTheMachineCanShow) {
+    for (const Theme theme : AllThemes()) {
+        LoadedTheme loaded(theme);
+        const MachineTables& t = loaded.tables;
+        std::vector<std::set<Types>> kinds(t.PAYOUT.size());
+        bool pays_outside = false;
+        const auto length = [&](size_t r) { return static_cast<int32_t>(t.REEL[r].size()); };
+        for (int32_t a = 0; a < length(0); ++a) {
+            for (int32_t b = 0; b < length(1); ++b) {
+                for (int32_t c = 0; c < length(2); ++c) {
+                    loaded.Stop(0, a, b, c);
+                    for (int32_t line = 0; line < t._payline; ++line) {
+                        const LineWin win = EvaluateLine(t, loaded.state, 0, line, 50);
+                        if (win.index < 0) continue;
+                        const auto k = static_cast<size_t>(win.index);
+                        if (k >= kinds.size()) {
+                            pays_outside = true;
+                            continue;
+                        }
+                        kinds[k].insert(win.kind);
+                    }
+                }
+            }
+        }
+        EXPECT_FALSE(pays_outside) << ThemeName(theme);
+        for (size_t k = 0; k < kinds.size(); ++k) {
+            EXPECT_EQ(kinds[k].size(), 1u) << ThemeName(theme) << " entry " << k;
+            EXPECT_LE(t.PAYOUT[k], t.PAYOUT[0]) << ThemeName(theme) << " entry " << k;
+            EXPECT_GT(t.PAYOUT[k], 0.0f) << ThemeName(theme) << " entry " << k;
+        }
+    }
 }
 
 // Only the centre line is played where strips nudge, so a nudged row never leaves the window.

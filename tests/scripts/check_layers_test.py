@@ -18,7 +18,6 @@ spec.loader.exec_module(check_layers)
 # A tree that keeps every rule: platform/render links core, ui links render (and so core).
 SOUND_TREE = {
     "engine/theme.hpp": "#include <array>\n#include <cstdint>\n#include \"engine/types.hpp\"\n",
-    "engine/components/item.hpp": "#include \"platform/core/component.hpp\"\n",
     "platform/core/CMakeLists.txt": "add_library(kestrune_platform_core STATIC element.cpp)\n",
     "platform/core/element.cpp": "#include <SDL.h>\n#include \"platform/core/element.hpp\"\n",
     "platform/render/CMakeLists.txt":

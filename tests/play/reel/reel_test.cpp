@@ -8,10 +8,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/components/bonus.hpp"
-#include "engine/components/item.hpp"
 #include "platform/core/element.hpp"
 #include "platform/core/stage.hpp"
+#include "play/reel/item.hpp"
 
 namespace kestrune {
 namespace {
@@ -20,7 +19,7 @@ constexpr std::int64_t STEP_NS = 5'000'000;  // one fixed step per frame keeps t
 
 struct Report {
     char kind;  // 'B' broke, 'S' stopped, 'A' adjusted
-    std::int32_t value;
+    ReelCode code;
     std::int64_t frame;
     friend bool operator==(const Report&, const Report&) = default;
 };
@@ -28,15 +27,13 @@ struct Report {
 class RecordingListener : public ReelListener {
   public:
     explicit RecordingListener(const Stage& stage) : _stage(stage) {}
-    void OnReelBroke(std::int32_t value) override { Add('B', value); }
-    void OnReelStopped(std::int32_t value) override { Add('S', value); }
-    void OnReelAdjusted(std::int32_t value) override { Add('A', value); }
+    void OnReelBroke(ReelCode code) override { Add('B', code); }
+    void OnReelStopped(ReelCode code) override { Add('S', code); }
+    void OnReelAdjusted(ReelCode code) override { Add('A', code); }
     std::vector<Report> reports;
 
   private:
-    void Add(char kind, std::int32_t value) {
-        reports.push_back({kind, value, _stage.FrameCount()});
-    }
+    void Add(char kind, ReelCode code) { reports.push_back({kind, code, _stage.FrameCount()}); }
     const Stage& _stage;
 };
 
@@ -101,12 +98,14 @@ TEST_F(ReelTest, AStopOrderReportsTheItemsLeftThenTheReelRestsOnIt) {
     ASSERT_EQ(listener.reports.size(), 1u);
     const Report broke = listener.reports[0];
     EXPECT_EQ(broke.kind, 'B');
-    EXPECT_EQ(broke.value % 100, 12);
+    EXPECT_EQ(broke.code.machine, 1);
+    EXPECT_EQ(broke.code.reel, 2);
+    EXPECT_GT(broke.code.steps, 0);
     EXPECT_NEAR(static_cast<double>(broke.frame), 100, 1);  // 0.5 s
     StepsUntilReports(2);
     ASSERT_EQ(listener.reports.size(), 2u);
     EXPECT_EQ(listener.reports[1].kind, 'S');
-    EXPECT_EQ(listener.reports[1].value, 12);
+    EXPECT_EQ(listener.reports[1].code, (ReelCode{.machine = 1, .reel = 2}));
     EXPECT_FALSE(reel->IsSpinning());
     EXPECT_EQ(reel->ShownIndex(0), 9);
     EXPECT_EQ(reel->ItemAt(3)->GetIndex(), 9);
@@ -119,7 +118,7 @@ TEST_F(ReelTest, AStopOrderedOnTheCentreSlotStopsAtTheNextStep) {
     reel->StopReel(0, 0);
     StepsUntilReports(2);
     ASSERT_EQ(listener.reports.size(), 2u);
-    EXPECT_EQ(listener.reports[0], (Report{'B', 12, listener.reports[0].frame}));
+    EXPECT_EQ(listener.reports[0], (Report{'B', {1, 2, 0}, listener.reports[0].frame}));
     EXPECT_EQ(listener.reports[1].frame, listener.reports[0].frame + 1);
 }
 
@@ -128,7 +127,7 @@ TEST_F(ReelTest, ANudgedReelSlidesAndThenPulsesTheSymbolNowInTheCentre) {
     const int steps = StepsUntilReports(1);
     EXPECT_NEAR(steps, 60, 1);  // one row in 0.3 s
     EXPECT_EQ(listener.reports[0].kind, 'A');
-    EXPECT_EQ(listener.reports[0].value, 12);
+    EXPECT_EQ(listener.reports[0].code, (ReelCode{.machine = 1, .reel = 2}));
     ExpectCellsOnGrid(+1);
     EXPECT_EQ(reel->ShownIndex(0), 21);  // one below the stop
 
@@ -196,6 +195,22 @@ TEST_F(ReelTest, HidingTheScreenEndsThePendingStartAndStopOrders) {
     EXPECT_TRUE(listener.reports.empty());
 }
 
+TEST(ReelCode, ReadsAndWritesTheNumberFormOfTheReports) {
+    const struct {
+        ReelCode code;
+        std::int32_t value;
+    } cases[] = {
+        {{.machine = 0, .reel = 0}, 0},
+        {{.machine = 1, .reel = 2}, 12},
+        {{.machine = 3, .reel = 2, .steps = 17}, 1732},
+        {{.machine = 0, .reel = 1, .steps = 40}, 4001},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.code.Value(), c.value);
+        EXPECT_EQ(ReelCode::FromValue(c.value), c.code) << c.value;
+    }
+}
+
 TEST(ReelWithoutController, MovesAndStopsButReportsNothing) {
     Stage stage;
     const std::array<std::int32_t, 3> strip{10, 20, 30};
@@ -208,121 +223,6 @@ TEST(ReelWithoutController, MovesAndStopsButReportsNothing) {
         stage.RunFrame(STEP_NS);
     EXPECT_FALSE(reel.IsSpinning());
     EXPECT_EQ(reel.ShownIndex(0), 1);
-}
-
-// A cell's pulse runs on the frame time: 60 frames a second here.
-class ItemTest : public testing::Test {
-  protected:
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i)
-            stage.RunFrame(16'666'667);
-    }
-    Stage stage;
-    Element& cell =
-        stage.FindLayer("GameView")->AddChild({.name = "Cell", .scale = {1.05f, 1.05f}});
-    Item& item = cell.AddComponent<Item>();
-};
-
-TEST_F(ItemTest, OnePulseSwellsTheCellAndEndsAfterHalfASecond) {
-    item.SetItem("deluxe", 4, 30, false);
-    EXPECT_EQ(item.LitSpritePath(), "Images/theme_deluxe/item_30_on");
-    item.RunEffect(1);
-    Frames(15);  // 0.25 s: the top of the pulse
-    EXPECT_NEAR(cell.scale.x, 1.10f, 0.002f);
-    EXPECT_NEAR(item.coverImage->color.a, 0.7f, 0.01f);
-    Frames(17);
-    EXPECT_FALSE(item.isRunningEffect);
-    EXPECT_EQ(cell.scale.x, 1.05f);
-    EXPECT_EQ(cell.ChildCount(), 0u);
-}
-
-TEST_F(ItemTest, APulseOfZeroPeriodsRunsUntilStopped) {
-    item.SetItem("bigbonus", 5, 10, true);
-    EXPECT_EQ(item.LitSpritePath(), "Images/theme_bigbonus/bonus_10_on");
-    item.RunEffect(0);
-    Frames(600);
-    EXPECT_TRUE(item.isRunningEffect);
-    item.StopEffect();
-    EXPECT_FALSE(item.isRunningEffect);
-    EXPECT_EQ(cell.scale.x, 1.05f);
-}
-
-TEST_F(ItemTest, RestartingAPulseStartsAfreshFromTheRestingScale) {
-    item.RunEffect(0);
-    Frames(10);
-    ASSERT_GT(cell.scale.x, 1.05f);
-    item.RunEffect(1);
-    EXPECT_EQ(item.scale_base, 1.05f);
-    EXPECT_EQ(item.timerEffect, 0.0f);
-    EXPECT_EQ(cell.ChildCount(), 1u);  // the first overlay went
-    item.StopEffect();
-    item.StopEffect();  // not pulsing: changes nothing
-    EXPECT_EQ(cell.scale.x, 1.05f);
-}
-
-class BonusTest : public testing::Test {
-  protected:
-    BonusTest() {
-        Element& element = stage.FindLayer("GameView")->AddChild({.name = "Bonus"});
-        wheel = &element.AddComponent<Bonus>();
-        wheel->InitBonus("bigbonus", VALUES, 6, nullptr, nullptr);
-    }
-    void Steps(int n) {
-        for (int i = 0; i < n; ++i)
-            stage.RunFrame(STEP_NS);
-    }
-    static constexpr std::array<std::int32_t, 7> VALUES{4, 8, 3, 6, 2, 10, 5};
-    Stage stage;
-    Bonus* wheel = nullptr;
-};
-
-TEST_F(BonusTest, BuildsTheCellsFromTheShiftWithTheLastValueInTheCentre) {
-    std::vector<int> order;
-    for (int k = 0; k < 7; ++k)
-        order.push_back(wheel->ItemAt(k)->GetIndex());
-    EXPECT_EQ(order, (std::vector<int>{5, 6, 0, 1, 2, 3, 4}));
-    const Item& centre = *wheel->ItemAt(1);
-    EXPECT_EQ(centre.GetElement().position.y, 0.0f);
-    EXPECT_EQ(centre.GetType(), 5);
-    EXPECT_EQ(centre.GetElement().name, "Bonus_6");
-    EXPECT_TRUE(centre.isBonus);
-    EXPECT_EQ(centre.GetElement().scale.x, 0.95f);
-}
-
-TEST_F(BonusTest, ATurnOrdersItsStopAfterTheDelayAndRestsOnTheDrawnValue) {
-    int calls = 0;
-    wheel->SpinBonus(2.0f, 5, [&] { ++calls; });
-    Steps(39);
-    EXPECT_FALSE(wheel->IsSpinning());  // the first 0.2 s
-    Steps(2);
-    EXPECT_TRUE(wheel->IsSpinning());
-    EXPECT_EQ(wheel->StopIndex(), -1);
-    Steps(400);  // 2.2 s in: the stop is ordered
-    EXPECT_EQ(wheel->StopIndex(), 5);
-    Steps(4000);
-    EXPECT_FALSE(wheel->IsSpinning());
-    EXPECT_EQ(calls, 1);
-    const Item& centre = *wheel->ItemAt(2);
-    EXPECT_EQ(centre.GetType(), 10);
-    EXPECT_EQ(centre.GetElement().position.y, 0.0f);
-    for (int k = 0; k < 7; ++k) {
-        EXPECT_FLOAT_EQ(wheel->ItemAt(k)->GetElement().position.y, (k - 2) * 150.0f);
-    }
-    wheel->RunEffect(0);
-    EXPECT_TRUE(wheel->ItemAt(2)->isRunningEffect);
-}
-
-TEST_F(BonusTest, ANewTurnEndsTheLitResultBeforeTheWheelMoves) {
-    wheel->SpinBonus(0, 3, nullptr);
-    Steps(2000);
-    wheel->RunEffect(0);
-    Item& lit = *wheel->ItemAt(2);
-    ASSERT_TRUE(lit.isRunningEffect);
-    wheel->SpinBonus(1, 4, nullptr);
-    Steps(38);
-    EXPECT_TRUE(lit.isRunningEffect);
-    Steps(3);
-    EXPECT_FALSE(lit.isRunningEffect);
 }
 
 }  // namespace

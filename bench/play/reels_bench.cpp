@@ -14,7 +14,6 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/allocation_counter.hpp"
-#include "engine/components/spin_motion.hpp"
 #include "engine/theme.hpp"
 #include "engine/theme_table.hpp"
 #include "platform/core/element.hpp"
@@ -22,6 +21,7 @@
 #include "platform/render/painter.hpp"
 #include "platform/resources/resources.hpp"
 #include "play/reel/reel.hpp"
+#include "play/reel/spin_motion.hpp"
 #include "play/showcase/reel_showcase.hpp"
 #include "screens/element_factory.hpp"
 #include "tests/support/software_canvas.hpp"
@@ -126,8 +126,8 @@ struct PaintedScreen {
             FindAssetsDir(assets != nullptr ? assets : "", std::filesystem::current_path()));
         stage.resources = resources.get();
         const ElementFactory factory(stage);
-        BuildReelShowcase(*stage.FindLayer("GameView"), factory, Theme::triplex4, {640, 1136}, 11,
-                          nullptr);
+        BuildReelShowcase(*stage.FindLayer("GameView"), factory, Theme::triplex4, LayoutScreen{},
+                          11, nullptr);
         for (int frame = 0; frame < 45; ++frame)
             stage.RunFrame(16'666'667);  // all spinning
     }

@@ -1,4 +1,4 @@
-#include "engine/components/cell_image.hpp"
+#include "play/reel/cell_image.hpp"
 
 #include "platform/core/element.hpp"
 #include "platform/core/stage.hpp"

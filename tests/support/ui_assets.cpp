@@ -1,4 +1,4 @@
-#include "tests/ui/ui_assets.hpp"
+#include "tests/support/ui_assets.hpp"
 
 #include <stdexcept>
 

@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/components/item.hpp"
 #include "platform/core/element.hpp"
 #include "platform/core/graphic.hpp"
 #include "platform/core/stage.hpp"
+#include "play/reel/item.hpp"
 #include "play/widgets/effect.hpp"
 #include "play/widgets/float.hpp"
 #include "play/widgets/hold_button.hpp"

@@ -12,7 +12,7 @@
 #include "platform/ui/label.hpp"
 #include "play/widgets/number.hpp"
 #include "play/widgets/sprite_animation.hpp"
-#include "tests/ui/ui_assets.hpp"
+#include "tests/support/ui_assets.hpp"
 
 namespace kestrune {
 namespace {

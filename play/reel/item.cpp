@@ -1,11 +1,12 @@
-#include "engine/components/item.hpp"
+#include "play/reel/item.hpp"
 
 #include <utility>
 
-#include "engine/components/cell_image.hpp"
-#include "engine/components/triangle_wave.hpp"
+#include "engine/theme_sprites.hpp"
 #include "platform/core/element.hpp"
 #include "platform/core/stage.hpp"
+#include "play/reel/cell_image.hpp"
+#include "play/widgets/triangle_wave.hpp"
 
 namespace kestrune {
 
@@ -17,8 +18,7 @@ void Item::SetItem(std::string theme, std::int32_t index, std::int32_t type, boo
 }
 
 std::string Item::LitSpritePath() const {
-    return "Images/theme_" + _theme + (isBonus ? "/bonus_" : "/item_") + std::to_string(_type) +
-           "_on";
+    return isBonus ? LitWheelValueSprite(_theme, _type) : LitSymbolSprite(_theme, _type);
 }
 
 void Item::RunEffect(std::int32_t times) {

@@ -15,7 +15,7 @@
 #include "screens/button_controller.hpp"
 #include "screens/element_factory.hpp"
 #include "screens/popups.hpp"
-#include "tests/ui/ui_assets.hpp"
+#include "tests/support/ui_assets.hpp"
 
 namespace kestrune {
 namespace {
@@ -62,7 +62,8 @@ TEST_F(FactoryTest, ASizeOfZeroOrWithinAHairOfItTakesTheSpritesNativeSize) {
         {"Images/missing", {0, 0}, {100, 100}},  // no sprite: the default size stays
     };
     for (const auto& c : cases) {
-        auto element = factory.CreateImage("Plate", c.file, c.size, Color{1, 0, 0, 0.5f}, 0);
+        auto element =
+            factory.CreateImage("Plate", c.file, c.size, Color{1, 0, 0, 0.5f}, ImageType::Simple);
         EXPECT_EQ(element->size, c.expected) << c.file << " " << c.size.x;
         const Image& image = *element->GetComponent<Image>();
         EXPECT_EQ(image.type, ImageType::Simple);
@@ -80,7 +81,7 @@ TEST_F(FactoryTest, ImagesDefaultToSlicedWhiteAndTakeSpritesFromMemory) {
     EXPECT_EQ(from_path->GetComponent<Image>()->color, WHITE);
     EXPECT_EQ(from_path->name, "");
     const SpritePtr downloaded = resources->GetSprite("Images/popup");
-    auto from_memory = factory.CreateImage("Banner", downloaded, {0, 0}, IMAGE_FILLED);
+    auto from_memory = factory.CreateImage("Banner", downloaded, {0, 0}, ImageType::Filled);
     EXPECT_EQ(from_memory->GetComponent<Image>()->GetSprite(), downloaded);
     EXPECT_EQ(from_memory->size, (Vec2{64, 64}));
     EXPECT_EQ(from_memory->GetComponent<Image>()->type, ImageType::Filled);

@@ -4,14 +4,14 @@
 #include <functional>
 #include <span>
 #include <string_view>
-#include <vector>
 
-#include "engine/components/item.hpp"
-#include "engine/components/spin_motion.hpp"
 #include "platform/audio/audio_clip.hpp"
 #include "platform/core/component.hpp"
-#include "platform/core/ref.hpp"
 #include "platform/core/sequence.hpp"
+#include "play/reel/cell_strip.hpp"
+#include "play/reel/item.hpp"
+#include "play/reel/spin_motion.hpp"
+#include "play/reel/strip_layout.hpp"
 
 namespace kestrune {
 
@@ -25,8 +25,8 @@ class Bonus : public Component {
     using Component::Component;
     std::string_view Kind() const override { return "Bonus"; }
 
-    static constexpr float ITEM_HEIGHT = 150.0f;  // between two cells
-    static constexpr float ITEM_TIME = 0.1f;      // seconds per cell at full speed
+    static constexpr float ITEM_HEIGHT = WHEEL_STRIP.item_height;  // between two cells
+    static constexpr float ITEM_TIME = 0.1f;                       // seconds per cell at full speed
     static SpinRules Rules();
 
     // Builds one cell per value of `bonus`; the centre shows index `shift`.
@@ -42,21 +42,18 @@ class Bonus : public Component {
 
     void FixedUpdate(float dt) override;
 
-    bool IsSpinning() const { return _motion.IsSpinning(); }
-    bool IsAdjusting() const { return _motion.IsAdjusting(); }
-    float Speed() const { return _motion.Speed(); }
-    std::int32_t StopIndex() const { return _motion.Stop(); }
+    bool IsSpinning() const { return _strip.Motion().IsSpinning(); }
+    bool IsAdjusting() const { return _strip.Motion().IsAdjusting(); }
+    float Speed() const { return _strip.Motion().Speed(); }
+    std::int32_t StopIndex() const { return _strip.Motion().Stop(); }
     // The cell at list position k (0 the lowest on screen); null outside the wheel.
-    Item* ItemAt(int k) const;
-    std::size_t ItemCount() const { return _cells.size(); }
+    Item* ItemAt(int k) const { return _strip.ItemAt(k); }
+    std::size_t ItemCount() const { return _strip.Size(); }
 
   private:
     Sequence SpinAfter(float delay, std::int32_t index);
-    Sequence StopAfter(float delay, std::int32_t index);
-    Item* ItemAtRow(std::int32_t adjust) const;
 
-    SpinMotion _motion;
-    std::vector<Ref<Item>> _cells;  // per motion slot
+    CellStrip _strip;
     AudioSource* audioSource = nullptr;
     AudioClipPtr audioClip;
     std::function<void()> _callback;

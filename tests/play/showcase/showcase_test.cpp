@@ -8,15 +8,15 @@
 #include <CLI/CLI.hpp>
 #include <gtest/gtest.h>
 
-#include "engine/components/bonus.hpp"
 #include "engine/theme.hpp"
 #include "platform/app/headless_app.hpp"
 #include "platform/core/element.hpp"
 #include "platform/core/stage.hpp"
+#include "play/bonus_wheel/bonus.hpp"
 #include "play/reel/reel.hpp"
 #include "play/showcase/gallery.hpp"
 #include "play/showcase/reel_showcase.hpp"
-#include "tests/ui/ui_assets.hpp"
+#include "tests/support/ui_assets.hpp"
 
 namespace kestrune {
 namespace {

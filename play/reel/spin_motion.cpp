@@ -1,4 +1,4 @@
-#include "engine/components/spin_motion.hpp"
+#include "play/reel/spin_motion.hpp"
 
 #include <cmath>
 #include <utility>
