@@ -3,10 +3,11 @@
 # package of every library the programs link and the fonts the asset set links to, and
 # it holds the programs, the asset set, the menu entry, the icons, the metainfo and the manual
 # pages under /usr.
-# Usage: debian_package_test.sh BUILD_DIR CPACK
+# Usage: debian_package_test.sh BUILD_DIR CPACK APP_ID
 set -euo pipefail
 build=$(cd "$1" && pwd)
 cpack=$2
+app_id=$3
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 failures=0
@@ -40,9 +41,19 @@ for program in "$scratch"/root/usr/bin/*; do
         fi
     done
 done
-# What the programs link today, and the fonts the set's Fonts/ links to.
+# A font the set links to comes from a Debian font package the package depends on.
+while read -r link; do
+    target=$(readlink "$link")
+    owner=$(dpkg -S "$target" 2>/dev/null | head -n 1 | cut -d: -f1)
+    if [[ -z $owner ]]; then
+        fail "no Debian package holds $target, the font ${link#"$scratch/root"} links to"
+    elif ! depends_on "$owner"; then
+        fail "Depends lacks $owner, the package of the font ${link#"$scratch/root"}"
+    fi
+done < <(find "$scratch/root/usr/share/kestrune" -type l)
+# What the programs link today.
 for package in libsdl2-2.0-0 libsdl2-image-2.0-0 libsdl2-ttf-2.0-0 libsdl2-mixer-2.0-0 \
-    libsodium23 libsqlite3-0 fonts-dseg fonts-open-sans fonts-dejavu-core; do
+    libsodium23 libsqlite3-0; do
     depends_on "$package" || fail "Depends lacks $package"
 done
 # The baker's drawing library is for the build only.
@@ -51,9 +62,9 @@ done
 contents=$(dpkg-deb --contents "$deb" | awk '{print $6}')
 for path in ./usr/bin/kestrune ./usr/bin/kestrune-sim ./usr/bin/kestrune-state \
     ./usr/share/kestrune/manifest.json ./usr/share/kestrune/Fonts/Fallback.ttf \
-    ./usr/share/applications/com.brindlecap.kestrune.desktop \
-    ./usr/share/metainfo/com.brindlecap.kestrune.metainfo.xml \
-    ./usr/share/icons/hicolor/256x256/apps/com.brindlecap.kestrune.png \
+    ./usr/share/applications/$app_id.desktop \
+    ./usr/share/metainfo/$app_id.metainfo.xml \
+    ./usr/share/icons/hicolor/256x256/apps/$app_id.png \
     ./usr/share/man/man1/kestrune.1.gz; do
     grep -qx -- "$path" <<<"$contents" || fail "the package lacks $path"
 done
