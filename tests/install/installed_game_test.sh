@@ -4,10 +4,11 @@
 # sizes, a menu entry and metainfo that the desktop's validators accept, manual pages that list
 # every flag of the programs' --help, and a game that starts from another folder without
 # --assets and draws the same screen as the build tree's game.
-# Usage: installed_game_test.sh BUILD_DIR APP_ID
+# Usage: installed_game_test.sh BUILD_DIR APP_ID [CMAKE]
 set -euo pipefail
 build=$(cd "$1" && pwd)
 app_id=$2
+cmake=${3:-cmake}
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 prefix=$scratch/prefix
@@ -26,7 +27,7 @@ png_size() {
     echo "$(((b[0] << 24) | (b[1] << 16) | (b[2] << 8) | b[3]))x$(((b[4] << 24) | (b[5] << 16) | (b[6] << 8) | b[7]))"
 }
 
-cmake --install "$build" --prefix "$prefix" >"$scratch/install.log" 2>&1 ||
+"$cmake" --install "$build" --prefix "$prefix" >"$scratch/install.log" 2>&1 ||
     { cat "$scratch/install.log"; echo "FAIL: cmake --install" >&2; exit 1; }
 
 # ---- files ----------------------------------------------------------------------------
