@@ -8,8 +8,10 @@ target_compile_options(kestrune_options INTERFACE
     # GCC 12 at -O3 reports "literal" + std::string&& as an overlapping copy (a known false
     # positive of that release); the warning is sound again from GCC 13.
     $<$<AND:$<CXX_COMPILER_ID:GNU>,$<VERSION_LESS:$<CXX_COMPILER_VERSION>,13>>:-Wno-restrict>)
+# The game's application id: its store package, desktop entry, metainfo and window class.
+set(KESTRUNE_APP_ID com.brindlecap.kestrune)
 target_compile_definitions(kestrune_options INTERFACE
-    KESTRUNE_VERSION="${PROJECT_VERSION}")
+    KESTRUNE_VERSION="${PROJECT_VERSION}" KESTRUNE_APP_ID="${KESTRUNE_APP_ID}")
 if(KESTRUNE_SANITIZE)
     target_compile_options(kestrune_options INTERFACE
         -fsanitize=${KESTRUNE_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=all)

@@ -33,6 +33,7 @@ void AddMachineArt(std::map<std::string, Drawing>& art);
 void AddBannerArt(std::map<std::string, Drawing>& art);
 void AddLobbyArt(std::map<std::string, Drawing>& art);
 void AddPopupArt(std::map<std::string, Drawing>& art);
+void AddEmblemArt(std::map<std::string, Drawing>& art);
 
 // Every drawing of the set.
 std::map<std::string, Drawing> AllArt();

@@ -554,6 +554,7 @@ std::map<std::string, Drawing> AllArt() {
     AddBannerArt(art);
     AddLobbyArt(art);
     AddPopupArt(art);
+    AddEmblemArt(art);
     return art;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/audio/audio.hpp"
 #include "platform/render/painter.hpp"
 #include "platform/resources/resources.hpp"
+#include "platform/resources/sprite.hpp"
 
 namespace kestrune {
 
@@ -15,6 +16,10 @@ namespace {
 
 constexpr Uint32 SDL_PARTS = SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER;
 constexpr float DESKTOP_FALLBACK_DPI = 160;
+// The desktop finds the menu entry of a window (and so the icon of its task bar button) by the
+// window's class, which is the name of the installed desktop entry.
+constexpr const char* WINDOW_CLASS = KESTRUNE_APP_ID;
+constexpr const char* WINDOW_ICON = "Images/emblem/128";
 
 // The largest window of the given shape that fits 85 % of the desktop, at most `size`.
 Vec2 FitToDesktop(Vec2 size) {
@@ -60,6 +65,10 @@ bool App::Open(std::string& error) {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     // SDL keeps the screen awake unless told otherwise; the game lets it sleep by default.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    SDL_SetHint(SDL_HINT_APP_NAME, "Kestrune");
+    // This SDL reads the window class from the environment only; a class the player set wins.
+    SDL_setenv("SDL_VIDEO_X11_WMCLASS", WINDOW_CLASS, 0);
+    SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", WINDOW_CLASS, 0);
     if (SDL_InitSubSystem(SDL_PARTS) != 0) {
         if (!_options.is_headless) {
             error = std::string("cannot start SDL: ") + SDL_GetError();
@@ -109,6 +118,11 @@ bool App::Open(std::string& error) {
 
     RefreshGeometry();
     _resources = std::make_unique<Resources>(FindAssetsDir(_options.assets_dir, _exe_dir));
+    if (_video.window != nullptr) {
+        // SDL keeps its own copy of the picture.
+        if (const SpritePtr icon = _resources->GetSprite(WINDOW_ICON))
+            SDL_SetWindowIcon(_video.window, icon->Surface());
+    }
     _audio = std::make_unique<Audio>(*_resources);
     _painter = std::make_unique<Painter>(_video.renderer, _geometry.WIN_SIZE, _geometry.scale);
     _stage.resources = _resources.get();

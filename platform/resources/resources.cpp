@@ -127,7 +127,14 @@ std::filesystem::path FindAssetsDir(std::string_view flag_value,
     if (!flag_value.empty()) return std::filesystem::path(flag_value);
     if (const char* env = std::getenv("KESTRUNE_ASSETS_DIR"); env != nullptr && env[0] != '\0')
         return std::filesystem::path(env);
-    return exe_dir / ".." / "assets";
+    // A build tree keeps the set beside bin/, an installed game under share/ of its prefix.
+    const std::filesystem::path build_tree = exe_dir / ".." / "assets";
+    const std::filesystem::path installed = exe_dir / ".." / "share" / "kestrune";
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(build_tree / "manifest.json", error) &&
+        std::filesystem::is_regular_file(installed / "manifest.json", error))
+        return installed;
+    return build_tree;
 }
 
 }  // namespace kestrune

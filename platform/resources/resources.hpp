@@ -54,7 +54,8 @@ class Resources {
 };
 
 // The assets folder of a program: the --assets flag's value when given, then the
-// environment variable KESTRUNE_ASSETS_DIR, then <exe_dir>/../assets.
+// environment variable KESTRUNE_ASSETS_DIR, then <exe_dir>/../assets (a build tree), then
+// <exe_dir>/../share/kestrune (an installed game); the build tree's when neither holds a manifest.
 std::filesystem::path FindAssetsDir(std::string_view flag_value,
                                     const std::filesystem::path& exe_dir);
 

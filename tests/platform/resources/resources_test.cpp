@@ -2,12 +2,14 @@
 
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <utility>
 
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "tests/support/asset_folder.hpp"
 
@@ -150,6 +152,32 @@ TEST(FindAssetsDir, FlagThenEnvironmentThenBesideTheProgram) {
     EXPECT_EQ(FindAssetsDir("", "/opt/bin"), "/from/env");
     unsetenv("KESTRUNE_ASSETS_DIR");
     EXPECT_EQ(FindAssetsDir("", "/opt/bin"), std::filesystem::path("/opt/bin/../assets"));
+    if (saved) setenv("KESTRUNE_ASSETS_DIR", restore.c_str(), 1);
+}
+
+// An installed game keeps its set in <prefix>/share/kestrune; a build tree beside bin/ wins.
+TEST(FindAssetsDir, InstalledSetUnderShareOfThePrefix) {
+    const char* saved = std::getenv("KESTRUNE_ASSETS_DIR");
+    const std::string restore = saved ? saved : "";
+    unsetenv("KESTRUNE_ASSETS_DIR");
+    const std::filesystem::path prefix =
+        std::filesystem::temp_directory_path() / ("kestrune-prefix-" + std::to_string(getpid()));
+    const std::filesystem::path bin = prefix / "bin";
+    std::filesystem::create_directories(bin);
+    auto add_manifest = [](const std::filesystem::path& dir) {
+        std::filesystem::create_directories(dir);
+        std::ofstream(dir / "manifest.json") << "{\"version\": 1, \"resources\": []}\n";
+    };
+
+    add_manifest(prefix / "share" / "kestrune");
+    EXPECT_EQ(FindAssetsDir("", bin), bin / ".." / "share" / "kestrune");
+    // A folder without a manifest is no asset set.
+    std::filesystem::create_directories(prefix / "assets");
+    EXPECT_EQ(FindAssetsDir("", bin), bin / ".." / "share" / "kestrune");
+    add_manifest(prefix / "assets");
+    EXPECT_EQ(FindAssetsDir("", bin), bin / ".." / "assets");
+
+    std::filesystem::remove_all(prefix);
     if (saved) setenv("KESTRUNE_ASSETS_DIR", restore.c_str(), 1);
 }
 
