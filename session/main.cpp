@@ -2,66 +2,50 @@
 
 #include <exception>
 #include <iostream>
+#include <memory>
+#include <stdexcept>
 
 #include <CLI/CLI.hpp>
 
 #include "platform/app/app.hpp"
 #include "platform/app/headless_app.hpp"
 #include "platform/app/script.hpp"
-#include "platform/input/button.hpp"
-#include "platform/resources/resources.hpp"
-#include "platform/ui/image.hpp"
-#include "platform/ui/label.hpp"
+#include "platform/core/element.hpp"
+#include "platform/core/stage.hpp"
+#include "platform/storage/data_folder.hpp"
+#include "platform/storage/secure_prefs.hpp"
+#include "platform/system/wall_clock.hpp"
 #include "play/showcase/showcase.hpp"  // showcase modes: --gallery, --reels THEME
+#include "session/game.hpp"
+#include "session/game_random.hpp"
 
 namespace kestrune {
 namespace {
 
-Element& AddPlate(Element& parent, const char* name, Vec2 at, Vec2 size, Color color) {
-    Element& plate = parent.AddChild({.name = name, .position = at, .size = size});
-    plate.AddComponent<Image>().color = color;
-    return plate;
-}
+// What the controller is made from in a real run: the player's folder and store, a generator
+// seeded from --seed or the operating system, and the system's clock. Lives as long as the app.
+struct PlayerSession {
+    explicit PlayerSession(const AppOptions& options)
+        : folder(ResolveDataFolder(options.data_dir)),
+          prefs(folder.path),
+          random(options.seed ? Xoshiro256(*options.seed) : Xoshiro256::FromOs()) {}
 
-Label& AddCaption(Element& parent, const char* text, int size, Stage& stage) {
-    Element& e = parent.AddChild({.name = "Caption", .size = parent.size});
-    Label& label = e.AddComponent<Label>();
-    label.text = text;
-    label.font_size = size;
-    label.anchor = TextAnchor::MiddleCenter;
-    label.is_raycast_target = false;
-    if (stage.resources != nullptr) label.font = stage.resources->GetFont("Fonts/RussoOne-Regular");
-    return label;
-}
+    DataFolder folder;
+    SecurePrefs prefs;
+    SeededRandom random;
+    SystemWallClock clock;
+};
 
-// Until the lobby exists: one plate on each of the four layers, and a button that shows and
-// hides the game layer.
-void BuildPlaceholder(App& app) {
-    Stage& stage = app.GetStage();
-    const ScreenGeometry& g = app.Geometry();
-    Element& main_view = *stage.FindLayer("MainView");
-    Element& game_view = *stage.FindLayer("GameView");
-    Element& shop_view = *stage.FindLayer("ShopView");
-    Element& banner_view = *stage.FindLayer("BannerView");
-
-    AddPlate(main_view, "Lobby", {0, 0}, g.WIN_SIZE, Color::Bytes(20, 60, 40));
-    Element& title = AddPlate(main_view, "Title", g.SAFE_POSITION + Vec2{0, 300}, {500, 120},
-                              Color::Bytes(255, 235, 4, 0.2f));
-    AddCaption(title, "KESTRUNE", 60, stage);
-
-    Element& game =
-        AddPlate(game_view, "Game", g.SAFE_POSITION, {560, 400}, Color::Bytes(90, 20, 30, 0.9f));
-    AddCaption(game, "GAME VIEW", 40, stage);
-    game_view.SetActive(false);
-
-    Element& play = AddPlate(shop_view, "Play", g.SAFE_POSITION + Vec2{0, -300}, {300, 100},
-                             Color::Bytes(230, 150, 0));
-    AddCaption(play, "PLAY", 44, stage);
-    play.AddComponent<Button>().AddClick(
-        [&game_view] { game_view.SetActive(!game_view.IsActiveSelf()); });
-
-    AddPlate(banner_view, "Banner", {0, (g.BANNER_HEIGHT - g.WIN_SIZE.y) * 0.5f},
-             {g.WIN_SIZE.x, g.BANNER_HEIGHT}, Color::Bytes(0, 0, 0, 0.6f));
+Game& StartController(App& app, PlayerSession& player) {
+    Element& root = app.GetStage().Root();
+    Game& game = root.AddComponent<Game>(GameContext{.app = app,
+                                                     .prefs = player.prefs,
+                                                     .data_folder = player.folder.path,
+                                                     .random = player.random,
+                                                     .clock = player.clock});
+    app.on_background = [&game] { game.OnBackground(); };
+    app.on_foreground = [&game] { game.OnForeground(); };
+    return game;
 }
 
 }  // namespace
@@ -85,11 +69,16 @@ int main(int argc, char** argv) {
         return SCRIPT_ERROR_STATUS;
     }
 
+    std::unique_ptr<PlayerSession> player;
     auto build_scene = [&](App& app) {
         // ---- mode dispatch: a mode that was asked for builds its scene and returns ----
         if (showcase.IsRequested() && StartShowcase(app, showcase)) return;
         // ---- end of mode dispatch ----
-        BuildPlaceholder(app);
+        player = std::make_unique<PlayerSession>(options);
+        if (!player->folder.error.empty()) {
+            throw std::runtime_error("player folder: " + player->folder.error);
+        }
+        StartController(app, *player);
     };
 
     try {

@@ -1,0 +1,86 @@
+#include "session/game.hpp"
+
+#include <string>
+
+#include "platform/app/app.hpp"
+#include "platform/audio/audio.hpp"
+#include "platform/core/element.hpp"
+#include "platform/core/stage.hpp"
+#include "session/economy/prices.hpp"
+
+namespace kestrune {
+namespace {
+
+GameSounds LoadSounds(Audio* audio) {
+    GameSounds s;
+    if (audio == nullptr) return s;
+    auto clip = [audio](std::string_view name) {
+        return audio->Clip("Sounds/" + std::string(name));
+    };
+    s.backgroundSound = clip("backgroundSound");
+    s.buttonSound = clip("buttonSound");
+    s.stopSound = clip("stopSound");
+    s.winSound = clip("winSound");
+    s.loseSound = clip("loseSound");
+    s.adjustSound = clip("adjustSound");
+    s.creditSound = clip("creditSound");
+    s.themeSound = clip("themeSound");
+    s.slideSound = clip("slideSound");
+    s.bonusWinSound = clip("bonusWinSound");
+    s.bonusSound = clip("bonusSound");
+    s.bonusStopSound = clip("bonusStopSound");
+    s.bonusReelSound = clip("bonusReelSound");
+    s.bonusResultSound = clip("bonusResultSound");
+    for (const char* name : {"reelSound/00", "reelSound/01", "reelSound/02"}) {
+        s.reelSound.push_back(clip(name));
+    }
+    return s;
+}
+
+}  // namespace
+
+Game::Game(Element& root, GameContext context)
+    : Component(root),
+      wallet(context.prefs, context.data_folder),
+      _app(context.app),
+      _prefs(context.prefs),
+      _random(context.random),
+      _clock(context.clock),
+      _factory(root.GetStage()),
+      _popups(_factory, _ads) {
+    // Creation steps: the screen geometry against the 640 x 1136 design window, the drag
+    // threshold, the banner's default height and the four audio sources.
+    const ScreenGeometry& geometry = _app.Geometry();
+    SAFE_SIZE = geometry.SAFE_SIZE;
+    WIN_SIZE = geometry.WIN_SIZE;
+    SAFE_POSITION = geometry.SAFE_POSITION;
+    SetDragThreshold();
+    BANNER_HEIGHT = geometry.BANNER_HEIGHT;
+
+    Audio* audio = _app.GetAudio();
+    sounds = LoadSounds(audio);
+    if (audio != nullptr) {
+        audioSource = &audio->CreateSource();
+        reelSource = &audio->CreateSource();
+        reelSource->loop = true;
+        if (!sounds.reelSound.empty()) reelSource->clip = sounds.reelSound.front();
+        bonusSource = &audio->CreateSource();
+        bonusSource->loop = true;
+        bonusSource->clip = sounds.bonusSound;
+        backgroundSource = &audio->CreateSource();
+        backgroundSource->volume = 0.25f;
+        backgroundSource->loop = true;
+        backgroundSource->clip = sounds.backgroundSound;
+    }
+    PRICES = DefaultPrices();
+    _popups.button_sound = [this] { PlaySound(sounds.buttonSound, 1); };
+    _popups.show_interstitial = [this](std::function<void()> on_done) {
+        ShowInterstitial(std::move(on_done));
+    };
+    wallet.SetCounterHook(
+        [this](const CounterRefresh& refresh) { RefreshCreditCounters(refresh); });
+}
+
+Game::~Game() = default;
+
+}  // namespace kestrune

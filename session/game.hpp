@@ -1,0 +1,266 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/machine_tables.hpp"
+#include "engine/spin_state.hpp"
+#include "engine/theme.hpp"
+#include "platform/audio/audio_clip.hpp"
+#include "platform/core/component.hpp"
+#include "platform/core/ref.hpp"
+#include "platform/core/sequence.hpp"
+#include "platform/core/vec2.hpp"
+#include "play/reel/reel_listener.hpp"
+#include "screens/ad_cadence.hpp"
+#include "screens/element_factory.hpp"
+#include "screens/popups.hpp"
+#include "session/economy/economy_tables.hpp"
+#include "session/game_random.hpp"
+#include "session/state/player_wallet.hpp"
+#include "session/state/stored_value.hpp"
+
+namespace kestrune {
+
+class App;
+class AudioSource;
+class Bonus;
+class ButtonController;
+class Effect;
+class Element;
+class Float;
+class Image;
+class Label;
+class Number;
+class Reel;
+class SecurePrefs;
+class SpriteAnimation;
+class TextAnimation;
+class WallClock;
+
+// What the program that creates the controller hands it: the runtime, the player's store and
+// folder, and the sources of chance and of the date (tests give a scripted generator and a
+// fixed clock). The phone services' back ends are added beside these by their own issues.
+struct GameContext {
+    App& app;                           // stage, geometry, resources, audio, the window
+    SecurePrefs& prefs;                 // the enciphered store of every stored key
+    std::filesystem::path data_folder;  // where "playerinfo.dat" lives
+    GameRandom& random;                 // every draw of the game, in the order the rules make them
+    WallClock& clock;                   // UTC and local now
+};
+
+// The sound clips of the scene, loaded by name when the controller is made; a clip that is
+// missing from the asset set stays empty and plays nothing.
+struct GameSounds {
+    AudioClipPtr backgroundSound, buttonSound, stopSound, winSound, loseSound, adjustSound,
+        creditSound, themeSound, slideSound, bonusWinSound, bonusSound, bonusStopSound,
+        bonusReelSound, bonusResultSound;
+    std::vector<AudioClipPtr> reelSound;  // the first one loops on reelSource
+};
+
+// The one controller. It owns the game's state, its screens and its tables from the app's
+// start to its end, as a component of the stage's root: the runtime calls Start on the first
+// frame and Update on every frame. Fields and methods keep the game's own names. Each method is
+// defined in the folder of its subsystem (the spin cycle in play/spin/, the lobby in
+// session/lobby/, the shop in screens/shop/, ...), where small pure types do the computing.
+// Main thread only.
+class Game final : public Component, public ReelListener {
+  public:
+    Game(Element& root, GameContext context);
+    ~Game() override;
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+    std::string_view Kind() const override { return "Game"; }
+
+    // ---- start-up, frame loop and pause ................................ session/startup/
+    void Start() override;           // the first-frame sequence
+    void Update(float dt) override;  // the hourly countdown, once per whole second
+    void OnBackground();
+    void OnForeground();
+    // Every sound effect goes through here; nothing plays while sound is off. With a delay the
+    // effects source takes the clip as its own and the volume is not applied.
+    void PlaySound(const AudioClipPtr& clip, float volumn, float delay = 0);
+    std::string Language() const;
+    void SetDragThreshold();
+    void ResizeViews(float banner_height, bool pixel);
+
+    Vec2 SAFE_SIZE;
+    Vec2 WIN_SIZE;
+    Vec2 SAFE_POSITION;
+    float BANNER_HEIGHT = 100;
+    float dragThresholdCM = 0.3f;
+    static constexpr float inchToCm = 2.54f;
+    AudioSource* audioSource = nullptr;       // one-shots and delayed clips
+    AudioSource* reelSource = nullptr;        // the looping reel sound
+    AudioSource* bonusSource = nullptr;       // the looping bonus sound
+    AudioSource* backgroundSource = nullptr;  // the ambient music
+    GameSounds sounds;
+    bool isSound = true;
+    bool isBGM = true;
+    bool isReview = false;
+    bool isNoAD = false;
+    Element* mainView = nullptr;
+    Element* gameView = nullptr;
+    Element* shopView = nullptr;
+    Element* bannerView = nullptr;
+
+    // ---- the player's credits and VIP points ............................. session/state/
+    // Every change of the credits goes through wallet.ChangeCredit; its hook refreshes the
+    // credit counters that exist (RefreshCreditCounters).
+    PlayerWallet wallet;
+    int64_t Credit() const { return wallet.GetCredit(); }  // _credit
+    int64_t VIP() const { return wallet.GetVIP(); }        // _vip
+    int32_t Rank() const { return wallet.GetRank(); }      // _rank
+    void LoadCash() { wallet.LoadCash(); }
+    void SaveCash() { wallet.SaveCash(); }
+    void RefreshCreditCounters(const CounterRefresh& refresh);
+    // The game screen's VIP card and the lobby's VIP badge, after the VIP points changed.
+    void RefreshVIPDisplays();
+    std::array<std::string, IAP_COUNT> PRICES;  // the packs' price texts, the store's once known
+
+    // ---- the machine and the spin cycle ........................ engine/, play/spin/
+    MachineTables tables;  // REEL, PAYOUT, BONUS, paylines, PAYLINES, MULTIPLE, MACHINE, _theme
+    SpinState spin;        // reel_index, reel_adjust, reel_item, win_*, identicals, _win, ...
+    void SetTheme(Theme theme);
+
+    bool isSpinning = false;
+    bool isAuto = false;
+    bool isPlaying = false;
+    bool isRunLineEffect = false;
+    bool isBonusReadyToSpin = false;
+    int32_t spin_count = 0;
+    int32_t _bet_index = 0;
+    std::array<std::array<int32_t, REELS>, MAX_MACHINES> status_reel{};
+    std::array<int32_t, MAX_MACHINES> status_machine{};
+
+    void OnSpin();
+    void OnHoldButton(bool held);
+    void StartSpin();
+    void SpinReels();
+    void OnReelBroke(ReelCode code) override;
+    void OnReelStopped(ReelCode code) override;
+    void OnReelAdjusted(ReelCode code) override;
+    Sequence AdjustReel(int32_t machine, int32_t reel);
+    void StopSpin();
+    void UpdateResult();
+    void OnBetPlus();
+    void OnBetMinus();
+    Sequence StartBonusSpin();
+    void OnBonusStopped();
+
+    // ---- the game screen and the win presentation ..... play/game_view/, play/win_presentation/
+    void InitGameView(Theme theme);
+    Sequence RunLineEffect(int32_t machine, int32_t payline);
+
+    Ref<Number> creditNumber_game;
+    std::array<std::array<Ref<Reel>, REELS>, MAX_MACHINES> reelObject;
+    std::array<std::array<Ref<Effect>, REELS>, MAX_MACHINES> reelEffect;
+    std::array<std::vector<Ref<Image>>, MAX_MACHINES> paylineImages;
+    Ref<Bonus> bonusObject;
+    Ref<Image> bonusFade;
+    Ref<SpriteAnimation> bonusEffect;
+    Ref<Label> betNumber;
+    Ref<Label> winNumber;
+    Ref<ButtonController> spinButton;
+    Ref<ButtonController> vipObject_game;
+
+    // ---- the lobby ....................................................... session/lobby/
+    void InitMainView();
+    void StartGame(Theme theme);
+    void OnBack();
+    void GoLobby();
+
+    Ref<Element> mainBottom;
+    Ref<Number> creditNumber_main;
+    Ref<ButtonController> vipObject_main;
+    Ref<Float> hourlyCoin_main;
+    Ref<ButtonController> hourlyButton_main;
+    Ref<Label> hourlyText_main;
+
+    // ---- hourly and daily bonus ........................................ session/bonuses/
+    void UpdateTimer();
+    void GetHourly();
+    void ShowDaily();
+    void GetDaily();
+
+    Moment hourly{};
+    Moment daily{};
+    int64_t ticks = 0;  // UTC time of the last timer refresh, in 100 ns units
+    bool isHourly = false;
+    bool isDailyView = false;
+
+    // ---- local notifications ..................................... session/notifications/
+    void SendNotifications();
+    Sequence RequestNotificationPermission();
+
+    // ---- alerts and confirmations ...................................... screens/dialogs/
+    void ShowAlert(Element& parent, std::string_view title, std::string_view body,
+                   std::string_view ok, std::function<void()> callback);
+    void ShowConfirm(Element& parent, std::string_view title, std::string_view body,
+                     std::string_view ok, std::string_view cancel,
+                     std::function<void(bool)> callback);
+    void ShowReviewAlert(Element& parent, bool review);
+
+    // ---- shop, free credits and VIP ........................... screens/shop/, screens/vip/
+    void ShowShop();
+    void ShowFree();
+    void ShowVIP();
+    void ShowVIPPromotion();
+
+    Ref<Number> creditNumber_shop;
+    Ref<Number> creditNumber_free;
+    Ref<ButtonController> hourlyButton_shop;
+    Ref<ButtonController> hourlyButton_free;
+    Ref<Label> hourlyText_shop;
+    Ref<Label> hourlyText_free;
+    bool isVIPView = false;
+
+    // ---- purchases and ads ........................... services/purchases/, services/ads/
+    Sequence InitializePurchasing();
+    void ResultBuyItem(int32_t resultCode, std::string_view resultMessage);
+    void ShowInterstitial(std::function<void()> callback);
+    void GetAdReward();
+
+    // ---- paytable, options, game services, cross-promotion ..... screens/options/, services/
+    void ShowPaytable(Theme theme);
+    void ShowInfo(Element& view);
+    void OnLeaderBoard();
+    void OnAchievement();
+    // After a paid spin: the total won to the leaderboard and each special win kind of every
+    // reel set to its achievement, when the player is signed in.
+    void ReportSpinResult(int64_t win_all);
+    Sequence WWWBannerInfo();
+    void OnReview();
+    void OnCompany();
+
+    std::string bannerLink;
+    bool isBanner = false;
+
+    // ---- what every part of the controller builds with ---------------------------------
+    App& GetApp() const { return _app; }
+    SecurePrefs& Prefs() const { return _prefs; }
+    GameRandom& Random() const { return _random; }
+    WallClock& Clock() const { return _clock; }
+    const ElementFactory& Factory() const { return _factory; }
+    const Popups& GetPopups() const { return _popups; }
+    AdCadence _ads;  // the count of ad-cadence closes, shared by the pop-ups
+
+    // Calls into parts of the game that are not built yet, by name, in the order made; each is
+    // removed with the stub that records it once its part exists.
+    std::vector<std::string_view> unbuilt_calls;
+
+  private:
+    App& _app;
+    SecurePrefs& _prefs;
+    GameRandom& _random;
+    WallClock& _clock;
+    ElementFactory _factory;
+    Popups _popups;
+};
+
+}  // namespace kestrune

@@ -1,0 +1,52 @@
+// The controller's side of the crediting rule: after every change of the credits, each credit
+// counter that exists shows the new total at once or counts up to it.
+#include "platform/core/element.hpp"
+#include "platform/ui/image.hpp"
+#include "platform/ui/label.hpp"
+#include "play/widgets/number.hpp"
+#include "screens/button_controller.hpp"
+#include "session/economy/economy_rules.hpp"
+#include "session/game.hpp"
+
+namespace kestrune {
+namespace {
+
+void Refresh(Number* counter, CounterUpdate update, int64_t credit) {
+    if (counter == nullptr) return;
+    switch (update) {
+        case CounterUpdate::Skip:
+            return;
+        case CounterUpdate::Set:
+            counter->SetNumber(credit);
+            return;
+        case CounterUpdate::Count:
+            counter->SetNumberWithAnimation(credit, nullptr);
+            return;
+    }
+}
+
+}  // namespace
+
+void Game::RefreshCreditCounters(const CounterRefresh& refresh) {
+    Refresh(creditNumber_main.Get(), refresh.main, refresh.credit);
+    Refresh(creditNumber_game.Get(), refresh.game, refresh.credit);
+    Refresh(creditNumber_free.Get(), refresh.free, refresh.credit);
+    Refresh(creditNumber_shop.Get(), refresh.shop, refresh.credit);
+}
+
+void Game::RefreshVIPDisplays() {
+    const int32_t rank = Rank();
+    const std::string badge = GetVIPBadge(rank);
+    if (gameView != nullptr && gameView->ChildCount() > 0) {
+        if (ButtonController* card = vipObject_game.Get()) {
+            if (Image* icon = card->GetIcon()) icon->SetSprite(_factory.LoadSprite(badge));
+            if (Label* label = card->GetLabel()) label->text = GetVIPLabel(VIP(), rank);
+            if (Image* gauge = card->GetGuage()) gauge->fill_amount = GetVIPFill(VIP(), rank);
+        }
+    }
+    if (ButtonController* button = vipObject_main.Get()) {
+        if (Image* icon = button->GetIcon()) icon->SetSprite(_factory.LoadSprite(badge));
+    }
+}
+
+}  // namespace kestrune
