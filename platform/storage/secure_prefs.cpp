@@ -15,6 +15,8 @@ namespace kestrune {
 
 namespace {
 
+constexpr int BUSY_TIMEOUT_MS = 10000;
+
 constexpr const char* SCHEMA =
     "CREATE TABLE IF NOT EXISTS prefs(name BLOB PRIMARY KEY, value BLOB NOT NULL) WITHOUT ROWID;"
     "CREATE TABLE IF NOT EXISTS install(tag BLOB NOT NULL);";
@@ -202,7 +204,9 @@ SecurePrefs::Opened SecurePrefs::OpenDatabase(const std::filesystem::path& path,
         CloseDatabase();
         return Opened::Failed;
     }
-    sqlite3_busy_timeout(_db, 2000);
+    // Another copy of the game may hold the store while it commits; on a loaded disk a commit
+    // with its flush can take seconds.
+    sqlite3_busy_timeout(_db, BUSY_TIMEOUT_MS);
     bool ok = true;
     if (mode == Mode::ReadWrite) {
         // WAL with FULL: each commit is flushed to disk before it returns (NORMAL would survive
@@ -210,7 +214,8 @@ SecurePrefs::Opened SecurePrefs::OpenDatabase(const std::filesystem::path& path,
         // Switching a new store to WAL does not wait for a lock another game holds (two
         // started at once): wait here, as long as the busy timeout would.
         ok = Execute("PRAGMA journal_mode=WAL");
-        for (int wait = 0; !ok && sqlite3_errcode(_db) == SQLITE_BUSY && wait < 40; ++wait) {
+        for (int waited = 0; !ok && sqlite3_errcode(_db) == SQLITE_BUSY && waited < BUSY_TIMEOUT_MS;
+             waited += 50) {
             sqlite3_sleep(50);
             ok = Execute("PRAGMA journal_mode=WAL");
         }
