@@ -66,7 +66,11 @@ DesktopNotifications::DesktopNotifications(const std::filesystem::path& folder,
     if (_is_changed) Save();
 }
 
+// A desktop that does not answer is not waited for: it is interrupted, so every notification
+// handed to it has its answer (shown, or why not) before the last save.
 DesktopNotifications::~DesktopNotifications() {
+    _worker.Interrupt();
+    _worker.WaitIdle();
     TakeAnswers();
     if (_is_changed) Save();
 }

@@ -29,8 +29,8 @@ namespace kestrune {
 // - A damaged file is set aside (renamed, never deleted) and the set starts afresh.
 // - Permission is the desktop's own setting: a request is answered at once, with no dialog.
 //
-// Main thread only; no call waits on the desktop or the disk (the destructor alone waits for
-// the last save).
+// Main thread only; no call waits on the desktop or the disk (the destructor alone waits, for
+// the last save and for the desktop's answers once it is told to give up).
 class DesktopNotifications final : public NotificationService {
   public:
     DesktopNotifications(const std::filesystem::path& folder, const WallClock& clock,

@@ -11,14 +11,17 @@ NotificationWorker::NotificationWorker(std::unique_ptr<DesktopNotifier> notifier
     : _notifier(std::move(notifier)), _file(std::move(file)), _thread([this] { Run(); }) {}
 
 NotificationWorker::~NotificationWorker() {
+    Interrupt();
     {
         std::lock_guard lock(_mutex);
         _is_stopping = true;
-        _jobs.clear();
     }
-    _notifier->Interrupt();
     _wake.notify_all();
     _thread.join();
+}
+
+void NotificationWorker::Interrupt() {
+    _notifier->Interrupt();
 }
 
 void NotificationWorker::Show(int32_t id, uint64_t serial, DesktopMessage message) {
@@ -72,9 +75,7 @@ void NotificationWorker::Run() {
             if (!error.empty()) {
                 _answers.push_back({Answer::Kind::Saved, 0, 0, std::move(error)});
             }
-        } else if (_is_stopping) {
-            break;
-        } else {
+        } else if (!_jobs.empty()) {
             Job job = std::move(_jobs.front());
             _jobs.pop_front();
             _is_busy = true;
@@ -82,6 +83,8 @@ void NotificationWorker::Run() {
             RunJob(job);
             lock.lock();
             _is_busy = false;
+        } else {
+            break;  // stopping, with nothing left to do
         }
         if (_jobs.empty() && !_save) _idle.notify_all();
     }

@@ -30,8 +30,8 @@ class NotificationWorker {
     };
 
     NotificationWorker(std::unique_ptr<DesktopNotifier> notifier, std::filesystem::path file);
-    // Writes the file still waiting to be written, drops the notifications not yet shown and
-    // makes a call to the desktop in progress give up, then ends the thread.
+    // Makes a call to the desktop in progress give up, finishes what is left (the desktop,
+    // interrupted, answers at once) and writes the file still waiting, then ends the thread.
     ~NotificationWorker();
     NotificationWorker(const NotificationWorker&) = delete;
     NotificationWorker& operator=(const NotificationWorker&) = delete;
@@ -46,6 +46,8 @@ class NotificationWorker {
     std::vector<Answer> TakeAnswers();
     // Waits until everything handed over is done.
     void WaitIdle();
+    // From now on the desktop gives up at once on every call (the game is quitting).
+    void Interrupt();
 
   private:
     struct Job {

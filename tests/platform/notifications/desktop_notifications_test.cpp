@@ -295,16 +295,21 @@ TEST_F(DesktopNotificationsTest, NoCallWaitsOnADesktopThatDoesNotAnswer) {
     service->Settle();
     EXPECT_EQ(service->Current().Find(1)->delivery, DesktopNotifications::SHOWN);
 
-    // Quitting while the desktop hangs: the call is interrupted and the set still saved.
+    // Quitting while the desktop hangs: the call is interrupted, and the set is saved with
+    // an answer for every notification handed over, the one still queued included.
     desktop->is_held = true;
     service->Schedule(2, At(Local(2026, 12, 23, 10)), CHANNEL);
+    service->Schedule(4, At(Local(2026, 12, 23, 10)), CHANNEL);
     service->Deliver();
     desktop->WaitUntilShowIsWaiting();
     service.reset();
     EXPECT_TRUE(desktop->was_interrupted);
     const auto read = ReadScheduleFile(folder / "notifications.json");
     ASSERT_EQ(read.status, ScheduleFileRead::Status::Good);
-    EXPECT_NE(read.schedule.Find(2), nullptr);
+    for (int32_t id : {2, 4}) {
+        ASSERT_NE(read.schedule.Find(id), nullptr) << id;
+        EXPECT_EQ(read.schedule.Find(id)->delivery, "not shown: interrupted") << id;
+    }
 }
 
 TEST_F(DesktopNotificationsTest, TheServiceKeepsABoundedSetAndAnswersPermissionAtOnce) {
