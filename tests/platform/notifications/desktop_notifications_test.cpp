@@ -152,9 +152,9 @@ TEST_F(DesktopNotificationsTest, ADueNotificationIsShownOnceAndTheFileSaysSo) {
     EXPECT_EQ(desktop->Shown()[0].body, "🎰Tap to Play!");
     EXPECT_EQ(desktop->Shown()[0].urgency, DesktopUrgency::Normal);
     EXPECT_EQ(service->Status(24), NotificationStatus::Delivered);
-    const ScheduledNotification* entry = OnDisk().Find(24);
-    ASSERT_NE(entry, nullptr);
-    EXPECT_EQ(entry->delivery, DesktopNotifications::SHOWN);
+    const NotificationSchedule on_disk = OnDisk();
+    ASSERT_NE(on_disk.Find(24), nullptr);
+    EXPECT_EQ(on_disk.Find(24)->delivery, DesktopNotifications::SHOWN);
 
     // Scheduled again without a cancel: the desktop puts the new one in place of the old.
     service->Schedule(24, At(Local(2026, 12, 23, 11)), CHANNEL);
