@@ -12,8 +12,12 @@
 #include "platform/app/script.hpp"
 #include "platform/core/element.hpp"
 #include "platform/core/stage.hpp"
+#include "platform/notifications/desktop_notifications.hpp"
+#include "platform/notifications/freedesktop_notifier.hpp"
+#include "platform/notifications/notification_delivery.hpp"
 #include "platform/storage/data_folder.hpp"
 #include "platform/storage/secure_prefs.hpp"
+#include "platform/system/clock_options.hpp"
 #include "platform/system/wall_clock.hpp"
 #include "play/showcase/showcase.hpp"  // showcase modes: --gallery, --reels THEME
 #include "session/game.hpp"
@@ -22,18 +26,31 @@
 namespace kestrune {
 namespace {
 
+// The desktop's notification service in a window; a headless run shows nothing on the desktop.
+std::unique_ptr<DesktopNotifier> MakeNotifier(const AppOptions& options) {
+    if (options.is_headless) return std::make_unique<NoDesktopNotifier>("headless run");
+    return std::make_unique<FreedesktopNotifier>("Kestrune", KESTRUNE_APP_ID);
+}
+
 // What the controller is made from in a real run: the player's folder and store, a generator
-// seeded from --seed or the operating system, and the system's clock. Lives as long as the app.
+// seeded from --seed or the operating system, the wall clock (the system's, or one set by
+// --now and --utc-offset, which headless runs with game time) and the reminders' service.
+// Lives as long as the app.
 struct PlayerSession {
-    explicit PlayerSession(const AppOptions& options)
+    PlayerSession(App& app, const AppOptions& options, const ClockOptions& clock_options)
         : folder(ResolveDataFolder(options.data_dir)),
           prefs(folder.path),
-          random(options.seed ? Xoshiro256(*options.seed) : Xoshiro256::FromOs()) {}
+          random(options.seed ? Xoshiro256(*options.seed) : Xoshiro256::FromOs()),
+          clock(MakeWallClock(
+              clock_options, options.is_headless,
+              [&stage = app.GetStage()] { return std::chrono::nanoseconds{stage.TimeNs()}; })),
+          notifications(folder.path, *clock, MakeNotifier(options)) {}
 
     DataFolder folder;
     SecurePrefs prefs;
     SeededRandom random;
-    SystemWallClock clock;
+    std::unique_ptr<WallClock> clock;
+    DesktopNotifications notifications;
 };
 
 Game& StartController(App& app, PlayerSession& player) {
@@ -42,7 +59,9 @@ Game& StartController(App& app, PlayerSession& player) {
                                                      .prefs = player.prefs,
                                                      .data_folder = player.folder.path,
                                                      .random = player.random,
-                                                     .clock = player.clock});
+                                                     .clock = *player.clock,
+                                                     .notifications = &player.notifications});
+    root.AddComponent<NotificationDelivery>(player.notifications);
     app.on_background = [&game] { game.OnBackground(); };
     app.on_foreground = [&game] { game.OnForeground(); };
     return game;
@@ -56,6 +75,8 @@ int main(int argc, char** argv) {
     AppOptions options;
     CLI::App cli{"Kestrune: classic three-reel slots"};
     AddAppOptions(cli, options);
+    ClockOptions clock_options;
+    AddClockOptions(cli, clock_options);
 
     // ---- modes: each mode adds its flag here ----
     // Showcase modes for art and layout review: --gallery, --reels THEME.
@@ -64,17 +85,19 @@ int main(int argc, char** argv) {
     // ---- end of modes' flags ----
 
     CLI11_PARSE(cli, argc, argv);
-    if (const std::string wrong = CheckAppOptions(options); !wrong.empty()) {
+    for (const std::string& wrong : {CheckAppOptions(options), CheckClockOptions(clock_options)}) {
+        if (wrong.empty()) continue;
         std::cerr << wrong << '\n';
         return SCRIPT_ERROR_STATUS;
     }
+    ApplyTimeZone(clock_options);
 
     std::unique_ptr<PlayerSession> player;
     auto build_scene = [&](App& app) {
         // ---- mode dispatch: a mode that was asked for builds its scene and returns ----
         if (showcase.IsRequested() && StartShowcase(app, showcase)) return;
         // ---- end of mode dispatch ----
-        player = std::make_unique<PlayerSession>(options);
+        player = std::make_unique<PlayerSession>(app, options, clock_options);
         if (!player->folder.error.empty()) {
             throw std::runtime_error("player folder: " + player->folder.error);
         }
@@ -85,6 +108,7 @@ int main(int argc, char** argv) {
         if (options.is_headless) {
             HeadlessApp app(options);
             build_scene(app.GetApp());
+            if (player) app.UseWallClock(dynamic_cast<VirtualWallClock*>(player->clock.get()));
             if (!options.script.empty()) return RunScript(app, options.script, std::cerr);
             app.Frames(1);
             return 0;

@@ -15,8 +15,9 @@ class HeadlessApp;
 // skipped:
 //   wait SECONDS | frames N | tap X Y | tap-name NAME | tap-sprite PATH | hold NAME SECONDS |
 //   drag X1 Y1 X2 Y2 SECONDS | key KEYNAME | background | foreground |
-//   screenshot FILE.png | dump FILE.json
-// Coordinates are design units (origin at the window centre, y up).
+//   advance-clock SECONDS | screenshot FILE.png | dump FILE.json
+// Coordinates are design units (origin at the window centre, y up). advance-clock moves the
+// wall clock on at once (a day is 86400; negative sets it back), up to ten years either way.
 struct ScriptCommand {
     enum class Kind {
         WAIT,
@@ -29,6 +30,7 @@ struct ScriptCommand {
         KEY,
         BACKGROUND,
         FOREGROUND,
+        ADVANCE_CLOCK,
         SCREENSHOT,
         DUMP
     };
