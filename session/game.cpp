@@ -79,6 +79,8 @@ Game::Game(Element& root, GameContext context)
     };
     wallet.SetCounterHook(
         [this](const CounterRefresh& refresh) { RefreshCreditCounters(refresh); });
+    // The game services' sign-in without a prompt; its result is not waited for.
+    SignInSilently();
 }
 
 Game::~Game() = default;
