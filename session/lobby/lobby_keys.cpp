@@ -11,21 +11,22 @@
 namespace kestrune {
 namespace {
 
-// A pop-up is modal because its dimmer, a touch target over the whole window, takes every
-// touch: that is what tells it from a banner or a screen's own parts.
+// A pop-up is modal because its dimmer, a see-through touch target over the whole window,
+// takes every touch: that tells it from a banner, from a screen's own parts and from the
+// screens themselves, which are opaque.
 bool IsModalCover(const Element& element, Vec2 win_size) {
     if (!element.IsActiveInHierarchy()) return false;
     const Image* image = element.GetComponent<Image>();
-    if (image == nullptr || !image->is_raycast_target) return false;
+    if (image == nullptr || !image->is_raycast_target || image->color.a >= 1) return false;
     const Rect r = element.WorldRect();
     constexpr float TOLERANCE = 1;
     return r.width >= win_size.x - TOLERANCE && r.height >= win_size.y - TOLERANCE;
 }
 
-// The last cover among a layer's children from `first` on.
-Element* TopCover(const Element* layer, std::size_t first, Vec2 win_size) {
+// The last cover among a layer's children.
+Element* TopCover(const Element* layer, Vec2 win_size) {
     if (layer == nullptr || !layer->IsActiveInHierarchy()) return nullptr;
-    for (std::size_t i = layer->ChildCount(); i > first; --i) {
+    for (std::size_t i = layer->ChildCount(); i > 0; --i) {
         Element& child = layer->Child(i - 1);
         if (IsModalCover(child, win_size)) return &child;
     }
@@ -76,11 +77,9 @@ bool PressWayOut(Element& popup) {
 
 Element* TopPopup(const Game& game) {
     const Vec2 win = game.WIN_SIZE;
-    if (Element* cover = TopCover(game.bannerView, 0, win)) return cover;
-    if (Element* cover = TopCover(game.shopView, 0, win)) return cover;
-    // The first child of the game layer and of the lobby layer is the screen itself.
-    const Element* screen = game.isPlaying ? game.gameView : game.mainView;
-    return TopCover(screen, 1, win);
+    if (Element* cover = TopCover(game.bannerView, win)) return cover;
+    if (Element* cover = TopCover(game.shopView, win)) return cover;
+    return TopCover(game.isPlaying ? game.gameView : game.mainView, win);
 }
 
 bool HandleLobbyKey(Game& game, SDL_Keycode key) {

@@ -63,6 +63,7 @@ void Game::Start() {
     gameView = stage.FindLayer("GameView");
     shopView = stage.FindLayer("ShopView");
     bannerView = stage.FindLayer("BannerView");
+    if (gameView != nullptr && !isPlaying) gameView->SetActive(false);  // the lobby comes first
     InitMainView();
 
     // 11-12. The start counter; the daily dialog when due, else (after the first start) the
