@@ -6,6 +6,8 @@
 namespace kestrune {
 namespace {
 
+constexpr float DIGITS_HEIGHT = 34;  // the credit box is 50 high, its rim 8 on each side
+
 void SetSize(const Ref<Element>& element, Vec2 size) {
     if (Element* shown = element.Get()) shown->size = size;
 }
@@ -50,11 +52,18 @@ void MainViewLayout::MatchDigits() {
     Label* unlit = ghost != nullptr ? ghost->GetComponent<Label>() : nullptr;
     Label* shown = lit != nullptr ? lit->GetComponent<Label>() : nullptr;
     if (unlit == nullptr || shown == nullptr) return;
-    // The row of eights shrinks to fit the box; the credits take the same size, so that their
-    // digits light the eights' places instead of standing out larger.
-    unlit->best_fit_max = digits_size;
-    const int fitted = unlit->LayOut().font_size;
+    // The row of eights shrinks to fit the box, in its width and within its rim; the credits
+    // take the same size, so that their digits light the eights' places instead of standing
+    // out larger.
+    int fitted = 0;
+    for (int size = digits_size; size >= Label::BEST_FIT_MIN; --size) {
+        unlit->best_fit_max = size;
+        const TextLayout laid = unlit->LayOut();
+        fitted = laid.font_size;
+        if (laid.bottom - laid.top <= DIGITS_HEIGHT) break;
+    }
     if (fitted <= 0) return;
+    unlit->best_fit_max = fitted;
     shown->font_size = fitted;
     shown->best_fit_max = fitted;
 }
