@@ -42,7 +42,7 @@ class MainViewLayout;
 class Number;
 class Paging;
 class Reel;
-class ScreenGeometry;
+struct ScreenGeometry;
 class SecurePrefs;
 class SpriteAnimation;
 class TextAnimation;
@@ -198,7 +198,6 @@ class Game final : public Component, public ReelListener {
     LobbyFrame GetLobbyFrame() const;
     Ref<MainViewLayout> _main_view_layout;
     Ref<Paging> _pager;
-    std::array<Ref<Element>, THEME_COUNT> _theme_pages;
     // The sparks' own chance: how long the lobby is looked at must not change what a seeded
     // spin draws.
     SeededRandom _spark_random{Xoshiro256(0x5eed5ba1c)};

@@ -100,7 +100,6 @@ void Game::InitMainView() {
         page->position = ThemePagePosition(i);
         Element& shown = content.AddChild(std::move(page));
         shown.AddChild(f.CreateImage("", "Images/theme_" + name, {0, 0}));
-        _theme_pages[at] = &shown;
     }
 
     // The top bar: settings, the VIP badge, the credits with their buy button.
