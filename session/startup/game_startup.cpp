@@ -51,9 +51,8 @@ void Game::Start() {
     spin.lucky_timer = 0;
     isSpinning = false;
 
-    // 6-8. No machine's tables until one is opened, no identical groups; the price texts last
-    // known; the VIP rank comes with the VIP points.
-    tables = MachineTables{};
+    // 6-8. No machine's tables until one is opened (the controller is made with empty ones),
+    // no identical groups; the price texts last known; the VIP rank comes with the VIP points.
     spin.identicals.Clear();
     PRICES = PricesFromStored(Read(_prefs, PricesKey()));
 
@@ -63,7 +62,7 @@ void Game::Start() {
     gameView = stage.FindLayer("GameView");
     shopView = stage.FindLayer("ShopView");
     bannerView = stage.FindLayer("BannerView");
-    if (gameView != nullptr && !isPlaying) gameView->SetActive(false);  // the lobby comes first
+    if (gameView != nullptr) gameView->SetActive(false);  // the lobby is the first screen
     InitMainView();
 
     // 11-12. The start counter; the daily dialog when due, else (after the first start) the
