@@ -81,6 +81,8 @@ Game::Game(Element& root, GameContext context)
         [this](const CounterRefresh& refresh) { RefreshCreditCounters(refresh); });
     _notifications = context.notifications;
     RegisterNotificationChannel();
+    // The game services' sign-in without a prompt; its result is not waited for.
+    SignInSilently();
 }
 
 Game::~Game() = default;

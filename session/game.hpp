@@ -22,7 +22,9 @@
 #include "screens/popups.hpp"
 #include "session/economy/economy_tables.hpp"
 #include "session/game_random.hpp"
+#include "session/lobby/lobby_layout.hpp"
 #include "session/state/player_wallet.hpp"
+#include "session/state/stored_keys.hpp"
 #include "session/state/stored_value.hpp"
 
 namespace kestrune {
@@ -36,9 +38,12 @@ class Element;
 class Float;
 class Image;
 class Label;
+class MainViewLayout;
 class NotificationService;
 class Number;
+class Paging;
 class Reel;
+struct ScreenGeometry;
 class SecurePrefs;
 class SpriteAnimation;
 class TextAnimation;
@@ -91,6 +96,9 @@ class Game final : public Component, public ReelListener {
     std::string Language() const;
     void SetDragThreshold();
     void ResizeViews(float banner_height, bool pixel);
+    // After the window changed size: the geometry taken again, the banner height reported
+    // earlier kept, the lobby laid out anew.
+    void OnGeometryChanged(const ScreenGeometry& geometry);
 
     Vec2 SAFE_SIZE;
     Vec2 WIN_SIZE;
@@ -178,6 +186,7 @@ class Game final : public Component, public ReelListener {
     void OnBack();
     void GoLobby();
 
+    static constexpr std::array<Theme, THEME_COUNT> THEME = LOBBY_ORDER;  // the lobby's order
     Ref<Element> mainBottom;
     Ref<Number> creditNumber_main;
     Ref<ButtonController> vipObject_main;
@@ -185,17 +194,44 @@ class Game final : public Component, public ReelListener {
     Ref<ButtonController> hourlyButton_main;
     Ref<Label> hourlyText_main;
 
+    // -- lobby internals
+    Paging* Pager() const;  // the lobby's pager, none before InitMainView
+    // Opens the machine of a lobby page as a tap on its picture does.
+    void OpenLobbyPage(int32_t page);
+    LobbyFrame GetLobbyFrame() const;
+    Ref<MainViewLayout> _main_view_layout;
+    Ref<Paging> _pager;
+    // The sparks' own chance: how long the lobby is looked at must not change what a seeded
+    // spin draws.
+    SeededRandom _spark_random{Xoshiro256(0x5eed5ba1c)};
+
     // ---- hourly and daily bonus ........................................ session/bonuses/
     void UpdateTimer();
     void GetHourly();
     void ShowDaily();
     void GetDaily();
+    // The daily dialog's reveal: today's token, the three values, the total panel, then the
+    // total counting up to `value`, and `callback` when it is there.
+    Sequence RunDailyEffect(Ref<ButtonController> day, Ref<Label> bonus, Ref<Label> multiplier,
+                            Ref<Label> vip_bonus, Ref<ButtonController> total, int32_t value,
+                            std::function<void()> callback);
 
     Moment hourly{};
     Moment daily{};
     int64_t ticks = 0;  // UTC time of the last timer refresh, in 100 ns units
     bool isHourly = false;
     bool isDailyView = false;
+
+    // -- bonus internals
+    // The stored moments read as the first frame starts with them, and kept within reach of
+    // the clock when it moves back.
+    void LoadBonusMoments();
+    void KeepBonusMomentsInReach();
+    // The lobby's, the free-credits screen's and the shop's hourly texts and buttons, where
+    // those screens exist.
+    void SetHourlyTexts(std::string_view text);
+    void SetHourlyClickable(bool is_clickable);
+    Ref<Element> _daily_dialog;
 
     // ---- local notifications ..................................... session/notifications/
     void RegisterNotificationChannel();  // once, when the controller is made
@@ -235,12 +271,17 @@ class Game final : public Component, public ReelListener {
     bool isVIPView = false;
 
     // ---- purchases and ads ........................... services/purchases/, services/ads/
+    // The banner and interstitial service (its banner height goes to ResizeViews) and the
+    // video service with loading on; once, on the first frame.
+    void StartAds();
     Sequence InitializePurchasing();
     void ResultBuyItem(int32_t resultCode, std::string_view resultMessage);
     void ShowInterstitial(std::function<void()> callback);
     void GetAdReward();
 
     // ---- paytable, options, game services, cross-promotion ..... screens/options/, services/
+    // The game services' sign-in without a prompt, when the controller is made.
+    void SignInSilently();
     void ShowPaytable(Theme theme);
     void ShowInfo(Element& view);
     void OnLeaderBoard();

@@ -77,49 +77,6 @@ Sequence Game::RunLineEffect(int32_t /*machine*/, int32_t /*payline*/) {
     co_return;
 }
 
-void Game::InitMainView() {
-    unbuilt_calls.push_back("InitMainView");
-}
-
-void Game::OnBack() {
-    unbuilt_calls.push_back("OnBack");
-}
-
-void Game::GoLobby() {
-    unbuilt_calls.push_back("GoLobby");
-}
-
-void Game::UpdateTimer() {
-    unbuilt_calls.push_back("UpdateTimer");
-}
-
-void Game::GetHourly() {
-    unbuilt_calls.push_back("GetHourly");
-}
-
-void Game::ShowDaily() {
-    unbuilt_calls.push_back("ShowDaily");
-}
-
-void Game::GetDaily() {
-    unbuilt_calls.push_back("GetDaily");
-}
-
-void Game::ShowAlert(Element& /*parent*/, std::string_view /*title*/, std::string_view /*body*/,
-                     std::string_view /*ok*/, std::function<void()> /*callback*/) {
-    unbuilt_calls.push_back("ShowAlert");
-}
-
-void Game::ShowConfirm(Element& /*parent*/, std::string_view /*title*/, std::string_view /*body*/,
-                       std::string_view /*ok*/, std::string_view /*cancel*/,
-                       std::function<void(bool)> /*callback*/) {
-    unbuilt_calls.push_back("ShowConfirm");
-}
-
-void Game::ShowReviewAlert(Element& /*parent*/, bool /*review*/) {
-    unbuilt_calls.push_back("ShowReviewAlert");
-}
-
 void Game::ShowShop() {
     unbuilt_calls.push_back("ShowShop");
 }
@@ -134,6 +91,10 @@ void Game::ShowVIP() {
 
 void Game::ShowVIPPromotion() {
     unbuilt_calls.push_back("ShowVIPPromotion");
+}
+
+void Game::StartAds() {
+    unbuilt_calls.push_back("StartAds");
 }
 
 Sequence Game::InitializePurchasing() {
@@ -152,6 +113,10 @@ void Game::ShowInterstitial(std::function<void()> callback) {
 
 void Game::GetAdReward() {
     unbuilt_calls.push_back("GetAdReward");
+}
+
+void Game::SignInSilently() {
+    unbuilt_calls.push_back("SignInSilently");
 }
 
 void Game::ShowPaytable(Theme /*theme*/) {

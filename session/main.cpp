@@ -22,6 +22,7 @@
 #include "play/showcase/showcase.hpp"  // showcase modes: --gallery, --reels THEME
 #include "session/game.hpp"
 #include "session/game_random.hpp"
+#include "session/lobby/lobby_keys.hpp"
 
 namespace kestrune {
 namespace {
@@ -64,6 +65,11 @@ Game& StartController(App& app, PlayerSession& player) {
     root.AddComponent<NotificationDelivery>(player.notifications);
     app.on_background = [&game] { game.OnBackground(); };
     app.on_foreground = [&game] { game.OnForeground(); };
+    app.on_geometry_changed = [&game](const ScreenGeometry& geometry) {
+        game.OnGeometryChanged(geometry);
+    };
+    // Desktop keys: the lobby's (arrows, Enter, Escape).
+    app.on_key = [&game](SDL_Keycode key) { HandleLobbyKey(game, key); };
     return game;
 }
 

@@ -153,6 +153,8 @@ void App::RefreshGeometry() {
     }
     const Rect safe = _options.safe.value_or(Rect{0, 0, screen.x, screen.y});
     _geometry = ComputeScreenGeometry(screen, safe, dpi);
+    _geometry.BANNER_HEIGHT =
+        ReportedBannerHeight(_geometry, _banner_report, _is_banner_report_pixel);
     _stage.SetWindowSize(_geometry.WIN_SIZE);
     _input.SetDragThreshold(DragThresholdPixels(_geometry.dpi));
     if (_painter) _painter->SetView(_geometry.WIN_SIZE, _geometry.scale);
@@ -215,6 +217,12 @@ void App::EnterForeground() {
     if (!_is_background) return;
     _is_background = false;
     if (on_foreground) on_foreground();
+}
+
+void App::ReportBannerHeight(float banner_height, bool is_pixel) {
+    _banner_report = banner_height;
+    _is_banner_report_pixel = is_pixel;
+    _geometry.BANNER_HEIGHT = ReportedBannerHeight(_geometry, banner_height, is_pixel);
 }
 
 void App::KeepScreenAwake(bool is_awake) {

@@ -67,6 +67,10 @@ class App {
     std::function<void()> on_foreground;
     // After the window changed size and the geometry was computed again.
     std::function<void(const ScreenGeometry&)> on_geometry_changed;
+    // The banner's height as its service reports it: pixels, or design units when not
+    // `is_pixel`; none (<= 0) gives the default. Kept, so the geometry of a window of another
+    // size computes it again.
+    void ReportBannerHeight(float banner_height, bool is_pixel);
     // Every key press, after the app's own keys (F11 toggles full screen).
     std::function<void(SDL_Keycode)> on_key;
 
@@ -123,6 +127,8 @@ class App {
     bool _is_minimised = false;
     bool _is_full_screen = false;
     bool _is_kept_awake = false;
+    float _banner_report = 0;
+    bool _is_banner_report_pixel = false;
     std::uint64_t _next_frame_at = 0;
     std::array<SDL_FingerID, PointerInput::MAX_POINTERS> _fingers{};
     std::array<bool, PointerInput::MAX_POINTERS> _is_finger_used{};

@@ -1,58 +1,60 @@
-// The controller's first frame, its work on every frame, and the app going to the background
-// and coming back.
-#include <chrono>
+// The controller's first frame and its work on every frame.
+#include <algorithm>
+#include <limits>
 
-#include "platform/app/app.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/audio/play_sound.hpp"
 #include "platform/core/element.hpp"
-#include "platform/core/screen_geometry.hpp"
 #include "platform/core/stage.hpp"
 #include "platform/locale/language.hpp"
-#include "platform/storage/secure_prefs.hpp"
 #include "platform/system/wall_clock.hpp"
+#include "session/bonuses/bonus_rules.hpp"
+#include "session/economy/prices.hpp"
 #include "session/game.hpp"
 #include "session/state/stored_keys.hpp"
 
 namespace kestrune {
 namespace {
 
-Moment UtcSeconds(const WallClock& clock) {
-    return std::chrono::floor<std::chrono::seconds>(clock.UtcNow());
+constexpr int64_t TICKS_PER_SECOND = 10'000'000;
+
+// Stored counters as the game can use them: a value no run of the game could have written
+// (an edited or damaged store) gives the key's default.
+int32_t UsableBetIndex(int32_t stored) {
+    return stored >= 0 && stored < static_cast<int32_t>(BET.size()) ? stored : 0;
 }
 
-int64_t UtcTicks(const WallClock& clock) {
-    // 100-nanosecond units, as the timer refresh counts them.
-    return std::chrono::duration_cast<std::chrono::duration<int64_t, std::ratio<1, 10'000'000>>>(
-               clock.UtcNow().time_since_epoch())
-        .count();
+int32_t UsableCount(int32_t stored) {
+    return std::max(stored, 0);
 }
 
 }  // namespace
 
+// Runs on the first frame, in this order: the lobby is built only once the player's state and
+// the tables exist, and the daily dialog needs the lobby.
 void Game::Start() {
-    const Moment now = UtcSeconds(_clock);
-
-    // 1-2. Stored switches; the ambient music.
+    // 1-2. The stored switches; the ambient music.
     isSound = Read(_prefs, IsSoundKey());
     isBGM = Read(_prefs, IsBGMKey());
     isReview = Read(_prefs, IsReviewKey());
     isNoAD = false;
     if (isBGM && backgroundSource != nullptr) backgroundSource->Play();
 
-    // 3. Bonus moments, written back at once.
-    hourly = Read(_prefs, HourlyKey(now));
-    daily = Read(_prefs, DailyKey(now));
-    Write(_prefs, HourlyKey(now), hourly);
-    Write(_prefs, DailyKey(now), daily);
+    // 3. The bonus moments, written back at once.
+    LoadBonusMoments();
 
-    // 4-8. The player's state, the spin counters and the VIP rank (the tables are constants).
+    // 4-5. The player's credits and VIP points, the bet and the spin counters.
     LoadCash();
-    _bet_index = Read(_prefs, BetIndexKey());
+    _bet_index = UsableBetIndex(Read(_prefs, BetIndexKey()));
     spin._win = 0;
-    spin_count = Read(_prefs, SpinCountKey());
+    spin_count = UsableCount(Read(_prefs, SpinCountKey()));
     spin.lucky_timer = 0;
     isSpinning = false;
+
+    // 6-8. No machine's tables until one is opened (the controller is made with empty ones),
+    // no identical groups; the price texts last known; the VIP rank comes with the VIP points.
+    spin.identicals.Clear();
+    PRICES = PricesFromStored(Read(_prefs, PricesKey()));
 
     // 9-10. The four layers, then the lobby.
     Stage& stage = GetElement().GetStage();
@@ -60,45 +62,32 @@ void Game::Start() {
     gameView = stage.FindLayer("GameView");
     shopView = stage.FindLayer("ShopView");
     bannerView = stage.FindLayer("BannerView");
+    if (gameView != nullptr) gameView->SetActive(false);  // the lobby is the first screen
     InitMainView();
 
-    // 11-12. The start counter; the daily dialog when due, else the cross-promotion fetch.
-    const int32_t open_count = Read(_prefs, OpenCountKey());
-    Write(_prefs, OpenCountKey(), open_count + 1);
-    if (daily <= now) {
+    // 11-12. The start counter; the daily dialog when due, else (after the first start) the
+    // cross-promotion banner.
+    const int32_t open_count = UsableCount(Read(_prefs, OpenCountKey()));
+    Write(_prefs, OpenCountKey(),
+          std::min(open_count, std::numeric_limits<int32_t>::max() - 1) + 1);
+    if (IsDailyDue(daily, WholeSeconds(_clock.UtcNow()))) {
         ShowDaily();
     } else if (open_count > 0) {
         stage.StartSequence(WWWBannerInfo());
     }
 
-    // 13-17. Notifications, the ad services and the purchasing service.
+    // 13-17. Notifications, the ad services, the purchasing service.
     stage.StartSequence(RequestNotificationPermission());
     SendNotifications();
+    StartAds();
     stage.StartSequence(InitializePurchasing());
 }
 
 void Game::Update(float /*dt*/) {
     if (isHourly) return;
-    const int64_t now_ticks = UtcTicks(_clock);
-    if (now_ticks / 10'000'000 > ticks / 10'000'000) UpdateTimer();
-}
-
-void Game::OnBackground() {
-    SendNotifications();
-}
-
-void Game::OnForeground() {
-    const Moment now = UtcSeconds(_clock);
-    const std::optional<Moment> shown = Read(_prefs, BannerKey());
-    if (!shown) {
-        Write(_prefs, BannerKey(), now);
-        return;
-    }
-    if (mainView != nullptr && daily <= now) {
-        ShowDaily();
-    } else if (*shown + std::chrono::hours{2} < now) {
-        GetElement().GetStage().StartSequence(WWWBannerInfo());
-    }
+    // A new whole second, also when the clock was set back: the countdown never freezes.
+    const int64_t now_ticks = Ticks(_clock.UtcNow());
+    if (now_ticks / TICKS_PER_SECOND != ticks / TICKS_PER_SECOND) UpdateTimer();
 }
 
 void Game::PlaySound(const AudioClipPtr& clip, float volumn, float delay) {
@@ -108,18 +97,6 @@ void Game::PlaySound(const AudioClipPtr& clip, float volumn, float delay) {
 
 std::string Game::Language() const {
     return kestrune::Language();
-}
-
-void Game::SetDragThreshold() {
-    _app.Input().SetDragThreshold(DragThresholdPixels(_app.Geometry().dpi, dragThresholdCM));
-}
-
-void Game::ResizeViews(float banner_height, bool pixel) {
-    BANNER_HEIGHT = ReportedBannerHeight(_app.Geometry(), banner_height, pixel);
-    if (Element* bottom = mainBottom.Get()) {
-        bottom->size = {WIN_SIZE.x,
-                        BANNER_HEIGHT + SAFE_POSITION.y + (WIN_SIZE.y - SAFE_SIZE.y) * 0.5f + 122};
-    }
 }
 
 }  // namespace kestrune

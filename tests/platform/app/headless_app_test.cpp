@@ -273,6 +273,30 @@ TEST(WindowedApp, FollowsTheWindowSizeOnTheDummyDriver) {
     EXPECT_EQ(app.GetStage().Root().size, sizes.back());
 }
 
+// The banner keeps its height in pixels: a window of another size gives it its own height in
+// design units, never the default instead.
+TEST(WindowedApp, AReportedBannerHeightOutlivesAWindowResize) {
+    App app(AppOptions{});
+    std::string error;
+    ASSERT_TRUE(app.Open(error)) << error;
+    SDL_Window* window = app.Window();
+    if (window == nullptr) GTEST_SKIP() << "no window on this video driver";
+    SDL_SetWindowSize(window, 540, 960);
+    app.Frame();
+    app.ReportBannerHeight(150, true);
+    auto expected = [&app] {
+        const ScreenGeometry& g = app.Geometry();
+        return g.WIN_SIZE.y * 150 / g.screen_px.y + 5;
+    };
+    EXPECT_NEAR(app.Geometry().BANNER_HEIGHT, expected(), 0.01f);
+    SDL_SetWindowSize(window, 400, 400);
+    app.Frame();
+    ASSERT_FLOAT_EQ(app.Geometry().WIN_SIZE.y, 1136);
+    EXPECT_NEAR(app.Geometry().BANNER_HEIGHT, expected(), 0.01f);
+    app.ReportBannerHeight(0, true);  // the banner gone: the default
+    EXPECT_FLOAT_EQ(app.Geometry().BANNER_HEIGHT, DefaultBannerHeight(app.Geometry()));
+}
+
 Sequence NoteClocks(Stage& stage, std::vector<std::pair<double, double>>& seen) {
     for (int frame = 0; frame < 3; ++frame) {
         seen.emplace_back(stage.Time(), stage.audio->Now());

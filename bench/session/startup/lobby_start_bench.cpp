@@ -1,0 +1,228 @@
+// How long the game takes from its start to the first drawn frame of the lobby, and how much
+// memory it holds at its peak after a minute in the lobby, each against a bare SDL window with
+// a renderer doing the same in the same run:
+//   BareWindow/FirstFrame    SDL, a window and its renderer, one cleared and presented frame
+//   Lobby/FirstFrame         the app, the player's store and record made anew (a first start),
+//                            the controller's first frame (lobby and daily dialog), painted
+//   BareWindow/Minute        3,600 cleared and presented frames
+//   Lobby/Minute             3,600 frames of the lobby with its sparkles, each painted
+// Each measurement runs in a process of its own, so its peak resident memory ("peak_MiB") is
+// its own; "vs_bare" gives the lobby's figure as a multiple of the bare window's, measured in
+// the same run. SDL's dummy video driver stands in for a screen (SDL_VIDEODRIVER=dummy).
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/app/app.hpp"
+#include "platform/core/clock.hpp"
+#include "platform/core/element.hpp"
+#include "platform/core/stage.hpp"
+#include "platform/render/painter.hpp"
+#include "platform/storage/secure_prefs.hpp"
+#include "platform/system/wall_clock.hpp"
+#include "session/game.hpp"
+#include "session/game_random.hpp"
+
+namespace kestrune {
+namespace {
+
+constexpr int MINUTE_FRAMES = 60 * 60;
+constexpr int WINDOW_W = 360;  // what a 640 x 1136 window fits into on the dummy desktop
+constexpr int WINDOW_H = 640;
+
+struct Measured {
+    double seconds = 0;  // the part that is timed
+    long peak_kib = 0;
+    bool is_ok = false;
+    // The lobby's start in parts: the app opened (window, renderer, asset index, audio), the
+    // player's store opened, the first frame run and painted.
+    double open_seconds = 0, store_seconds = 0, frame_seconds = 0;
+};
+
+long PeakKib() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+    }
+    return 0;
+}
+
+using Clock = std::chrono::steady_clock;
+double Since(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Runs `work` in a child process and brings back what it measured.
+template <class Work>
+Measured InChild(Work work) {
+    int pipe_ends[2];
+    if (::pipe(pipe_ends) != 0) return {};
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipe_ends[0]);
+        Measured result = work();
+        result.peak_kib = PeakKib();
+        const ssize_t written = ::write(pipe_ends[1], &result, sizeof result);
+        ::_exit(written == sizeof result ? 0 : 1);
+    }
+    ::close(pipe_ends[1]);
+    Measured result;
+    const ssize_t got = ::read(pipe_ends[0], &result, sizeof result);
+    ::close(pipe_ends[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (got != sizeof result || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
+    return result;
+}
+
+Measured BareWindow(int frames) {
+    const auto start = Clock::now();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return {};
+    SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          WINDOW_W, WINDOW_H, SDL_WINDOW_RESIZABLE);
+    SDL_Renderer* renderer =
+        window != nullptr ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+    if (renderer == nullptr && window != nullptr)
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (renderer == nullptr) return {};
+    Measured result;
+    for (int frame = 0; frame < frames; ++frame) {
+        SDL_Event event;
+        while (SDL_PollEvent(&event) != 0) {
+        }
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        SDL_RenderPresent(renderer);
+    }
+    result.seconds = Since(start);
+    result.is_ok = true;
+    SDL_DestroyRenderer(renderer);
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return result;
+}
+
+// The game as `kestrune` makes it, on a new player's folder, with frames of 1/60 s given
+// straight to the stage so the run is not paced to the wall clock.
+Measured Lobby(int frames) {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "kestrune-bench-XXXXXX").string();
+    const std::filesystem::path folder = ::mkdtemp(pattern.data());
+    Measured result;
+    {
+        const auto start = Clock::now();
+        App app(AppOptions{});
+        std::string error;
+        if (!app.Open(error)) return {};
+        SDL_SetWindowSize(app.Window(), WINDOW_W, WINDOW_H);
+        result.open_seconds = Since(start);
+        const auto store_start = Clock::now();
+        SecurePrefs prefs(folder, LogSink{});
+        result.store_seconds = Since(store_start);
+        SeededRandom random(Xoshiro256(1));
+        SystemWallClock wall_clock;
+        Game& game = app.GetStage().Root().AddComponent<Game>(GameContext{.app = app,
+                                                                          .prefs = prefs,
+                                                                          .data_folder = folder,
+                                                                          .random = random,
+                                                                          .clock = wall_clock});
+        VirtualClock frame_clock;
+        const auto frames_start = Clock::now();
+        for (int frame = 0; frame < frames; ++frame) {
+            SDL_Event event;
+            while (SDL_PollEvent(&event) != 0) {
+            }
+            app.GetStage().RunFrame(frame_clock.NextFrameNs());
+            app.Paint();
+            SDL_RenderPresent(app.GetPainter()->Renderer());
+            if (frame == 0) result.frame_seconds = Since(frames_start);
+        }
+        result.seconds = Since(start);
+        result.is_ok = game.mainView != nullptr && game.mainView->ChildCount() > 0;
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+    return result;
+}
+
+void Report(benchmark::State& state, const Measured& measured, const Measured& bare) {
+    if (!measured.is_ok) {
+        state.SkipWithError("the measurement did not run");
+        return;
+    }
+    state.SetIterationTime(measured.seconds);
+    state.counters["peak_MiB"] = static_cast<double>(measured.peak_kib) / 1024;
+    if (measured.frame_seconds > 0) {
+        state.counters["open_ms"] = measured.open_seconds * 1e3;
+        state.counters["store_ms"] = measured.store_seconds * 1e3;
+        state.counters["first_frame_ms"] = measured.frame_seconds * 1e3;
+    }
+    if (bare.is_ok && bare.peak_kib > 0) {
+        state.counters["vs_bare_peak"] =
+            static_cast<double>(measured.peak_kib) / static_cast<double>(bare.peak_kib);
+    }
+    if (bare.is_ok && bare.seconds > 0)
+        state.counters["vs_bare_time"] = measured.seconds / bare.seconds;
+}
+
+Measured& LastBare(int frames) {
+    static Measured first, minute;
+    return frames == 1 ? first : minute;
+}
+
+void BM_BareWindow(benchmark::State& state) {
+    const int frames = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        const Measured bare = InChild([frames] { return BareWindow(frames); });
+        LastBare(frames) = bare;
+        Report(state, bare, {});
+    }
+}
+
+void BM_Lobby(benchmark::State& state) {
+    const int frames = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        Report(state, InChild([frames] { return Lobby(frames); }), LastBare(frames));
+    }
+}
+
+BENCHMARK(BM_BareWindow)
+    ->Name("BareWindow/FirstFrame")
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+BENCHMARK(BM_Lobby)
+    ->Name("Lobby/FirstFrame")
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+BENCHMARK(BM_BareWindow)
+    ->Name("BareWindow/Minute")
+    ->Arg(MINUTE_FRAMES)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK(BM_Lobby)
+    ->Name("Lobby/Minute")
+    ->Arg(MINUTE_FRAMES)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+}  // namespace
+}  // namespace kestrune
+
+BENCHMARK_MAIN();

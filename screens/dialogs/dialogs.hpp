@@ -1,0 +1,38 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/core/vec2.hpp"
+
+namespace kestrune {
+
+class Element;
+class Popups;
+
+// Where a dialog is built: its host, and the window and pop-up centre it is laid out against.
+struct DialogPlace {
+    Element* parent = nullptr;
+    Vec2 win_size;
+    Vec2 safe_position;
+    float banner_height = 100;
+};
+
+// A message with one button, modal over its host until that button is pressed: the button
+// sound, then `on_ok` (none allowed), then the dialog goes. Returns its dimmer.
+Element& BuildAlert(const Popups& popups, const DialogPlace& place, std::string_view title,
+                    std::string_view body, std::string_view ok, std::function<void()> on_ok);
+
+// A question with an accept button (right) and a refuse button (left): the button sound, then
+// `on_answer` with true or false (none allowed), exactly once, then the dialog goes. Returns
+// its dimmer.
+Element& BuildConfirm(const Popups& popups, const DialogPlace& place, std::string_view title,
+                      std::string_view body, std::string_view ok, std::string_view cancel,
+                      std::function<void(bool)> on_answer);
+
+// The rate-the-app question's texts, naming the game in capitals.
+std::string ReviewTitle(std::string_view product_name);
+std::string ReviewBody(std::string_view product_name);
+
+}  // namespace kestrune

@@ -1,0 +1,32 @@
+// The controller's dialogs: every message and every yes-or-no question of the game, and the
+// rate-the-app question.
+#include "screens/dialogs/dialogs.hpp"
+#include "session/game.hpp"
+
+namespace kestrune {
+
+void Game::ShowAlert(Element& parent, std::string_view title, std::string_view body,
+                     std::string_view ok, std::function<void()> callback) {
+    BuildAlert(_popups, {&parent, WIN_SIZE, SAFE_POSITION, BANNER_HEIGHT}, title, body, ok,
+               std::move(callback));
+}
+
+void Game::ShowConfirm(Element& parent, std::string_view title, std::string_view body,
+                       std::string_view ok, std::string_view cancel,
+                       std::function<void(bool)> callback) {
+    BuildConfirm(_popups, {&parent, WIN_SIZE, SAFE_POSITION, BANNER_HEIGHT}, title, body, ok,
+                 cancel, std::move(callback));
+}
+
+void Game::ShowReviewAlert(Element& parent, bool review) {
+    if (!review) return;
+    ShowConfirm(parent, ReviewTitle(PROJECT_NAME), ReviewBody(PROJECT_NAME), "RATE NOW", "LATER",
+                [this](bool is_rating) {
+                    if (!is_rating) return;
+                    isReview = true;
+                    Write(_prefs, IsReviewKey(), true);
+                    OnReview();
+                });
+}
+
+}  // namespace kestrune

@@ -1,0 +1,55 @@
+// Leaving a machine for the lobby: at once when no spin runs, else after asking.
+#include "platform/app/app.hpp"
+#include "platform/audio/audio_source.hpp"
+#include "platform/core/element.hpp"
+#include "platform/ui/label.hpp"
+#include "play/reel/reel.hpp"
+#include "play/widgets/number.hpp"
+#include "screens/popups.hpp"
+#include "session/game.hpp"
+
+namespace kestrune {
+
+void Game::OnBack() {
+    if (!isSpinning) {
+        GoLobby();
+        return;
+    }
+    PlaySound(sounds.buttonSound, 1);
+    if (gameView == nullptr) return;
+    ShowConfirm(*gameView, "BACK TO LOBBY?",
+                "Do you really want to stop machine and go back to Lobby?", "TO LOBBY", "CANCEL",
+                [this](bool is_leaving) {
+                    if (!is_leaving) return;
+                    OnHoldButton(false);
+                    GoLobby();
+                });
+}
+
+void Game::GoLobby() {
+    PlaySound(sounds.buttonSound, 1);
+    // A spin stopped here is not paid: its stake stays taken.
+    for (auto& machine : reelObject) {
+        for (auto& reel : machine) {
+            if (Reel* shown = reel.Get()) shown->HaltReel();
+        }
+    }
+    isSpinning = false;
+    if (mainView != nullptr) mainView->SetActive(true);
+    if (gameView != nullptr) gameView->SetActive(false);
+    isPlaying = false;
+    if (Number* counter = creditNumber_game.Get()) counter->SetAudio(nullptr);
+    if (reelSource != nullptr) reelSource->Stop();
+    if (!isNoAD && mainView != nullptr) {
+        Element& dimmer = _popups.AddDimmer(*mainView, "", WIN_SIZE);
+        dimmer.AddChild(
+            _factory.CreateLabel("Loading", BOLD_FONT, "LOADING...", 35, WHITE, {300, 100}));
+        ShowInterstitial([loading = Ref<Element>(&dimmer)] {
+            if (Element* shown = loading.Get()) shown->Destroy();
+        });
+    }
+    if (isBGM && backgroundSource != nullptr) backgroundSource->Play();
+    _app.KeepScreenAwake(false);
+}
+
+}  // namespace kestrune

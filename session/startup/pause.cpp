@@ -1,0 +1,34 @@
+// The app going to the background (the window minimised, the phone's home screen) and coming
+// back.
+#include <chrono>
+
+#include "platform/core/element.hpp"
+#include "platform/core/stage.hpp"
+#include "platform/system/wall_clock.hpp"
+#include "session/bonuses/bonus_rules.hpp"
+#include "session/game.hpp"
+#include "session/state/stored_keys.hpp"
+
+namespace kestrune {
+
+// Every reminder counts from the moment the player left.
+void Game::OnBackground() {
+    SendNotifications();
+}
+
+void Game::OnForeground() {
+    const Moment now = WholeSeconds(_clock.UtcNow());
+    const std::optional<Moment> shown = Read(_prefs, BannerKey());
+    if (!shown) {
+        Write(_prefs, BannerKey(), now);
+        return;
+    }
+    KeepBonusMomentsInReach();
+    if (mainView != nullptr && IsDailyDue(daily, now)) {
+        ShowDaily();
+    } else if (*shown + std::chrono::hours{2} < now) {
+        GetElement().GetStage().StartSequence(WWWBannerInfo());
+    }
+}
+
+}  // namespace kestrune

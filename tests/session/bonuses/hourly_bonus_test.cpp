@@ -1,0 +1,112 @@
+// The hourly bonus: its countdown in the lobby, refreshed once per whole second, ready after
+// its wait, collected once, and kept over a start of the game.
+#include <gtest/gtest.h>
+
+#include "platform/core/element.hpp"
+#include "platform/input/button.hpp"
+#include "platform/ui/label.hpp"
+#include "play/widgets/float.hpp"
+#include "play/widgets/number.hpp"
+#include "session/state/stored_keys.hpp"
+#include "tests/support/game_fixture.hpp"
+#include "tests/support/temp_folder.hpp"
+
+namespace kestrune {
+namespace {
+
+using namespace std::chrono;
+
+class HourlyBonus : public ::testing::Test {
+  protected:
+    void SetUp() override { Start(testing::Day(0)); }
+
+    void Start(WallClock::TimePoint at) {
+        clock.Set(at);
+        run.reset();
+        run = std::make_unique<testing::GameRun>(folder.Path(), clock);
+    }
+
+    std::string Countdown() {
+        Element* time = run->Find("MainView", "HourlyBonusTime");
+        return time != nullptr ? time->GetComponent<Label>()->text : "(none)";
+    }
+    bool IsButtonClickable() {
+        Element* button = run->Find("MainView", "HourlyButton");
+        return button != nullptr && button->GetComponent<Button>()->IsInteractable();
+    }
+    // Moves the wall clock and lets a frame see it.
+    void Pass(system_clock::duration by) {
+        clock.Advance(by);
+        run->app().Frames(1);
+    }
+
+    testing::TempFolder folder;
+    testing::SetClock clock{testing::Day(0)};
+    std::unique_ptr<testing::GameRun> run;
+};
+
+TEST_F(HourlyBonus, ANewPlayersFirstOneCountsDownTenMinutesOncePerWholeSecond) {
+    EXPECT_EQ(Countdown(), "10:00");
+    Pass(milliseconds{999});
+    EXPECT_EQ(Countdown(), "10:00");
+    Pass(milliseconds{1});
+    EXPECT_EQ(Countdown(), "09:59");
+    Pass(milliseconds{600});
+    EXPECT_EQ(Countdown(), "09:59") << "the text changes only with a new whole second";
+    Pass(milliseconds{400});
+    EXPECT_EQ(Countdown(), "09:58");
+    EXPECT_FALSE(IsButtonClickable());
+    EXPECT_FALSE(run->game().isHourly);
+}
+
+TEST_F(HourlyBonus, IsReadyAfterItsWaitAndPaysOnce) {
+    Pass(minutes{10});
+    EXPECT_EQ(Countdown(), "00:00") << "due only once the moment has passed";
+    Pass(seconds{1});
+    EXPECT_TRUE(run->game().isHourly);
+    EXPECT_EQ(Countdown(), "COLLECT");
+    EXPECT_TRUE(IsButtonClickable());
+    Element* coin = run->Find("MainView", "Hourly Coin");
+    ASSERT_NE(coin, nullptr);
+    EXPECT_TRUE(coin->GetComponent<Float>()->isFloating);
+
+    // The lobby's button leads to the free-credits screen, where it is collected (once the
+    // first start's daily dialog is out of the way).
+    ASSERT_TRUE(run->CollectDaily());
+    ASSERT_TRUE(run->app().TapName("HourlyButton"));
+    EXPECT_EQ(run->Unbuilt().back(), "ShowFree");
+
+    run->game().GetHourly();
+    run->game().GetHourly();  // a second tap finds it collected
+    EXPECT_EQ(run->game().Credit(), 3500);
+    EXPECT_FALSE(run->game().isHourly);
+    EXPECT_EQ(Countdown(), "59:59");
+    EXPECT_FALSE(IsButtonClickable());
+    EXPECT_FALSE(coin->GetComponent<Float>()->isFloating);
+    EXPECT_FLOAT_EQ(coin->position.y, 20);
+    EXPECT_EQ(Read(run->prefs(), HourlyKey({})), floor<seconds>(clock.UtcNow()) + hours{1});
+    run->app().Wait(3);
+    Element* credits = run->Find("MainView", "Credit");
+    EXPECT_EQ(credits->GetComponent<Number>()->Shown(), 3500) << "the lobby counts up to it";
+
+    // Started again half an hour later: the wait goes on, nothing is paid again.
+    Start(clock.UtcNow() + minutes{30});
+    EXPECT_FALSE(run->game().isHourly);
+    EXPECT_EQ(Countdown(), "30:00");
+    EXPECT_EQ(run->game().Credit(), 3500);
+}
+
+TEST_F(HourlyBonus, AClockSetBackKeepsCountingAndWaitsNoLongerThanAnHour) {
+    Pass(seconds{5});
+    EXPECT_EQ(Countdown(), "09:55");
+    Pass(-hours{2});  // the stored moment now lies 2:09:55 ahead
+    EXPECT_EQ(Read(run->prefs(), HourlyKey({})), floor<seconds>(clock.UtcNow()) + hours{1});
+    EXPECT_EQ(Countdown(), "59:59");
+    Pass(seconds{1});
+    EXPECT_EQ(Countdown(), "59:59");
+    Pass(seconds{1});
+    EXPECT_EQ(Countdown(), "59:58") << "the countdown goes on at once";
+}
+
+}  // namespace
+}  // namespace kestrune

@@ -1,0 +1,181 @@
+// The game's start: what the first frame reads and builds, in its order; what a second start
+// does instead; coming back from the background; and stored values no run could have written.
+#include <limits>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "platform/audio/audio_source.hpp"
+#include "platform/core/element.hpp"
+#include "platform/input/button.hpp"
+#include "platform/ui/label.hpp"
+#include "session/lobby/paging.hpp"
+#include "session/state/stored_keys.hpp"
+#include "tests/support/game_fixture.hpp"
+#include "tests/support/temp_folder.hpp"
+
+namespace kestrune {
+namespace {
+
+using namespace std::chrono;
+using ::testing::Contains;
+using ::testing::Not;
+
+class GameStart : public ::testing::Test {
+  protected:
+    testing::GameRun& Start(WallClock::TimePoint at) {
+        clock.Set(at);
+        run.reset();
+        run = std::make_unique<testing::GameRun>(folder.Path(), clock);
+        return *run;
+    }
+    template <class Key, class Value>
+    void Store(const Key& key, const Value& value) {
+        run.reset();
+        SecurePrefs prefs(folder.Path(), LogSink{});
+        Write(prefs, key, value);
+    }
+    std::string LobbyCredits() {
+        Element* credit = run->Find("MainView", "Credit");
+        return credit != nullptr ? credit->GetComponent<Label>()->text : "(none)";
+    }
+
+    testing::TempFolder folder;
+    testing::SetClock clock{testing::Day(0)};
+    std::unique_ptr<testing::GameRun> run;
+};
+
+// The services still to be built are reached in the first frame's order, each once: the
+// game-services sign-in when the controller is made, then the ad services and the purchasing
+// service; the reminders are scheduled on the way.
+TEST_F(GameStart, TheFirstStartEverOffersTheDailyBonusAndRunsTheStepsInOrder) {
+    Store(CreditKey(), int64_t{7000});  // an earlier install's credits, no record file yet
+    Start(testing::Day(0));
+    Game& game = run->game();
+
+    // The player's state before the lobby, the lobby before the daily dialog over it.
+    EXPECT_EQ(LobbyCredits(), "7,000");
+    Element& lobby_layer = *run->stage().FindLayer("MainView");
+    ASSERT_EQ(lobby_layer.ChildCount(), 2u);
+    EXPECT_EQ(lobby_layer.Child(0).name, "BG");
+    EXPECT_EQ(lobby_layer.Child(1).name, "DailyBonus");
+    EXPECT_TRUE(game.isDailyView);
+    EXPECT_EQ(Read(run->prefs(), OpenCountKey()), 1);
+    EXPECT_EQ(Read(run->prefs(), HourlyKey({})), floor<seconds>(testing::Day(0)) + minutes{10});
+    EXPECT_EQ(Read(run->prefs(), DailyKey({})), floor<days>(testing::Day(0)));
+
+    EXPECT_EQ(run->notifications().Status(24), NotificationStatus::Scheduled)
+        << "the reminders are scheduled at the start";
+    const std::vector<std::string> order = {"SignInSilently", "StartAds", "InitializePurchasing"};
+    std::vector<std::string> reached;
+    for (const std::string& call : run->Unbuilt()) {
+        if (std::find(order.begin(), order.end(), call) != order.end()) reached.push_back(call);
+    }
+    std::vector<std::string> expected;
+    for (const std::string& step : order) {
+        if (std::find(reached.begin(), reached.end(), step) != reached.end()) {
+            expected.push_back(step);
+        }
+    }
+    ASSERT_GE(reached.size(), 2u) << "the steps not built yet are recorded";
+    EXPECT_EQ(reached, expected);
+    EXPECT_THAT(run->Unbuilt(), Not(Contains("WWWBannerInfo"))) << "no banner at a first start";
+
+    ASSERT_TRUE(run->CollectDaily());
+    EXPECT_THAT(run->Unbuilt(), Not(Contains("WWWBannerInfo"))) << "nor after its collect";
+}
+
+TEST_F(GameStart, LaterStartsFetchTheBannerUnlessTheDailyBonusIsDue) {
+    Start(testing::Day(0));
+    ASSERT_TRUE(run->CollectDaily());
+    Start(testing::Day(0, hours{18}));
+    EXPECT_FALSE(run->game().isDailyView);
+    EXPECT_THAT(run->Unbuilt(), Contains("WWWBannerInfo"));
+    EXPECT_EQ(Read(run->prefs(), OpenCountKey()), 2);
+
+    Start(testing::Day(1));
+    EXPECT_TRUE(run->game().isDailyView);
+    EXPECT_THAT(run->Unbuilt(), Not(Contains("WWWBannerInfo")));
+    ASSERT_TRUE(run->CollectDaily());
+    EXPECT_THAT(run->Unbuilt(), Contains("WWWBannerInfo")) << "the banner follows the collect";
+}
+
+TEST_F(GameStart, StoredSwitchesAreTakenAtTheStart) {
+    Store(IsSoundKey(), false);
+    Store(IsBGMKey(), false);
+    Store(IsReviewKey(), true);
+    Start(testing::Day(0));
+    EXPECT_FALSE(run->game().isSound);
+    EXPECT_FALSE(run->game().isBGM);
+    EXPECT_TRUE(run->game().isReview);
+    ASSERT_NE(run->game().backgroundSource, nullptr);
+    EXPECT_FALSE(run->game().backgroundSource->IsPlaying());
+
+    Store(IsBGMKey(), true);
+    Start(testing::Day(0));
+    EXPECT_TRUE(run->game().backgroundSource->IsPlaying());
+}
+
+TEST_F(GameStart, ComingBackShowsTheDailyDialogWhenDueOrTheBannerWhenItIsOld) {
+    Start(testing::Day(0));
+    ASSERT_TRUE(run->CollectDaily());
+    HeadlessApp& app = run->app();
+
+    // Leaving reschedules the reminders from now; the first return ever only notes the time.
+    clock.Advance(hours{1});
+    app.Background();
+    const ScheduledNotification* reminder = run->notifications().Current().Find(24);
+    ASSERT_NE(reminder, nullptr);
+    EXPECT_EQ(reminder->notification.fire_time,
+              local_seconds{floor<seconds>(clock.UtcNow()).time_since_epoch()} + days{3})
+        << "the come-back reminder counts from the moment the player left";
+    clock.Advance(hours{3});
+    app.Foreground();
+    EXPECT_EQ(Read(run->prefs(), BannerKey()), floor<seconds>(clock.UtcNow()));
+    EXPECT_THAT(run->Unbuilt(), Not(Contains("WWWBannerInfo")));
+
+    app.Background();
+    clock.Advance(hours{3});
+    app.Foreground();
+    EXPECT_THAT(run->Unbuilt(), Contains("WWWBannerInfo")) << "the banner is over two hours old";
+    EXPECT_FALSE(run->game().isDailyView);
+
+    app.Background();
+    clock.Set(testing::Day(1));
+    app.Foreground();
+    EXPECT_TRUE(run->game().isDailyView) << "a new day's bonus";
+    app.Background();
+    app.Foreground();
+    EXPECT_EQ(run->stage().FindLayer("MainView")->ChildCount(), 2u) << "one dialog, not two";
+}
+
+// Values no run of the game writes (an edited store, a damaged value read back) fall back to
+// safe ones: the game starts and plays on.
+TEST_F(GameStart, DamagedCountersFallBackToSafeValues) {
+    constexpr int32_t MAX = std::numeric_limits<int32_t>::max();
+    struct Case {
+        int32_t bet, spins, opens, page;
+        int32_t bet_taken, spins_taken, opens_stored, page_shown;
+    };
+    const Case cases[] = {
+        {99, -4, MAX, 99, 0, 0, MAX, 0},
+        {-1, 12, -5, -1, 0, 12, 1, 0},
+        {10, 40, 3, 13, 10, 40, 4, 13},  // the highest values a game writes stand
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bet);
+        Store(BetIndexKey(), c.bet);
+        Store(SpinCountKey(), c.spins);
+        Store(OpenCountKey(), c.opens);
+        Store(ThemeIndexKey(), c.page);
+        Start(testing::Day(0));
+        EXPECT_EQ(run->game()._bet_index, c.bet_taken);
+        EXPECT_EQ(run->game().spin_count, c.spins_taken);
+        EXPECT_EQ(Read(run->prefs(), OpenCountKey()), c.opens_stored);
+        ASSERT_NE(run->game().Pager(), nullptr);
+        EXPECT_EQ(run->game().Pager()->CurrentPage(), c.page_shown);
+    }
+}
+
+}  // namespace
+}  // namespace kestrune

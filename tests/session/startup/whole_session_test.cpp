@@ -1,0 +1,73 @@
+// A whole session from a fresh player's folder, then the game started again on that folder.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "platform/core/element.hpp"
+#include "platform/ui/label.hpp"
+#include "session/lobby/lobby_keys.hpp"
+#include "session/lobby/paging.hpp"
+#include "session/state/stored_keys.hpp"
+#include "tests/support/game_fixture.hpp"
+#include "tests/support/temp_folder.hpp"
+
+namespace kestrune {
+namespace {
+
+using namespace std::chrono;
+
+struct Kept {
+    int64_t credits, vip;
+    int32_t bet, page, streak;
+    friend bool operator==(const Kept&, const Kept&) = default;
+};
+
+// What the player left: the page is the one the lobby opens at next (a spin's result stores
+// the machine played).
+Kept KeptOf(testing::GameRun& run) {
+    Game& game = run.game();
+    return {game.Credit(), game.VIP(), game._bet_index,
+            UsableLobbyPage(Read(run.prefs(), ThemeIndexKey())), Read(run.prefs(), DayKey())};
+}
+
+TEST(WholeSession, TheDailyAMachineTheHourlyAndEverythingKeptForTheNextStart) {
+    testing::TempFolder folder;
+    testing::SetClock clock{testing::Day(0)};
+    Kept kept{};
+    {
+        testing::GameRun run(folder.Path(), clock);
+        Game& game = run.game();
+        ASSERT_TRUE(run.CollectDaily());
+        EXPECT_EQ(game.Credit(), 3000);
+
+        // Two pages on, open the machine in the middle, come back.
+        HandleLobbyKey(game, SDLK_RIGHT);
+        HandleLobbyKey(game, SDLK_RIGHT);
+        run.app().Wait(1.5);
+        ASSERT_TRUE(run.app().TapName("x2345"));
+        EXPECT_TRUE(game.isPlaying);
+        EXPECT_THAT(run.Unbuilt(), ::testing::Contains("SetTheme"));
+        HandleLobbyKey(game, SDLK_ESCAPE);
+        EXPECT_FALSE(game.isPlaying);
+        EXPECT_EQ(game.Pager()->CurrentPage(), 2);
+
+        // The clock passes the hourly bonus; it is collected (on the free-credits screen).
+        clock.Advance(minutes{10} + seconds{1});
+        run.app().Frames(1);
+        ASSERT_TRUE(game.isHourly);
+        game.GetHourly();
+        EXPECT_EQ(game.Credit(), 3500);
+        kept = KeptOf(run);
+    }
+    clock.Advance(minutes{5});
+    testing::GameRun again(folder.Path(), clock);
+    EXPECT_FALSE(again.game().isDailyView);
+    EXPECT_EQ(KeptOf(again), kept);
+    EXPECT_EQ(again.game().Pager()->CurrentPage(), kept.page);
+    EXPECT_EQ(kept.streak, 1);
+    EXPECT_EQ(kept.vip, 10);
+    EXPECT_EQ(again.Find("MainView", "Credit")->GetComponent<Label>()->text, "3,500");
+    EXPECT_EQ(again.Find("MainView", "HourlyBonusTime")->GetComponent<Label>()->text, "55:00");
+}
+
+}  // namespace
+}  // namespace kestrune

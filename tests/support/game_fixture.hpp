@@ -1,0 +1,75 @@
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/app/headless_app.hpp"
+#include "platform/notifications/desktop_notifications.hpp"
+#include "platform/storage/secure_prefs.hpp"
+#include "platform/system/wall_clock.hpp"
+#include "session/game.hpp"
+#include "session/game_random.hpp"
+
+namespace kestrune::testing {
+
+// A wall clock the test sets: UTC now and the local offset stay where they are put.
+class SetClock final : public WallClock {
+  public:
+    explicit SetClock(TimePoint now) : _now(now) {}
+    TimePoint UtcNow() const override { return _now; }
+    std::chrono::seconds LocalOffset(TimePoint) const override { return offset; }
+
+    void Set(TimePoint now) { _now = now; }
+    void Advance(std::chrono::system_clock::duration by) { _now += by; }
+    std::chrono::seconds offset{0};
+
+  private:
+    TimePoint _now;
+};
+
+// 2026-12-23 10:00:00 UTC plus `days` days.
+WallClock::TimePoint Day(int days, std::chrono::seconds time_of_day = std::chrono::hours{10});
+
+// One run of the game on a player's folder: the headless app with the baked assets, the
+// store, a seeded generator, the test's clock and the reminders' service of a headless run
+// (kept in the folder, shown nowhere); the controller is made and its first frame runs. A second
+// run on the same folder is the game started again.
+class GameRun {
+  public:
+    GameRun(const std::filesystem::path& folder, WallClock& clock, AppOptions options = {});
+    ~GameRun();
+    GameRun(const GameRun&) = delete;
+    GameRun& operator=(const GameRun&) = delete;
+
+    Game& game() { return *_game; }
+    HeadlessApp& app() { return *_app; }
+    Stage& stage() { return _app->GetStage(); }
+    SecurePrefs& prefs() { return *_prefs; }
+    DesktopNotifications& notifications() { return *_notifications; }
+
+    // The element of that name under a layer ("MainView", ...), or null.
+    Element* Find(std::string_view layer, std::string_view name);
+    // Lets the daily dialog's reveal finish and taps its COLLECT button.
+    bool CollectDaily();
+    // The calls that reached parts not built yet, by name.
+    std::vector<std::string> Unbuilt() const;
+
+  private:
+    std::unique_ptr<SecurePrefs> _prefs;  // outlives the controller, which writes to it
+    SeededRandom _random;
+    std::unique_ptr<DesktopNotifications> _notifications;  // outlives the controller too
+    std::unique_ptr<HeadlessApp> _app;
+    Game* _game = nullptr;
+};
+
+// The tree of an element as its dump gives it, without what moves on its own (places, colours,
+// the lobby's fading sparks), so two dumps show whether elements were left behind.
+nlohmann::json StructureOf(const nlohmann::json& dump);
+
+}  // namespace kestrune::testing
