@@ -75,13 +75,15 @@ void PlayerWallet::LoadCash() {
 }
 
 void PlayerWallet::SaveCash() {
-    {
-        SecurePrefs::Batch batch(_prefs);
-        Write(_prefs, CreditKey(), _credit);
-        Write(_prefs, VIPKey(), _vip);
-    }
+    // The record file first: the load takes the credits from it and the larger VIP total of it
+    // and the store, so a save cut off after the file and before the store still loads as the
+    // new figures. The other way round, a cut-off save would load the old credits with the new
+    // VIP points.
     const auto error = WriteRecordFile(RecordPath(), {.credit = _credit, .vip = _vip});
     if (!error.empty() && _log) _log("record file not saved: " + error);
+    SecurePrefs::Batch batch(_prefs);
+    Write(_prefs, CreditKey(), _credit);
+    Write(_prefs, VIPKey(), _vip);
 }
 
 bool PlayerWallet::ChangeCredit(CreditEvent event, int64_t credit_change, int64_t vip_change) {

@@ -63,7 +63,7 @@ class PlayerWallet {
     // Fills the numbers from "playerinfo.dat" and the store. A missing file is written anew; a
     // damaged one is set aside ("playerinfo.dat.damaged-<time>") and replaced.
     void LoadCash();
-    // Writes the numbers to the store, then to the record file. A failure is logged; the numbers
+    // Writes the numbers to the record file, then to the store. A failure is logged; the numbers
     // in memory stay as they are.
     void SaveCash();
 
