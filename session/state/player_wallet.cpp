@@ -45,6 +45,8 @@ CashChoice ChooseCash(const RecordFileRead& file, int64_t store_credit, int64_t 
                     .source = CashSource::RecordFile};
         case RecordFileRead::Status::Missing:
             return {.cash = {store_credit, store_vip}, .source = CashSource::StoreFileMissing};
+        case RecordFileRead::Status::Unreadable:
+            return {.cash = {store_credit, store_vip}, .source = CashSource::StoreFileUnreadable};
         case RecordFileRead::Status::Damaged:
             break;
     }
@@ -64,6 +66,16 @@ void PlayerWallet::LoadCash() {
     _rank = GetVIPRank(_vip);
     _load_source = choice.source;
     if (choice.source == CashSource::RecordFile) return;
+    if (choice.source == CashSource::StoreFileUnreadable) {
+        // Not damaged: it may hold the player's latest credits, so it is neither set aside nor
+        // replaced. The store's mirror keys are at most one save behind it.
+        _is_file_kept = true;
+        if (_log) {
+            _log("record file cannot be read (" + file.reason +
+                 "); playing on from the store's figures, the file is left as it is");
+        }
+        return;
+    }
     if (choice.source == CashSource::StoreFileDamaged) {
         const auto moved = SetAside(path, "damaged");
         if (_log) {
@@ -79,8 +91,10 @@ void PlayerWallet::SaveCash() {
     // and the store, so a save cut off after the file and before the store still loads as the
     // new figures. The other way round, a cut-off save would load the old credits with the new
     // VIP points.
-    const auto error = WriteRecordFile(RecordPath(), {.credit = _credit, .vip = _vip});
-    if (!error.empty() && _log) _log("record file not saved: " + error);
+    if (!_is_file_kept) {
+        const auto error = WriteRecordFile(RecordPath(), {.credit = _credit, .vip = _vip});
+        if (!error.empty() && _log) _log("record file not saved: " + error);
+    }
     SecurePrefs::Batch batch(_prefs);
     Write(_prefs, CreditKey(), _credit);
     Write(_prefs, VIPKey(), _vip);

@@ -3,7 +3,8 @@
 //   kestrune-state show --data-dir DIR [--json]
 //   kestrune-state write-record FILE --credit N --vip M
 //
-// Exit status: 0 done, 1 no player data or a failed write, 2 bad input.
+// Exit status: 0 done, 1 no player data, player data it cannot read or a failed write (a
+// target that is not a regular file is refused), 2 bad input.
 
 #include <cstdio>
 #include <string>

@@ -23,7 +23,8 @@ struct StateReport {
     std::vector<Entry> entries;  // every stored key that has a value
 };
 
-// Nothing when the folder holds no player data; `error` then says why.
+// Nothing when the folder holds no player data or its record file cannot be read; `error` then
+// says why.
 std::optional<StateReport> ReadStateReport(const std::filesystem::path& folder, std::string& error);
 
 std::string FormatText(const StateReport& report);
