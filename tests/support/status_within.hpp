@@ -12,11 +12,11 @@
 
 namespace kestrune::testing {
 
-// Runs `work` in a child process and gives its result as the child's exit status, or nothing
-// when the child was still busy after `limit` (it is killed then). For work that must never
-// hang, such as a decoder on a cut-off file: the limit is there to end the test, not to measure
-// speed, so it is set far above the work's real cost. The child's output is dropped (a decoder
-// stuck in a loop may print a warning per turn).
+// Runs `work` in a child process and gives its result as the child's exit status (256 + the
+// signal when a signal ended it), or nothing when the child was still busy after `limit` (it is
+// killed then). For work that must never hang, such as a decoder on a cut-off file: the limit
+// is there to end the test, not to measure speed, so it is set far above the work's real cost.
+// The child's output is dropped (a decoder stuck in a loop may print a warning per turn).
 inline std::optional<int> StatusWithin(std::chrono::milliseconds limit,
                                        const std::function<int()>& work) {
     const pid_t child = ::fork();
@@ -37,7 +37,7 @@ inline std::optional<int> StatusWithin(std::chrono::milliseconds limit,
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    if (!WIFEXITED(status)) return 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    if (!WIFEXITED(status)) return 256 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
     return WEXITSTATUS(status);
 }
 

@@ -41,7 +41,7 @@ class Unprivileged {
     }
 
     // Runs `work` as that user in a child process; its result is the child's exit status
-    // (125 when the child could not give up root's rights).
+    // (125 when the child could not give up root's rights, 256 + the signal when one ended it).
     static int Run(const std::function<int()>& work) {
         const pid_t child = ::fork();
         if (child < 0) return -1;
@@ -53,7 +53,7 @@ class Unprivileged {
         }
         int status = 0;
         ::waitpid(child, &status, 0);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 256 + WTERMSIG(status);
     }
 
   private:

@@ -11,6 +11,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "platform/system/command_line.hpp"
 #include "platform/system/decimal_number.hpp"
 #include "session/state/record_file.hpp"
 #include "tools/state/state_report.hpp"
@@ -45,20 +46,8 @@ int main(int argc, char** argv) {
         ->required()
         ->transform(kestrune::DecimalNumber<int64_t>(0));
 
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::CallForHelp& e) {
-        return app.exit(e);
-    } catch (const CLI::CallForAllHelp& e) {
-        return app.exit(e);
-    } catch (const CLI::ParseError& e) {
-        // one line, whatever CLI11 would have printed
-        std::string message = e.what();
-        for (char& c : message) {
-            if (c == '\n') c = ' ';
-        }
-        return Fail(2, message);
-    }
+    if (const auto status = kestrune::ParseCommandLine(app, argc, argv, "kestrune-state"))
+        return *status;
 
     if (*show) {
         std::string error;
