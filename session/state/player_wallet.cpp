@@ -90,10 +90,13 @@ void PlayerWallet::SaveCash() {
     // The record file first: the load takes the credits from it and the larger VIP total of it
     // and the store, so a save cut off after the file and before the store still loads as the
     // new figures. The other way round, a cut-off save would load the old credits with the new
-    // VIP points.
+    // VIP points; so would a store written after the file failed, which is why it is not.
     if (!_is_file_kept) {
         const auto error = WriteRecordFile(RecordPath(), {.credit = _credit, .vip = _vip});
-        if (!error.empty() && _log) _log("record file not saved: " + error);
+        if (!error.empty()) {
+            if (_log) _log("record file not saved, nor the store's copy: " + error);
+            return;
+        }
     }
     SecurePrefs::Batch batch(_prefs);
     Write(_prefs, CreditKey(), _credit);

@@ -66,8 +66,9 @@ class PlayerWallet {
     // be read is left exactly as it is: the numbers come from the store, and from then on the
     // saves of this run write the store only, never that file.
     void LoadCash();
-    // Writes the numbers to the record file, then to the store. A failure is logged; the numbers
-    // in memory stay as they are.
+    // Writes the numbers to the record file, then to the store; when the file cannot be written
+    // the store is left as it is too, so the next start loads the last saved figures whole. A
+    // failure is logged; the numbers in memory stay as they are.
     void SaveCash();
 
     // Changes the credits (and VIP points) for `event`, recomputes the rank, saves where the

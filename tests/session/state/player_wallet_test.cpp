@@ -276,5 +276,30 @@ TEST_F(PlayerWalletTest, AnUnreadableFileIsLeftAsItIsAndTheGamePlaysOnFromTheSto
     }
 }
 
+// A save whose record file cannot be written (here its folder may not be written to) leaves the
+// store's copy as it was too: the next start loads the last saved figures whole, not the old
+// credits of the file with the new VIP points of the store.
+TEST_F(PlayerWalletTest, ASaveThatCannotWriteTheFileLeavesTheStoreAsItWas) {
+    {
+        auto player = Start();
+        player->ChangeCredit(CreditEvent::PackBought, 45000, 6000);
+    }
+    stores.clear();
+    testing::Unprivileged::Give(folder.Path());
+    const int status = testing::Unprivileged::Run([&] {
+        SecurePrefs store(folder.Path(), LogSink{});
+        PlayerWallet wallet(store, folder.Path(), LogSink{});
+        wallet.LoadCash();
+        ::chmod(folder.Path().c_str(), 0500);  // the open store still writes; no new file
+        wallet.ChangeCredit(CreditEvent::PackBought, 1000, 100);
+        const bool kept = wallet.GetCredit() == 48500 && wallet.GetVIP() == 6100;
+        ::chmod(folder.Path().c_str(), 0700);
+        return kept ? RIGHT : WRONG_FIGURES;
+    });
+    ASSERT_EQ(status, RIGHT);
+    auto player = Start();
+    EXPECT_EQ((PlayerData{player->GetCredit(), player->GetVIP()}), (PlayerData{47500, 6000}));
+}
+
 }  // namespace
 }  // namespace kestrune
