@@ -18,8 +18,10 @@ if(KESTRUNE_SANITIZE)
     target_link_options(kestrune_options INTERFACE -fsanitize=${KESTRUNE_SANITIZE})
 endif()
 if(KESTRUNE_FUZZ)
+    # No recovery: an undefined-behaviour report stops the fuzzer like a crash, so the run fails.
     target_compile_options(kestrune_options INTERFACE
-        -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+        -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+        -fno-sanitize-recover=all)
     target_link_options(kestrune_options INTERFACE -fsanitize=address,undefined)
 endif()
 

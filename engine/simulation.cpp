@@ -50,7 +50,15 @@ SimulationResult RunStream(const SimulationOptions& options, int64_t spins, Xosh
         inputs.theme_spin_count = 0;
     }
 
-    for (int64_t i = 0; i < spins; ++i) {
+    // Progress is told, and a stop looked for, every PROGRESS_STEP spins.
+    constexpr int64_t PROGRESS_STEP = 4096;
+    SimulationProgress* const progress = options.progress;
+    int64_t done = 0;
+    for (; done < spins; ++done) {
+        if (progress != nullptr && done % PROGRESS_STEP == 0 && done > 0) {
+            progress->spins_done.fetch_add(PROGRESS_STEP, std::memory_order_relaxed);
+            if (progress->stop.load(std::memory_order_relaxed)) break;
+        }
         if (live) {
             if (credit < 1 || credit < stake) {
                 credit = options.credit;
@@ -74,7 +82,7 @@ SimulationResult RunStream(const SimulationOptions& options, int64_t spins, Xosh
         result.sum_ratio_squares += ratio * ratio;
         ++result.kinds[static_cast<size_t>(BestKind(tables, state))];
     }
-    result.spins = spins;
+    result.spins = done;
     if (!live) result.lb = fixed_lb;
     return result;
 }

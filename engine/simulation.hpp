@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -18,6 +19,14 @@ enum class LuckMode { base, streak, live };
 std::string_view LuckModeName(LuckMode mode);
 std::optional<LuckMode> ParseLuckMode(std::string_view name);
 
+// What a running Simulate shares with other threads: the spins done so far (counted in steps
+// of a few thousand), and a request to stop early, after which the result covers the spins
+// done.
+struct SimulationProgress {
+    std::atomic<int64_t> spins_done{0};
+    std::atomic<bool> stop{false};
+};
+
 struct SimulationOptions {
     Theme theme = Theme::x5;
     int64_t spins = 0;
@@ -26,6 +35,7 @@ struct SimulationOptions {
     LuckMode luck = LuckMode::base;
     int64_t credit = 2500;  // live: the starting bankroll (a stake at least), back when broke
     int32_t threads = 1;    // each runs its own stream: the seed's generator jumped once per thread
+    SimulationProgress* progress = nullptr;  // optional
 };
 
 struct SimulationResult {
@@ -48,7 +58,8 @@ struct SimulationResult {
     double StreakShare() const;
 };
 
-// Runs the real outcome drawing for the requested spins; the same options give the same result.
+// Runs the real outcome drawing for the requested spins; the same options give the same result
+// (unless stopped early through `progress`).
 SimulationResult Simulate(const SimulationOptions& options);
 
 }  // namespace kestrune

@@ -18,16 +18,28 @@ cmake --preset ci
 cmake --build --preset ci -j "$jobs"
 ctest --preset ci -j "$jobs"
 
-# Fuzzers need clang's libFuzzer; each runs for KESTRUNE_FUZZ_SECONDS (default 20).
+# Fuzzers need clang's libFuzzer; each runs for KESTRUNE_FUZZ_SECONDS (default 20), starting
+# from its seed inputs in fuzz/corpus/<name> (fuzz_<name>), copied so the run adds its finds to
+# a temporary folder and not to the repository. Any sanitizer report, crash, leak or input that
+# takes longer than KESTRUNE_FUZZ_TIMEOUT seconds (default 10) fails the stage.
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$jobs"
 seconds=${KESTRUNE_FUZZ_SECONDS:-20}
+timeout=${KESTRUNE_FUZZ_TIMEOUT:-10}
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 shopt -s nullglob
 for fuzzer in build/fuzz/bin/fuzz_*; do
+    name=$(basename "$fuzzer")
     corpus=$(mktemp -d)
-    echo "== $(basename "$fuzzer") for ${seconds}s"
-    "$fuzzer" -max_total_time="$seconds" -print_final_stats=0 "$corpus" 2>"$corpus.log" \
-        || { tail -n 40 "$corpus.log"; exit 1; }
+    if [[ -d fuzz/corpus/${name#fuzz_} ]]; then
+        cp -R "fuzz/corpus/${name#fuzz_}/." "$corpus"
+    else
+        echo "note: no seed inputs in fuzz/corpus/${name#fuzz_}"
+    fi
+    echo "== $name for ${seconds}s from $(find "$corpus" -type f | wc -l) seeds"
+    "$fuzzer" -max_total_time="$seconds" -timeout="$timeout" -print_final_stats=0 \
+        -artifact_prefix="$corpus.crash-" "$corpus" 2>"$corpus.log" \
+        || { tail -n 40 "$corpus.log"; echo "the input is kept in $corpus.crash-*"; exit 1; }
     rm -rf "$corpus" "$corpus.log"
 done
 echo "all tests passed"

@@ -18,6 +18,7 @@
 #include "platform/storage/data_folder.hpp"
 #include "platform/storage/secure_prefs.hpp"
 #include "platform/system/clock_options.hpp"
+#include "platform/system/command_line.hpp"
 #include "platform/system/wall_clock.hpp"
 #include "play/showcase/showcase.hpp"  // showcase modes: --gallery, --reels THEME
 #include "session/game.hpp"
@@ -90,11 +91,11 @@ int main(int argc, char** argv) {
     AddShowcaseOptions(cli, showcase);
     // ---- end of modes' flags ----
 
-    CLI11_PARSE(cli, argc, argv);
+    if (const auto status = ParseCommandLine(cli, argc, argv, "kestrune")) return *status;
     for (const std::string& wrong : {CheckAppOptions(options), CheckClockOptions(clock_options)}) {
         if (wrong.empty()) continue;
-        std::cerr << wrong << '\n';
-        return SCRIPT_ERROR_STATUS;
+        std::cerr << "kestrune: " << wrong << '\n';
+        return BAD_COMMAND_LINE_STATUS;
     }
     ApplyTimeZone(clock_options);
 

@@ -32,7 +32,7 @@ std::optional<Vec2> ParseScreenSize(std::string_view text) {
     if (parts.size() != 2) return std::nullopt;
     const auto w = ParseDecimal(parts[0], 1, MAX_PIXELS);
     const auto h = ParseDecimal(parts[1], 1, MAX_PIXELS);
-    if (!w || !h) return std::nullopt;
+    if (!w || !h || std::int64_t{*w} * *h > MAX_SCREEN_PIXELS) return std::nullopt;
     return Vec2{static_cast<float>(*w), static_cast<float>(*h)};
 }
 
@@ -85,7 +85,10 @@ void AddAppOptions(CLI::App& cli, AppOptions& options) {
            "--screen",
            [&options](const std::string& text) {
                options.screen = ParseScreenSize(text);
-               if (!options.screen) throw CLI::ValidationError("--screen", "expected WxH pixels");
+               if (!options.screen) {
+                   throw CLI::ValidationError(
+                       "--screen", "expected WxH pixels, each 1 to 16384 and 2^25 pixels at most");
+               }
            },
            "Emulate a phone screen of WxH pixels, e.g. 1080x1920")
         ->type_name("WxH");

@@ -29,7 +29,12 @@ struct AppOptions {
 // Adds the runtime's flags to a command line; their values are checked as they are parsed.
 void AddAppOptions(CLI::App& cli, AppOptions& options);
 
-// "1080x1920": both from 1 to 16384. Anything else gives nothing.
+// An emulated screen's frame is kept in memory, four bytes a pixel, and copied for each
+// screenshot: at most 2^25 pixels (128 MiB a frame; an 8K screen, 7680x4320, fits).
+inline constexpr std::int64_t MAX_SCREEN_PIXELS = std::int64_t{1} << 25;
+
+// "1080x1920": both from 1 to 16384, and at most MAX_SCREEN_PIXELS in all. Anything else gives
+// nothing.
 std::optional<Vec2> ParseScreenSize(std::string_view text);
 // "0,0,1080,2240": x, y >= 0, width and height from 1 to 16384.
 std::optional<Rect> ParseSafeArea(std::string_view text);

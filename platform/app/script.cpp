@@ -1,12 +1,17 @@
 #include "platform/app/script.hpp"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <ostream>
 #include <sstream>
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/app/headless_app.hpp"
 
@@ -216,22 +221,52 @@ int RunCommands(HeadlessApp& app, const std::vector<ScriptCommand>& commands,
     return 0;
 }
 
-int RunScript(HeadlessApp& app, const std::filesystem::path& file, std::ostream& errors) {
-    const std::string name = file.string();
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        errors << name << ":0: cannot read the script\n";
-        return SCRIPT_ERROR_STATUS;
+namespace {
+
+// The script's text, or what keeps it from being read. Only a regular file is a script: a
+// folder would read as nothing and a FIFO with no writer would wait for ever.
+std::optional<std::string> ReadScriptFile(const std::filesystem::path& file, std::string& error) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        error = std::string("cannot read the script: ") + std::strerror(errno);
+        return std::nullopt;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        error = "cannot read the script: not a regular file";
+        return std::nullopt;
     }
     std::string text(MAX_SCRIPT_BYTES + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<std::size_t>(in.gcount()));
-    if (text.size() > MAX_SCRIPT_BYTES) {
-        errors << name << ":0: the script is larger than 1 MiB\n";
+    std::size_t size = 0;
+    while (size < text.size()) {
+        const ssize_t n = ::read(fd, text.data() + size, text.size() - size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) error = std::string("cannot read the script: ") + std::strerror(errno);
+        if (n <= 0) break;
+        size += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    if (!error.empty()) return std::nullopt;
+    if (size > MAX_SCRIPT_BYTES) {
+        error = "the script is larger than 1 MiB";
+        return std::nullopt;
+    }
+    text.resize(size);
+    return text;
+}
+
+}  // namespace
+
+int RunScript(HeadlessApp& app, const std::filesystem::path& file, std::ostream& errors) {
+    const std::string name = file.string();
+    std::string error;
+    const auto text = ReadScriptFile(file, error);
+    if (!text) {
+        errors << name << ":0: " << error << '\n';
         return SCRIPT_ERROR_STATUS;
     }
-    std::string error;
-    const auto commands = ParseScript(text, name, error);
+    const auto commands = ParseScript(*text, name, error);
     if (!commands) {
         errors << error << '\n';
         return SCRIPT_ERROR_STATUS;

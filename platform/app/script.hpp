@@ -49,9 +49,9 @@ std::optional<std::vector<ScriptCommand>> ParseScript(std::string_view text,
                                                       std::string_view file_name,
                                                       std::string& error);
 
-// Reads (at most 1 MiB), parses and runs a script; a command that cannot be carried out (no
-// element of that name, a file that cannot be written) stops it. Errors go to `errors` as
-// "FILE:LINE: what". Returns 0, or SCRIPT_ERROR_STATUS.
+// Reads (a regular file of at most 1 MiB), parses and runs a script; a command that cannot be
+// carried out (no element of that name, a file that cannot be written) stops it. Errors go to
+// `errors` as "FILE:LINE: what". Returns 0, or SCRIPT_ERROR_STATUS.
 int RunScript(HeadlessApp& app, const std::filesystem::path& file, std::ostream& errors);
 int RunCommands(HeadlessApp& app, const std::vector<ScriptCommand>& commands,
                 std::string_view file_name, std::ostream& errors);

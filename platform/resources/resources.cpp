@@ -86,20 +86,11 @@ SpritePtr Resources::LoadSprite(const ResourceEntry& entry) const {
         Logger::Log("resources: sprite file missing or too large", entry.file);
         return nullptr;
     }
-    // A small file may claim a huge picture; the decoder would take the memory first and
-    // fail later. Such a claim is refused before decoding.
-    const std::optional<Sprite::ClaimedSize> claimed =
-        Sprite::HeaderSize(bytes->data(), bytes->size());
-    if (claimed && (claimed->width == 0 || claimed->height == 0 ||
-                    claimed->width > static_cast<std::uint32_t>(MAX_SPRITE_SIDE) ||
-                    claimed->height > static_cast<std::uint32_t>(MAX_SPRITE_SIDE))) {
-        Logger::Log("resources: sprite claims an impossible size", entry.file);
-        return nullptr;
-    }
-    SDL_RWops* stream = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
-    SDL_Surface* surface = stream ? IMG_Load_RW(stream, /*freesrc=*/1) : nullptr;
+    // Only a whole PNG or JPEG of a sane size reaches a decoder.
+    SDL_Surface* surface = Sprite::DecodeSurface(bytes->data(), bytes->size(),
+                                                 static_cast<std::uint32_t>(MAX_SPRITE_SIDE));
     if (surface == nullptr) {
-        Logger::Log("resources: sprite does not decode", entry.file);
+        Logger::Log("resources: sprite refused or does not decode", entry.file);
         return nullptr;
     }
     std::array<int, 4> border = entry.border;

@@ -19,10 +19,13 @@ class Sprite {
     // Gives nullptr for a null surface or one that cannot be converted.
     static std::shared_ptr<Sprite> FromSurface(SDL_Surface* surface, std::string path = {},
                                                std::array<int, 4> border = {});
-    // A PNG or JPEG picture in memory (a downloaded banner); nullptr for other formats, when it
-    // does not decode, is larger than MAX_ENCODED_BYTES or claims more than MAX_DECODED_SIDE pixels
-    // on a side.
+    // A PNG or JPEG picture in memory (a downloaded banner); nullptr for other formats, for a PNG
+    // cut short, when it does not decode, is larger than MAX_ENCODED_BYTES or claims more than
+    // MAX_DECODED_SIDE pixels on a side.
     static std::shared_ptr<Sprite> Decode(const void* data, std::size_t size);
+    // The same checks for a picture of any length (a sprite file of the asset folder, read
+    // whole), with `max_side` as the limit of its sides. The surface is the caller's.
+    static SDL_Surface* DecodeSurface(const void* data, std::size_t size, std::uint32_t max_side);
     // The size a PNG or JPEG picture claims in its header, read before anything is decoded;
     // nothing for other formats.
     struct ClaimedSize {

@@ -30,6 +30,18 @@ bool WriteAll(int fd, std::span<const uint8_t> bytes) {
     return true;
 }
 
+// A rename puts a plain file in place of whatever is at `path`: a device or a FIFO would be
+// lost, and a symbolic link replaced instead of the file it names. Returns the refusal, or "".
+std::string CheckReplaceable(const std::filesystem::path& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) {
+        return errno == ENOENT ? std::string() : Failure("cannot look at", path);
+    }
+    if (S_ISREG(info.st_mode)) return {};
+    if (S_ISLNK(info.st_mode)) return path.string() + " is a symbolic link; it is not replaced";
+    return path.string() + " is not a regular file; it is not replaced";
+}
+
 }  // namespace
 
 bool SyncFolder(const std::filesystem::path& folder) {
@@ -42,6 +54,7 @@ bool SyncFolder(const std::filesystem::path& folder) {
 }
 
 std::string WriteFileAtomically(const std::filesystem::path& path, std::span<const uint8_t> bytes) {
+    if (std::string refusal = CheckReplaceable(path); !refusal.empty()) return refusal;
     std::string temp = path.string() + ".tmp-XXXXXX";
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);  // created 0600
     if (fd < 0) return Failure("cannot create a temporary file beside", path);
@@ -52,6 +65,8 @@ std::string WriteFileAtomically(const std::filesystem::path& path, std::span<con
         error = Failure("cannot flush", temp);
     }
     if (::close(fd) != 0 && error.empty()) error = Failure("cannot close", temp);
+    // Looked at again just before the rename: the file may have been swapped meanwhile.
+    if (error.empty()) error = CheckReplaceable(path);
     if (error.empty() && ::rename(temp.c_str(), path.c_str()) != 0) {
         error = Failure("cannot rename over", path);
     }

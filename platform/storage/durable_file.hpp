@@ -11,6 +11,9 @@ namespace kestrune {
 // Replaces `path` with `bytes` so that a crash at any moment leaves either the old file or the
 // new one: a temporary file in the same folder is written, flushed to disk, renamed over the
 // old one, and the folder itself is flushed. The file gets user-only permissions.
+// Only a regular file or nothing is replaced: a folder, a device, a FIFO or a socket at `path`
+// is refused and left as it is, and so is a symbolic link (it is not followed either: the file
+// it names is not written).
 // Returns an empty text on success, else what went wrong.
 std::string WriteFileAtomically(const std::filesystem::path& path, std::span<const uint8_t> bytes);
 

@@ -45,6 +45,8 @@ CashChoice ChooseCash(const RecordFileRead& file, int64_t store_credit, int64_t 
                     .source = CashSource::RecordFile};
         case RecordFileRead::Status::Missing:
             return {.cash = {store_credit, store_vip}, .source = CashSource::StoreFileMissing};
+        case RecordFileRead::Status::Unreadable:
+            return {.cash = {store_credit, store_vip}, .source = CashSource::StoreFileUnreadable};
         case RecordFileRead::Status::Damaged:
             break;
     }
@@ -64,6 +66,16 @@ void PlayerWallet::LoadCash() {
     _rank = GetVIPRank(_vip);
     _load_source = choice.source;
     if (choice.source == CashSource::RecordFile) return;
+    if (choice.source == CashSource::StoreFileUnreadable) {
+        // Not damaged: it may hold the player's latest credits, so it is neither set aside nor
+        // replaced. The store's mirror keys are at most one save behind it.
+        _is_file_kept = true;
+        if (_log) {
+            _log("record file cannot be read (" + file.reason +
+                 "); playing on from the store's figures, the file is left as it is");
+        }
+        return;
+    }
     if (choice.source == CashSource::StoreFileDamaged) {
         const auto moved = SetAside(path, "damaged");
         if (_log) {
@@ -75,13 +87,20 @@ void PlayerWallet::LoadCash() {
 }
 
 void PlayerWallet::SaveCash() {
-    {
-        SecurePrefs::Batch batch(_prefs);
-        Write(_prefs, CreditKey(), _credit);
-        Write(_prefs, VIPKey(), _vip);
+    // The record file first: the load takes the credits from it and the larger VIP total of it
+    // and the store, so a save cut off after the file and before the store still loads as the
+    // new figures. The other way round, a cut-off save would load the old credits with the new
+    // VIP points; so would a store written after the file failed, which is why it is not.
+    if (!_is_file_kept) {
+        const auto error = WriteRecordFile(RecordPath(), {.credit = _credit, .vip = _vip});
+        if (!error.empty()) {
+            if (_log) _log("record file not saved, nor the store's copy: " + error);
+            return;
+        }
     }
-    const auto error = WriteRecordFile(RecordPath(), {.credit = _credit, .vip = _vip});
-    if (!error.empty() && _log) _log("record file not saved: " + error);
+    SecurePrefs::Batch batch(_prefs);
+    Write(_prefs, CreditKey(), _credit);
+    Write(_prefs, VIPKey(), _vip);
 }
 
 bool PlayerWallet::ChangeCredit(CreditEvent event, int64_t credit_change, int64_t vip_change) {

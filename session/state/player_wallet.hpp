@@ -40,7 +40,7 @@ struct CreditingRule {
 CreditingRule GetCreditingRule(CreditEvent event);
 
 // Where LoadCash took the two numbers from.
-enum class CashSource { RecordFile, StoreFileMissing, StoreFileDamaged };
+enum class CashSource { RecordFile, StoreFileMissing, StoreFileDamaged, StoreFileUnreadable };
 
 struct CashChoice {
     PlayerData cash;
@@ -48,7 +48,8 @@ struct CashChoice {
 };
 
 // The load rule on its own: credits follow a good file alone, VIP points take the larger of the
-// file's and the store's; without a good file both come from the store.
+// file's and the store's; without a good file (missing, damaged or unreadable) both come from
+// the store.
 CashChoice ChooseCash(const RecordFileRead& file, int64_t store_credit, int64_t store_vip);
 
 // The player's credits, VIP points and VIP rank, with their load, save and the one crediting
@@ -61,10 +62,13 @@ class PlayerWallet {
                  LogSink log = DebugLogSink());
 
     // Fills the numbers from "playerinfo.dat" and the store. A missing file is written anew; a
-    // damaged one is set aside ("playerinfo.dat.damaged-<time>") and replaced.
+    // damaged one is set aside ("playerinfo.dat.damaged-<time>") and replaced. One that cannot
+    // be read is left exactly as it is: the numbers come from the store, and from then on the
+    // saves of this run write the store only, never that file.
     void LoadCash();
-    // Writes the numbers to the store, then to the record file. A failure is logged; the numbers
-    // in memory stay as they are.
+    // Writes the numbers to the record file, then to the store; when the file cannot be written
+    // the store is left as it is too, so the next start loads the last saved figures whole. A
+    // failure is logged; the numbers in memory stay as they are.
     void SaveCash();
 
     // Changes the credits (and VIP points) for `event`, recomputes the rank, saves where the
@@ -91,6 +95,7 @@ class PlayerWallet {
     int64_t _vip = 0;
     int32_t _rank = 0;
     CashSource _load_source = CashSource::RecordFile;
+    bool _is_file_kept = false;  // the record file could not be read at the load: not written
 };
 
 }  // namespace kestrune

@@ -1,6 +1,8 @@
 #include "session/state/record_file.hpp"
 
 #include <cerrno>
+#include <cstring>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -19,26 +21,47 @@ constexpr off_t MAX_RECORD_BYTES = 64 * 1024;
 }  // namespace
 
 RecordFileRead ReadRecordFile(const std::filesystem::path& path) {
-    struct stat info {};
+    const auto unreadable = [](std::string reason) {
+        RecordFileRead read;
+        read.status = RecordFileRead::Status::Unreadable;
+        read.reason = std::move(reason);
+        return read;
+    };
     RecordFileRead damaged;
     damaged.status = RecordFileRead::Status::Damaged;
-    if (::stat(path.c_str(), &info) != 0) return errno == ENOENT ? RecordFileRead{} : damaged;
-    if (!S_ISREG(info.st_mode) || info.st_size > MAX_RECORD_BYTES) return damaged;
-
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return damaged;
+    // Not blocking: a FIFO at the path must not wait for a writer. Not following a link: the
+    // record is a file of the player's folder, and a link would not be replaced by a save.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) {
+        if (errno == ENOENT) return {};
+        return unreadable(errno == ELOOP ? "it is a symbolic link" : std::strerror(errno));
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return unreadable(std::strerror(error));
+    }
+    if (!S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return unreadable(S_ISDIR(info.st_mode) ? "it is a folder" : "it is not a regular file");
+    }
+    if (info.st_size > MAX_RECORD_BYTES) {
+        ::close(fd);
+        return damaged;
+    }
     std::vector<uint8_t> bytes(static_cast<size_t>(MAX_RECORD_BYTES) + 1);
     size_t size = 0;
-    bool is_read = true;
+    int read_error = 0;
     while (size < bytes.size()) {
         const ssize_t n = ::read(fd, bytes.data() + size, bytes.size() - size);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) is_read = false;
+        if (n < 0) read_error = errno;
         if (n <= 0) break;
         size += static_cast<size_t>(n);
     }
     ::close(fd);
-    if (!is_read) return damaged;
+    if (read_error != 0) return unreadable(std::strerror(read_error));
 
     const auto data = DecodePlayerData(std::span(bytes.data(), size));
     if (!data) return damaged;

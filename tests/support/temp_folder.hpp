@@ -13,8 +13,10 @@ namespace kestrune::testing {
 // A fresh folder under the system's temporary folder, removed with everything in it.
 class TempFolder {
   public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kestrune-XXXXXX").string();
+    TempFolder() : TempFolder(std::filesystem::temp_directory_path()) {}
+    // A fresh folder under `base` instead.
+    explicit TempFolder(const std::filesystem::path& base) {
+        std::string pattern = (base / "kestrune-XXXXXX").string();
         _path = ::mkdtemp(pattern.data());
     }
     ~TempFolder() {

@@ -1,5 +1,6 @@
 #include "tests/support/ui_assets.hpp"
 
+#include <fstream>
 #include <stdexcept>
 
 #include <SDL.h>
@@ -37,6 +38,20 @@ void UiAssets::AddSprite(const std::string& path, int width, int height, Color c
     const int result = IMG_SavePNG(surface, (_dir / file).c_str());
     SDL_FreeSurface(surface);
     if (result != 0) throw std::runtime_error(SDL_GetError());
+    _entries.push_back({.path = path,
+                        .kind = ResourceKind::Sprite,
+                        .file = file,
+                        .width = width,
+                        .height = height});
+}
+
+void UiAssets::AddSpriteFile(const std::string& path, int width, int height,
+                             const std::vector<unsigned char>& bytes) {
+    const std::string file = path + ".png";
+    std::filesystem::create_directories((_dir / file).parent_path());
+    std::ofstream(_dir / file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
     _entries.push_back({.path = path,
                         .kind = ResourceKind::Sprite,
                         .file = file,

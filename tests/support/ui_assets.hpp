@@ -21,6 +21,9 @@ class UiAssets {
     UiAssets& operator=(const UiAssets&) = delete;
 
     void AddSprite(const std::string& path, int width, int height, Color color = WHITE);
+    // A sprite whose file holds exactly `bytes` (a damaged or cut-off picture).
+    void AddSpriteFile(const std::string& path, int width, int height,
+                       const std::vector<unsigned char>& bytes);
     void AddFont(const std::string& path);
     // The resources of what was added so far.
     std::unique_ptr<Resources> MakeResources() const;

@@ -7,6 +7,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include "platform/system/command_line.hpp"
+#include "platform/system/decimal_number.hpp"
 #include "tools/bake/bake_commands.hpp"
 
 int main(int argc, char** argv) {
@@ -34,8 +36,10 @@ int main(int argc, char** argv) {
     app.add_option("--licence", licence_args,
                    "font licences: NAME=licence file, copied to Fonts/LICENSES/NAME.txt");
     app.add_option("--only", only, "contact sheets only: the sprites whose path starts with this");
-    app.add_option("--jobs", jobs, "worker threads")->check(CLI::Range(1u, 256u));
-    CLI11_PARSE(app, argc, argv);
+    app.add_option("--jobs", jobs, "worker threads")
+        ->transform(kestrune::DecimalNumber<unsigned>(1, 256));
+    if (const auto status = kestrune::ParseCommandLine(app, argc, argv, "kestrune-bake"))
+        return *status;
     if (!only.empty() && !out.empty()) {
         std::cerr << "kestrune-bake: --only is for contact sheets; a baked set is always whole\n";
         return 2;

@@ -11,6 +11,7 @@
 #include "engine/theme_table.hpp"
 #include "engine/xoshiro256.hpp"
 #include "platform/system/decimal_number.hpp"
+#include "tools/sim/progress.hpp"
 #include "tools/sim/sim_commands.hpp"
 
 namespace {
@@ -19,6 +20,11 @@ using namespace kestrune;
 using kestrune::sim::UsageError;
 
 constexpr int64_t MAX_SPINS = 1'000'000'000'000;
+// A live bankroll's running total gains each win: from at most 10^15 it has room for more than
+// 9 * 10^18 credits of net winnings before it could leave 64 bits.
+constexpr int64_t MAX_CREDIT = 1'000'000'000'000'000;
+// The exit status of a run ended by Ctrl-C, after its summary (128 + SIGINT, as the shells say).
+constexpr int INTERRUPTED_STATUS = 130;
 constexpr int32_t MAX_THREADS = 256;
 
 void CheckSpins(int64_t spins) {
@@ -122,7 +128,7 @@ int Run(int argc, char** argv) {
         if (!luck)
             throw UsageError("--luck must be base, streak or live, got \"" + luck_name + "\"");
         options.luck = *luck;
-        if (credit < 0) throw UsageError("--credit must not be negative");
+        if (credit < 0 || credit > MAX_CREDIT) throw UsageError("--credit must be 0 to 10^15");
         // The game refuses a spin the credits cannot pay for; so does a live bankroll.
         const int64_t stake =
             static_cast<int64_t>(BET[options.bet_index]) * ThemeTableOf(options.theme).machines;
@@ -135,13 +141,27 @@ int Run(int argc, char** argv) {
         if (threads < 1 || threads > MAX_THREADS) throw UsageError("--threads must be 1 to 256");
         options.threads = static_cast<int32_t>(threads);
         options.seed = seed_option->count() > 0 ? seed : Xoshiro256::FromOs().Next();
-        const SimulationResult result = Simulate(options);
+        SimulationProgress progress;
+        options.progress = &progress;
+        const SimulationResult result = [&] {
+            const sim::ProgressWatch watch(options.spins, progress);
+            return Simulate(options);
+        }();
+        const bool is_interrupted = result.spins < options.spins;
+        if (is_interrupted) {
+            std::fprintf(stderr,
+                         "kestrune-sim: interrupted after %lld of %lld spins; the figures "
+                         "are those of the spins done\n",
+                         static_cast<long long>(result.spins), static_cast<long long>(spins));
+        }
         if (json) {
-            std::cout << sim::SimulationJson(result, options.seed).dump() << "\n";
+            auto out = sim::SimulationJson(result, options.seed);
+            if (is_interrupted) out["interrupted"] = true;
+            std::cout << out.dump() << "\n";
         } else {
             std::cout << sim::SimulationText(result, options.seed);
         }
-        return 0;
+        return is_interrupted ? INTERRUPTED_STATUS : 0;
     }
 
     CheckSpins(report_spins);

@@ -3,13 +3,15 @@
 //   kestrune-state show --data-dir DIR [--json]
 //   kestrune-state write-record FILE --credit N --vip M
 //
-// Exit status: 0 done, 1 no player data or a failed write, 2 bad input.
+// Exit status: 0 done, 1 no player data, player data it cannot read or a failed write (a
+// target that is not a regular file is refused), 2 bad input.
 
 #include <cstdio>
 #include <string>
 
 #include <CLI/CLI.hpp>
 
+#include "platform/system/command_line.hpp"
 #include "platform/system/decimal_number.hpp"
 #include "session/state/record_file.hpp"
 #include "tools/state/state_report.hpp"
@@ -45,20 +47,8 @@ int main(int argc, char** argv) {
         ->required()
         ->transform(kestrune::DecimalNumber<int64_t>(0));
 
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::CallForHelp& e) {
-        return app.exit(e);
-    } catch (const CLI::CallForAllHelp& e) {
-        return app.exit(e);
-    } catch (const CLI::ParseError& e) {
-        // one line, whatever CLI11 would have printed
-        std::string message = e.what();
-        for (char& c : message) {
-            if (c == '\n') c = ' ';
-        }
-        return Fail(2, message);
-    }
+    if (const auto status = kestrune::ParseCommandLine(app, argc, argv, "kestrune-state"))
+        return *status;
 
     if (*show) {
         std::string error;

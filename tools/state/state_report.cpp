@@ -17,6 +17,8 @@ std::string StatusName(RecordFileRead::Status status) {
             return "good";
         case RecordFileRead::Status::Missing:
             return "missing";
+        case RecordFileRead::Status::Unreadable:
+            return "unreadable";
         case RecordFileRead::Status::Damaged:
             break;
     }
@@ -28,11 +30,22 @@ std::string StatusName(RecordFileRead::Status status) {
 std::optional<StateReport> ReadStateReport(const std::filesystem::path& folder,
                                            std::string& error) {
     std::error_code fs_error;
-    if (!std::filesystem::is_directory(folder, fs_error)) {
+    const auto status = std::filesystem::status(folder, fs_error);
+    if (fs_error && fs_error != std::errc::no_such_file_or_directory) {
+        error = "cannot read " + folder.string() + ": " + fs_error.message();
+        return std::nullopt;
+    }
+    if (!std::filesystem::is_directory(status)) {
         error = "no player data: " + folder.string() + " is not a folder";
         return std::nullopt;
     }
-    const auto file = ReadRecordFile(folder / RECORD_FILE_NAME);
+    const auto record_path = folder / RECORD_FILE_NAME;
+    const auto file = ReadRecordFile(record_path);
+    // Figures that stand in for a file that could not be read would pass for the player's.
+    if (file.status == RecordFileRead::Status::Unreadable) {
+        error = "cannot read " + record_path.string() + ": " + file.reason;
+        return std::nullopt;
+    }
     SecurePrefs prefs(folder, LogSink{}, SecurePrefs::Mode::ReadOnly);
     auto notifications = ReadScheduleFile(folder / NOTIFICATION_FILE_NAME);
     if (file.status == RecordFileRead::Status::Missing && !prefs.IsOpen() &&

@@ -27,7 +27,8 @@ struct StateReport {
     NotificationSchedule notifications;
 };
 
-// Nothing when the folder holds no player data; `error` then says why.
+// Nothing when the folder holds no player data or its record file cannot be read; `error` then
+// says why.
 std::optional<StateReport> ReadStateReport(const std::filesystem::path& folder, std::string& error);
 
 std::string FormatText(const StateReport& report);

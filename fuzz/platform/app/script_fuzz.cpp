@@ -27,7 +27,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     }
     if (const auto screen = kestrune::ParseScreenSize(text)) {
-        if (screen->x < 1 || screen->y < 1 || screen->x > 16384 || screen->y > 16384) std::abort();
+        if (screen->x < 1 || screen->y < 1 || screen->x > 16384 || screen->y > 16384 ||
+            static_cast<double>(screen->x) * screen->y > kestrune::MAX_SCREEN_PIXELS)
+            std::abort();
     }
     if (const auto safe = kestrune::ParseSafeArea(text)) {
         if (safe->x < 0 || safe->y < 0 || safe->width < 1 || safe->height < 1) std::abort();

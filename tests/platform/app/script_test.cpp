@@ -63,6 +63,12 @@ TEST(AppOptions, PhoneScreenFlagsAreBoundedAndChecked) {
                             "1080X1920", " 1080x1920"}) {
         EXPECT_FALSE(ParseScreenSize(bad)) << bad;
     }
+    // The frame must fit in memory: an 8K screen does, a 16K square (a gigabyte a frame) not.
+    EXPECT_EQ(ParseScreenSize("7680x4320"), (Vec2{7680, 4320}));
+    EXPECT_EQ(ParseScreenSize("16384x2048"), (Vec2{16384, 2048}));
+    for (const char* huge : {"16384x16384", "8192x8192", "16384x2049", "5793x5793"}) {
+        EXPECT_FALSE(ParseScreenSize(huge)) << huge;
+    }
     EXPECT_EQ(ParseSafeArea("0,0,1080,2240"), (Rect{0, 0, 1080, 2240}));
     for (const char* bad : {"0,0,1080", "0,0,0,10", "-1,0,10,10", "a,b,c,d", "0,0,10,10,"}) {
         EXPECT_FALSE(ParseSafeArea(bad)) << bad;

@@ -1,5 +1,6 @@
 #include "platform/resources/resources.hpp"
 
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -12,6 +13,9 @@
 #include <unistd.h>
 
 #include "tests/support/asset_folder.hpp"
+#include "tests/support/status_within.hpp"
+#include "tests/support/temp_folder.hpp"
+#include "tests/support/test_pictures.hpp"
 
 namespace kestrune {
 namespace {
@@ -142,6 +146,69 @@ TEST_F(ResourcesTest, PicturesInMemoryDecodeOnlyAsPngOrJpegOfASaneSize) {
     EXPECT_EQ(Sprite::Decode(junk.data(), junk.size()), nullptr);
     EXPECT_EQ(Sprite::Decode(png.data(), 30), nullptr);  // cut short
     EXPECT_EQ(Sprite::Decode(nullptr, 0), nullptr);
+}
+
+// Long enough for any of these pictures many times over; a decoder that reads past the end of
+// a cut-off chunk never returns.
+constexpr std::chrono::seconds HANG = std::chrono::seconds(20);
+
+std::vector<unsigned char> SavedJpeg(int width, int height) {
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 200, 40, 90, 255));
+    std::vector<unsigned char> bytes(1 << 16);
+    SDL_RWops* out = SDL_RWFromMem(bytes.data(), static_cast<int>(bytes.size()));
+    IMG_SaveJPG_RW(surface, out, /*freedst=*/0, 90);
+    bytes.resize(static_cast<std::size_t>(SDL_RWtell(out)));
+    SDL_RWclose(out);
+    SDL_FreeSurface(surface);
+    return bytes;
+}
+
+// A download cut off anywhere gives no picture, at once. A PNG cut inside a chunk is refused
+// (its pixels are not all there); a JPEG cut short decodes as far as it goes or is refused.
+TEST(PictureDecoding, APictureCutOffAnywhereIsRefusedOrDecodedPromptly) {
+    const auto whole = testing::TestPicture("with_text_chunk.png");
+    const auto cut = testing::TestPicture("text_chunk_cut_short.png");
+    ASSERT_EQ(cut.size(), 91u);
+    ASSERT_GT(whole.size(), cut.size());
+    const SpritePtr picture = Sprite::Decode(whole.data(), whole.size());
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->Width(), 2);
+    const auto jpeg = SavedJpeg(24, 16);
+    ASSERT_NE(Sprite::Decode(jpeg.data(), jpeg.size()), nullptr);
+
+    // Exit status: 0 all as expected, 1 a cut-off PNG was taken.
+    const auto status = testing::StatusWithin(HANG, [&] {
+        if (Sprite::Decode(cut.data(), cut.size()) != nullptr) return 1;
+        for (std::size_t size = 0; size < whole.size(); ++size) {
+            if (Sprite::Decode(whole.data(), size) != nullptr) return 1;
+        }
+        for (std::size_t size = 0; size < jpeg.size(); ++size)
+            Sprite::Decode(jpeg.data(), size);
+        return 0;
+    });
+    EXPECT_EQ(status, 0) << "nothing: still decoding when given up";
+}
+
+TEST(PictureDecoding, AnAssetFolderOfCutOffPicturesLoadsPromptlyWithoutThem) {
+    testing::AssetFolder folder;
+    folder.AddSprite("Images/frame/00", 2, 2, WHITE);
+    folder.AddSprite("Images/frame/01", 2, 2, WHITE);
+    folder.AddSprite("Images/frame/02", 2, 2, WHITE);
+    folder.WriteManifest();
+    testing::WriteBytes(folder.Dir() / "Images/frame/00.png",
+                        testing::TestPicture("text_chunk_cut_short.png"));
+    testing::WriteBytes(folder.Dir() / "Images/frame/02.png",
+                        testing::TestPicture("with_text_chunk.png"));
+    const auto status = testing::StatusWithin(HANG, [&] {
+        Resources resources(folder.Dir());
+        const auto frames = resources.GetSpritesUnder("Images/frame");
+        const bool is_right = frames.size() == 2 && frames[0]->Path() == "Images/frame/01" &&
+                              frames[1]->Path() == "Images/frame/02";
+        return is_right ? 0 : 1;
+    });
+    EXPECT_EQ(status, 0) << "nothing: still loading when given up";
 }
 
 TEST(FindAssetsDir, FlagThenEnvironmentThenBesideTheProgram) {

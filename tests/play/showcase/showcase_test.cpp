@@ -1,6 +1,7 @@
 #include "play/showcase/showcase.hpp"
 
 #include <array>
+#include <chrono>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -16,6 +17,8 @@
 #include "play/reel/reel.hpp"
 #include "play/showcase/gallery.hpp"
 #include "play/showcase/reel_showcase.hpp"
+#include "tests/support/status_within.hpp"
+#include "tests/support/test_pictures.hpp"
 #include "tests/support/ui_assets.hpp"
 
 namespace kestrune {
@@ -117,7 +120,7 @@ TEST(ShowcaseOptions, RefuseAnUnknownThemeAndBothModesAtOnce) {
     }
 }
 
-class GalleryTest : public testing::Test {
+class GalleryTest : public ::testing::Test {
   protected:
     GalleryTest() {
         for (int i = 0; i < 14; ++i) {
@@ -163,6 +166,28 @@ TEST_F(GalleryTest, ShowsTwelveSpritesAPageAndTurnsPagesByTapKeyAndScroll) {
     scroll.scroll = {0, -1};
     gallery.OnScroll(scroll);
     EXPECT_EQ(gallery.Page(), 0);  // wraps around
+}
+
+// An asset folder whose pictures are cut-off files: the gallery lists them and shows the page
+// at once, without the pictures that do not decode.
+TEST(Gallery, AFolderOfCutOffPicturesIsShownPromptly) {
+    ui_test::UiAssets assets;
+    const auto cut = testing::TestPicture("text_chunk_cut_short.png");
+    for (int i = 0; i < 6; ++i)
+        assets.AddSpriteFile("Images/cut_" + std::to_string(i), 2, 2, cut);
+    assets.AddSprite("Images/whole", 20, 30);
+    assets.AddFont("Fonts/ASAP-Bold");
+    assets.AddFont("Fonts/RussoOne-Regular");
+    const auto status = testing::StatusWithin(std::chrono::seconds(20), [&] {
+        auto resources = assets.MakeResources();
+        HeadlessApp app(HeadlessOptions("/nonexistent"));
+        app.GetStage().resources = resources.get();
+        if (!StartShowcase(app.GetApp(), {.is_gallery = true, .reels_theme = ""})) return 1;
+        app.Frames(2);
+        Element* gallery = app.GetStage().FindLayer("MainView")->Find("Gallery");
+        return gallery != nullptr && gallery->Find("Images/whole") != nullptr ? 0 : 1;
+    });
+    EXPECT_EQ(status, 0) << "nothing: still loading when given up";
 }
 
 }  // namespace

@@ -4,9 +4,11 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "session/state/stored_keys.hpp"
 #include "tests/support/temp_folder.hpp"
+#include "tests/support/unprivileged.hpp"
 
 namespace kestrune {
 namespace {
@@ -173,6 +175,130 @@ TEST_F(PlayerWalletTest, FiguresAtTheLimitOfAnEditedFileStayThereInsteadOfWrappi
     EXPECT_EQ(File().data, (PlayerData{MOST, MOST}));
     player->ChangeCredit(CreditEvent::SpinStarted, -100'000);
     EXPECT_EQ(player->GetCredit(), MOST - 100'000);
+}
+
+// Ways a record file cannot be read at all; none of them is a damaged record.
+struct Unreadable {
+    const char* what;
+    void (*make)(const std::filesystem::path& folder, const std::filesystem::path& file);
+};
+const Unreadable UNREADABLE[] = {
+    {"a file the game may not read",
+     [](const auto& folder, const auto& file) {
+         testing::Unprivileged::Give(folder);
+         testing::Unprivileged::TakeAway(file);
+     }},
+    {"a folder",
+     [](const auto&, const auto& file) {
+         std::filesystem::remove(file);
+         std::filesystem::create_directory(file);
+     }},
+    {"a FIFO",
+     [](const auto&, const auto& file) {
+         std::filesystem::remove(file);
+         ::mkfifo(file.c_str(), 0600);
+     }},
+    {"a link to a good record",
+     [](const auto& folder, const auto& file) {
+         std::filesystem::rename(file, folder / "elsewhere.dat");
+         std::filesystem::create_symlink(folder / "elsewhere.dat", file);
+     }},
+};
+
+// Exit status of the checks run as the user who may not read the file.
+enum Check { RIGHT = 0, WRONG_STATUS, WRONG_FIGURES, WRONG_SOURCE, NOT_LOGGED };
+
+TEST_F(PlayerWalletTest, WhatCannotBeReadAsAFileIsUnreadableNotDamaged) {
+    for (const auto& c : UNREADABLE) {
+        testing::TempFolder other;
+        const auto file = other / "playerinfo.dat";
+        ASSERT_EQ(WriteRecordFile(file, {47500, 6000}), "");
+        testing::Unprivileged::Give(other.Path());
+        c.make(other.Path(), file);
+        const int status = testing::Unprivileged::Run([&] {
+            const auto read = ReadRecordFile(file);
+            return read.status == RecordFileRead::Status::Unreadable && !read.reason.empty()
+                       ? RIGHT
+                       : WRONG_STATUS;
+        });
+        EXPECT_EQ(status, RIGHT) << c.what;
+        testing::Unprivileged::GiveBack(file);
+    }
+}
+
+// The game plays on with the store's figures (which mirror the file's at every save) and never
+// sets the file aside or writes over it: it may hold the player's credits, and be readable
+// again at the next start. Its saves meanwhile reach the store.
+TEST_F(PlayerWalletTest, AnUnreadableFileIsLeftAsItIsAndTheGamePlaysOnFromTheStore) {
+    for (const auto& c : UNREADABLE) {
+        testing::TempFolder other;
+        const auto file = other / "playerinfo.dat";
+        {
+            SecurePrefs store(other.Path(), LogSink{});
+            PlayerWallet wallet(store, other.Path(), LogSink{});
+            wallet.LoadCash();
+            wallet.ChangeCredit(CreditEvent::PackBought, 45000, 6000);
+        }
+        const auto record = EncodePlayerData({47500, 6000});
+        ASSERT_EQ(testing::ReadBytes(file), record);
+        testing::Unprivileged::Give(other.Path());
+        c.make(other.Path(), file);
+        struct stat before {};
+        ::lstat(file.c_str(), &before);
+        const auto names = other.Names();
+
+        const int status = testing::Unprivileged::Run([&] {
+            std::vector<std::string> lines;
+            SecurePrefs store(other.Path(), LogSink{});
+            PlayerWallet wallet(store, other.Path(),
+                                [&](std::string_view line) { lines.emplace_back(line); });
+            wallet.LoadCash();
+            if (wallet.GetCredit() != 47500 || wallet.GetVIP() != 6000) return WRONG_FIGURES;
+            if (wallet.GetLoadSource() != CashSource::StoreFileUnreadable) return WRONG_SOURCE;
+            if (lines.empty() || lines[0].find("cannot be read") == std::string::npos)
+                return NOT_LOGGED;
+            wallet.ChangeCredit(CreditEvent::HourlyBonus, 500);
+            return RIGHT;
+        });
+        EXPECT_EQ(status, RIGHT) << c.what;
+
+        struct stat after {};
+        ::lstat(file.c_str(), &after);
+        EXPECT_EQ(after.st_ino, before.st_ino) << c.what << ": replaced";
+        EXPECT_EQ(after.st_mode, before.st_mode) << c.what;
+        EXPECT_EQ(other.Names(), names) << c.what << ": set aside or a file left";
+        testing::Unprivileged::GiveBack(file);
+        if (std::filesystem::is_regular_file(file)) {
+            EXPECT_EQ(testing::ReadBytes(file), record) << c.what;
+        }
+        SecurePrefs store(other.Path(), LogSink{});
+        EXPECT_EQ(Read(store, CreditKey()), 48000) << c.what << ": the save missed the store";
+    }
+}
+
+// A save whose record file cannot be written (here its folder may not be written to) leaves the
+// store's copy as it was too: the next start loads the last saved figures whole, not the old
+// credits of the file with the new VIP points of the store.
+TEST_F(PlayerWalletTest, ASaveThatCannotWriteTheFileLeavesTheStoreAsItWas) {
+    {
+        auto player = Start();
+        player->ChangeCredit(CreditEvent::PackBought, 45000, 6000);
+    }
+    stores.clear();
+    testing::Unprivileged::Give(folder.Path());
+    const int status = testing::Unprivileged::Run([&] {
+        SecurePrefs store(folder.Path(), LogSink{});
+        PlayerWallet wallet(store, folder.Path(), LogSink{});
+        wallet.LoadCash();
+        ::chmod(folder.Path().c_str(), 0500);  // the open store still writes; no new file
+        wallet.ChangeCredit(CreditEvent::PackBought, 1000, 100);
+        const bool kept = wallet.GetCredit() == 48500 && wallet.GetVIP() == 6100;
+        ::chmod(folder.Path().c_str(), 0700);
+        return kept ? RIGHT : WRONG_FIGURES;
+    });
+    ASSERT_EQ(status, RIGHT);
+    auto player = Start();
+    EXPECT_EQ((PlayerData{player->GetCredit(), player->GetVIP()}), (PlayerData{47500, 6000}));
 }
 
 }  // namespace

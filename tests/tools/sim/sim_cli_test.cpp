@@ -91,6 +91,10 @@ TEST(SimCli, LeadingZerosAreDecimal) {
     const SimRun bankroll =
         Sim("simulate --theme triplex4 --spins 10 --luck live --credit 200 --seed 1 --json");
     EXPECT_EQ(bankroll.status, 0) << bankroll.err;
+    const SimRun largest = Sim(
+        "simulate --theme bigbonus --spins 1000 --luck live --credit 1000000000000000 --seed 1");
+    EXPECT_EQ(largest.status, 0) << largest.err;
+    EXPECT_NE(largest.out.find("refills      0\n"), std::string::npos) << largest.out;
 }
 
 TEST(SimCli, BadInputIsOneLineOnStderrAndStatusTwo) {
@@ -115,6 +119,9 @@ TEST(SimCli, BadInputIsOneLineOnStderrAndStatusTwo) {
         // A live bankroll has to pay for the first spin.
         "simulate --theme x5 --spins 10 --luck live --credit 49",
         "simulate --theme triplex4 --spins 10 --luck live --credit 199",
+        // A bankroll the running total of a live run could overflow from.
+        "simulate --theme x5 --spins 10 --luck live --credit 9223372036854775807",
+        "simulate --theme x5 --spins 10 --luck live --credit 1000000000000001",
     };
     for (const char* args : cases) {
         const SimRun run = Sim(args);

@@ -1,13 +1,18 @@
 #include <cstdio>
+#include <sstream>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "platform/notifications/desktop_notifications.hpp"
 #include "session/state/player_wallet.hpp"
 #include "session/state/stored_keys.hpp"
 #include "tests/support/temp_folder.hpp"
+#include "tests/support/unprivileged.hpp"
 
 namespace kestrune {
 namespace {
@@ -34,6 +39,41 @@ class StateToolTest : public ::testing::Test {
         const auto err = testing::ReadBytes(err_path);
         run.err.assign(err.begin(), err.end());
         return run;
+    }
+
+    // The tool run as a user who may not read what the test took away (tests/support/
+    // unprivileged.hpp). 127: the program could not be started as that user.
+    ToolRun ToolAsUnprivileged(const std::vector<std::string>& arguments) {
+        int out[2], err[2];
+        ToolRun run;
+        if (::pipe(out) != 0 || ::pipe(err) != 0) return run;
+        run.status = testing::Unprivileged::Run([&] {
+            ::dup2(out[1], STDOUT_FILENO);
+            ::dup2(err[1], STDERR_FILENO);
+            std::vector<char*> argv{const_cast<char*>(KESTRUNE_STATE_TOOL)};
+            for (const auto& argument : arguments)
+                argv.push_back(const_cast<char*>(argument.c_str()));
+            argv.push_back(nullptr);
+            ::execv(KESTRUNE_STATE_TOOL, argv.data());
+            return 127;
+        });
+        ::close(out[1]);
+        ::close(err[1]);
+        for (auto [fd, text] : {std::pair{out[0], &run.out}, std::pair{err[0], &run.err}}) {
+            char buffer[4096];
+            ssize_t n;
+            while ((n = ::read(fd, buffer, sizeof buffer)) > 0)
+                text->append(buffer, static_cast<size_t>(n));
+            ::close(fd);
+        }
+        return run;
+    }
+
+    void MakePlayer() {
+        SecurePrefs prefs(folder.Path(), LogSink{});
+        PlayerWallet wallet(prefs, folder.Path(), LogSink{});
+        wallet.LoadCash();
+        wallet.ChangeCredit(CreditEvent::PackBought, 45000, 6000);
     }
 
     testing::TempFolder folder, scratch;
@@ -155,6 +195,50 @@ TEST_F(StateToolTest, BadInputIsOneLineAndStatusTwo) {
             << arguments << ": " << run.err;
     }
     EXPECT_TRUE(folder.Names().empty());
+}
+
+// Figures the tool could not read are not shown as if they were the player's: it says what it
+// cannot read and exits 1, printing no state.
+TEST_F(StateToolTest, ShowSaysWhatItCannotReadAndShowsNothing) {
+    MakePlayer();
+    testing::Unprivileged::Give(folder.Path());
+    std::filesystem::create_directory(scratch / "player");
+    std::filesystem::create_directory(scratch / "player" / "playerinfo.dat");
+
+    const auto in_a_folder_at_the_file = Tool("show --data-dir " + (scratch / "player").string());
+    EXPECT_EQ(in_a_folder_at_the_file.status, 1);
+    EXPECT_NE(in_a_folder_at_the_file.err.find("cannot read"), std::string::npos)
+        << in_a_folder_at_the_file.err;
+    EXPECT_EQ(in_a_folder_at_the_file.out, "");
+
+    for (const auto& taken : {folder / "playerinfo.dat", folder.Path()}) {
+        testing::Unprivileged::TakeAway(taken);
+        const auto run = ToolAsUnprivileged({"show", "--data-dir", folder.Path().string()});
+        testing::Unprivileged::GiveBack(taken);
+        if (run.status == 127) GTEST_SKIP() << "the tool cannot be run as another user here";
+        EXPECT_EQ(run.status, 1) << taken;
+        EXPECT_NE(run.err.find("cannot read"), std::string::npos) << taken << ": " << run.err;
+        EXPECT_EQ(run.out, "") << taken;
+    }
+    const auto readable = Tool("show --json --data-dir " + folder.Path().string());
+    ASSERT_EQ(readable.status, 0) << readable.err;
+    EXPECT_EQ(nlohmann::json::parse(readable.out)["credit"], 47500);
+}
+
+TEST_F(StateToolTest, WriteRecordRefusesATargetThatIsNotARegularFile) {
+    const auto fifo = folder / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    testing::WriteBytes(folder / "elsewhere.dat", {'o', 'l', 'd'});
+    std::filesystem::create_symlink(folder / "elsewhere.dat", folder / "link.dat");
+    for (const auto& target : {fifo, folder / "link.dat", scratch.Path()}) {
+        const auto run = Tool("write-record " + target.string() + " --credit 5 --vip 1");
+        EXPECT_EQ(run.status, 1) << target;
+        EXPECT_NE(run.err.find("not replaced"), std::string::npos) << run.err;
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "link.dat"));
+    EXPECT_EQ(testing::ReadBytes(folder / "elsewhere.dat"), (std::vector<uint8_t>{'o', 'l', 'd'}));
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"elsewhere.dat", "fifo", "link.dat"}));
 }
 
 }  // namespace

@@ -1,0 +1,64 @@
+// The game program's command line: every wrong flag ends it with status 2 and one line saying
+// what is wrong, before any window, folder or file is touched.
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "tests/support/run_program.hpp"
+#include "tests/support/temp_folder.hpp"
+
+namespace kestrune {
+namespace {
+
+class GameCommandLine : public ::testing::Test {
+  protected:
+    testing::ProgramRun Game(const std::vector<std::string>& arguments) {
+        return testing::RunProgram(KESTRUNE_GAME_PATH, arguments,
+                                   {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy",
+                                    "KESTRUNE_DATA_DIR=" + (scratch / "player").string()},
+                                   std::chrono::seconds(30));
+    }
+    testing::TempFolder scratch;
+};
+
+TEST_F(GameCommandLine, AWrongFlagEndsItWithStatusTwoAndOneLine) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"--no-such-flag"},
+        {"--seed", "x"},
+        {"--seed", "-1"},
+        {"--seed"},
+        {"--dpi", "0"},
+        {"--screen", "0x100"},
+        // An emulated screen is one frame in memory: a 16K square would take gigabytes.
+        {"--screen", "16384x16384"},
+        {"--safe", "0,0,10,10"},  // a safe area without an emulated screen
+        {"--script", "a.txt"},    // a script without --headless
+    };
+    for (const auto& arguments : cases) {
+        const auto run = Game(arguments);
+        EXPECT_EQ(run.status, 2) << arguments[0];
+        EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << arguments[0] << ": " << run.err;
+        EXPECT_TRUE(run.err.starts_with("kestrune: ")) << run.err;
+    }
+    EXPECT_EQ(Game({"--help"}).status, 0);
+    EXPECT_TRUE(scratch.Names().empty()) << "a folder was made";
+}
+
+// A script is a regular file: a folder runs nothing and a FIFO with no writer would wait for
+// ever; both are refused, naming the script, with status 2.
+TEST_F(GameCommandLine, AScriptThatIsNotARegularFileIsRefused) {
+    std::filesystem::create_directory(scratch / "folder");
+    ASSERT_EQ(::mkfifo((scratch / "fifo").c_str(), 0600), 0);
+    for (const auto& script : {scratch / "folder", scratch / "fifo", scratch / "missing.txt"}) {
+        const auto run = Game({"--headless", "--script", script.string()});
+        EXPECT_EQ(run.status, 2) << script << " (nothing: still waiting)";
+        EXPECT_NE(run.err.find(script.string() + ":0: cannot read the script"), std::string::npos)
+            << run.err;
+    }
+}
+
+}  // namespace
+}  // namespace kestrune
