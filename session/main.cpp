@@ -10,12 +10,16 @@
 #include "platform/app/app.hpp"
 #include "platform/app/headless_app.hpp"
 #include "platform/app/script.hpp"
+#include "platform/browser/url_opener.hpp"
 #include "platform/core/element.hpp"
 #include "platform/core/stage.hpp"
+#include "platform/http/curl_http_client.hpp"
 #include "platform/storage/data_folder.hpp"
 #include "platform/storage/secure_prefs.hpp"
 #include "platform/system/wall_clock.hpp"
 #include "play/showcase/showcase.hpp"  // showcase modes: --gallery, --reels THEME
+#include "services/cross_promotion/banner_cache.hpp"
+#include "services/cross_promotion/cross_promotion_settings.hpp"
 #include "session/game.hpp"
 #include "session/game_random.hpp"
 
@@ -23,17 +27,27 @@ namespace kestrune {
 namespace {
 
 // What the controller is made from in a real run: the player's folder and store, a generator
-// seeded from --seed or the operating system, and the system's clock. Lives as long as the app.
+// seeded from --seed or the operating system, the system's clock, and the web: requests, the
+// picture cache and the browser (which only records pages in a headless run). Outlives the app,
+// so the requests still running when the game closes are cancelled by the client's end.
 struct PlayerSession {
-    explicit PlayerSession(const AppOptions& options)
+    PlayerSession(const AppOptions& options, const CrossPromotionSettings& promotion)
         : folder(ResolveDataFolder(options.data_dir)),
           prefs(folder.path),
-          random(options.seed ? Xoshiro256(*options.seed) : Xoshiro256::FromOs()) {}
+          random(options.seed ? Xoshiro256(*options.seed) : Xoshiro256::FromOs()),
+          browser(options.is_headless ? std::unique_ptr<UrlOpener>(new RecordingUrlOpener)
+                                      : std::unique_ptr<UrlOpener>(new SystemUrlOpener)),
+          cross_promotion(
+              MakeCrossPromotionContext(promotion, &http, browser.get(),
+                                        ChooseCacheFolder(CacheFolderSourcesFromEnvironment()))) {}
 
     DataFolder folder;
     SecurePrefs prefs;
     SeededRandom random;
     SystemWallClock clock;
+    CurlHttpClient http;
+    std::unique_ptr<UrlOpener> browser;
+    CrossPromotionContext cross_promotion;
 };
 
 Game& StartController(App& app, PlayerSession& player) {
@@ -42,7 +56,8 @@ Game& StartController(App& app, PlayerSession& player) {
                                                      .prefs = player.prefs,
                                                      .data_folder = player.folder.path,
                                                      .random = player.random,
-                                                     .clock = player.clock});
+                                                     .clock = player.clock,
+                                                     .cross_promotion = player.cross_promotion});
     app.on_background = [&game] { game.OnBackground(); };
     app.on_foreground = [&game] { game.OnForeground(); };
     return game;
@@ -56,6 +71,9 @@ int main(int argc, char** argv) {
     AppOptions options;
     CLI::App cli{"Kestrune: classic three-reel slots"};
     AddAppOptions(cli, options);
+    // The cross-promotion server and the store links' pages: --promo-server and the others.
+    CrossPromotionSettings promotion;
+    AddCrossPromotionOptions(cli, promotion);
 
     // ---- modes: each mode adds its flag here ----
     // Showcase modes for art and layout review: --gallery, --reels THEME.
@@ -74,7 +92,7 @@ int main(int argc, char** argv) {
         // ---- mode dispatch: a mode that was asked for builds its scene and returns ----
         if (showcase.IsRequested() && StartShowcase(app, showcase)) return;
         // ---- end of mode dispatch ----
-        player = std::make_unique<PlayerSession>(options);
+        player = std::make_unique<PlayerSession>(options, promotion);
         if (!player->folder.error.empty()) {
             throw std::runtime_error("player folder: " + player->folder.error);
         }
