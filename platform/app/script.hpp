@@ -15,8 +15,9 @@ class HeadlessApp;
 // skipped:
 //   wait SECONDS | frames N | tap X Y | tap-name NAME | tap-sprite PATH | hold NAME SECONDS |
 //   drag X1 Y1 X2 Y2 SECONDS | key KEYNAME | background | foreground |
-//   screenshot FILE.png | dump FILE.json
-// Coordinates are design units (origin at the window centre, y up).
+//   screenshot FILE.png | dump FILE.json | wait-for NAME SECONDS
+// Coordinates are design units (origin at the window centre, y up). wait-for runs frames until
+// an element of that name shows, for at most SECONDS of real time (a download takes real time).
 struct ScriptCommand {
     enum class Kind {
         WAIT,
@@ -30,7 +31,8 @@ struct ScriptCommand {
         BACKGROUND,
         FOREGROUND,
         SCREENSHOT,
-        DUMP
+        DUMP,
+        WAIT_FOR
     };
     Kind kind;
     int line = 0;

@@ -24,6 +24,12 @@ TEST(Script, ParsesEveryCommandWithNamesThatHoldSpaces) {
     EXPECT_EQ(hold.line, 8);
     EXPECT_EQ((*commands)[2].numbers, (std::vector<double>{-10, 20.5}));
     EXPECT_EQ((*commands)[7].text, "F11") << "a Windows line end is not part of the key";
+
+    const auto waiting = ParseScript("wait-for Download label 10", "walk.txt", error);
+    ASSERT_TRUE(waiting) << error;
+    EXPECT_EQ(waiting->front().kind, ScriptCommand::Kind::WAIT_FOR);
+    EXPECT_EQ(waiting->front().text, "Download label");
+    EXPECT_EQ(waiting->front().numbers, (std::vector<double>{10}));
 }
 
 TEST(Script, AnErrorNamesTheFileAndLine) {
@@ -45,6 +51,8 @@ TEST(Script, AnErrorNamesTheFileAndLine) {
              Case{"tap-name", "s.txt:1: expected: tap-name NAME"},
              Case{"key NoSuchKey", "s.txt:1: unknown key \"NoSuchKey\""},
              Case{"background now", "s.txt:1: expected: background"},
+             Case{"wait-for Banner", "s.txt:1: expected: wait-for NAME SECONDS"},
+             Case{"wait-for Banner -2", "s.txt:1: SECONDS must be 0 to 86400"},
          }) {
         std::string error;
         EXPECT_FALSE(ParseScript(c.script, "s.txt", error)) << c.script;
