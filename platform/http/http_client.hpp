@@ -55,7 +55,7 @@ class HttpRequest {
     bool IsDone() const;
     const HttpResult& Result() const;
     // The result moved out (a picture's bytes handed on without a copy); a failed one when the
-    // request is not done. Result() is empty afterwards.
+    // request is not done. Result() reads as an empty failure afterwards.
     HttpResult TakeResult();
     // Stops a running request; it then ends failed. Nothing happens once it is done.
     void Cancel();

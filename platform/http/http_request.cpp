@@ -1,3 +1,5 @@
+#include <utility>
+
 #include "platform/http/http_client.hpp"
 
 namespace kestrune {
@@ -26,7 +28,7 @@ const HttpResult& HttpRequest::Result() const {
 
 HttpResult HttpRequest::TakeResult() {
     if (_exchange == nullptr || !IsDone()) return Result();
-    return std::move(_exchange->result);
+    return std::exchange(_exchange->result, HttpResult{});
 }
 
 void HttpRequest::Cancel() {

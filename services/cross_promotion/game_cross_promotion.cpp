@@ -1,6 +1,7 @@
 // The cross-promotion banner and the store links: the controller's methods.
 #include <chrono>
 #include <future>
+#include <memory>
 #include <system_error>
 #include <utility>
 
@@ -31,11 +32,12 @@ struct LoadedPicture {
 // nor the element tree and takes a fraction of a second.
 template <class Work>
 std::future<LoadedPicture> InBackground(Work work) {
+    auto shared = std::make_shared<Work>(std::move(work));
     try {
-        return std::async(std::launch::async, std::move(work));
+        return std::async(std::launch::async, [shared] { return (*shared)(); });
     } catch (const std::system_error&) {
         std::promise<LoadedPicture> done;  // no thread to be had: the work runs here
-        done.set_value(work());
+        done.set_value((*shared)());
         return done.get_future();
     }
 }
