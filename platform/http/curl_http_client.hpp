@@ -11,8 +11,8 @@ namespace kestrune {
 struct CurlHttpSettings {
     std::chrono::milliseconds connect_timeout{10'000};  // to reach the server and agree on TLS
     std::chrono::milliseconds total_timeout{30'000};    // for the whole request, body included
-    // A PEM file of certificate authorities to trust besides the system's (the tests' loopback
-    // server signs its own certificate); empty: the system's alone.
+    // A PEM file of the certificate authorities to trust instead of the system's bundle (the
+    // tests' loopback server signs its own certificate); empty: the system's.
     std::string ca_file;
 };
 
