@@ -75,7 +75,16 @@ configure_file(${_kestrune_dist}/kestrune.metainfo.xml.in
 install(FILES ${_kestrune_out}/${KESTRUNE_APP_ID}.desktop DESTINATION share/applications)
 install(FILES ${_kestrune_out}/${KESTRUNE_APP_ID}.metainfo.xml DESTINATION share/metainfo)
 # The icon sizes are the emblem's lines of assets/resources.txt.
-foreach(_size 16 22 24 32 48 64 128 256 512)
+file(STRINGS ${PROJECT_SOURCE_DIR}/assets/resources.txt _emblem_lines REGEX "^Images/emblem/[0-9]+ ")
+set(_emblem_sizes "")
+foreach(_line IN LISTS _emblem_lines)
+    string(REGEX REPLACE "^Images/emblem/([0-9]+) .*" "\\1" _size "${_line}")
+    list(APPEND _emblem_sizes ${_size})
+endforeach()
+if(NOT _emblem_sizes)
+    message(FATAL_ERROR "assets/resources.txt lists no Images/emblem/<size> lines for the icons")
+endif()
+foreach(_size IN LISTS _emblem_sizes)
     install(FILES ${KESTRUNE_ASSETS_DIR}/Images/emblem/${_size}.png
             DESTINATION share/icons/hicolor/${_size}x${_size}/apps
             RENAME ${KESTRUNE_APP_ID}.png)

@@ -80,6 +80,8 @@ Game::Game(Element& root, GameContext context)
     };
     wallet.SetCounterHook(
         [this](const CounterRefresh& refresh) { RefreshCreditCounters(refresh); });
+    _notifications = context.notifications;
+    RegisterNotificationChannel();
 }
 
 Game::~Game() = default;

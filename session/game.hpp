@@ -39,6 +39,7 @@ class Element;
 class Float;
 class Image;
 class Label;
+class NotificationService;
 class Number;
 class Reel;
 class SecurePrefs;
@@ -55,6 +56,8 @@ struct GameContext {
     std::filesystem::path data_folder;  // where "playerinfo.dat" lives
     GameRandom& random;                 // every draw of the game, in the order the rules make them
     WallClock& clock;                   // UTC and local now
+    // Where reminders are scheduled; none (tools, tests of other parts) schedules nothing.
+    NotificationService* notifications = nullptr;
     CrossPromotionContext cross_promotion{};  // web requests, the picture cache, the browser
 };
 
@@ -199,8 +202,19 @@ class Game final : public Component, public ReelListener {
     bool isDailyView = false;
 
     // ---- local notifications ..................................... session/notifications/
+    void RegisterNotificationChannel();  // once, when the controller is made
+    // The whole set of reminders, again: at the first frame and at every going to background.
     void SendNotifications();
+    // One reminder `delaySecond` seconds from now, or on a date "YYYY-MM-DD" (the year may be
+    // "xxxx": every year) at an hour drawn from 12 to 20.
+    void SendNotification(int32_t id, int64_t delaySecond, std::string_view title,
+                          std::string_view message);
+    void SendNotification(int32_t id, std::string_view fireDate, std::string_view title,
+                          std::string_view message);
     Sequence RequestNotificationPermission();
+
+    // -- local notifications internals
+    NotificationService* _notifications = nullptr;
 
     // ---- alerts and confirmations ...................................... screens/dialogs/
     void ShowAlert(Element& parent, std::string_view title, std::string_view body,

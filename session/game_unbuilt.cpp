@@ -105,15 +105,6 @@ void Game::GetDaily() {
     unbuilt_calls.push_back("GetDaily");
 }
 
-void Game::SendNotifications() {
-    unbuilt_calls.push_back("SendNotifications");
-}
-
-Sequence Game::RequestNotificationPermission() {
-    unbuilt_calls.push_back("RequestNotificationPermission");
-    co_return;
-}
-
 void Game::ShowAlert(Element& /*parent*/, std::string_view /*title*/, std::string_view /*body*/,
                      std::string_view /*ok*/, std::function<void()> /*callback*/) {
     unbuilt_calls.push_back("ShowAlert");

@@ -14,8 +14,12 @@
 #include "platform/core/element.hpp"
 #include "platform/core/stage.hpp"
 #include "platform/http/curl_http_client.hpp"
+#include "platform/notifications/desktop_notifications.hpp"
+#include "platform/notifications/freedesktop_notifier.hpp"
+#include "platform/notifications/notification_delivery.hpp"
 #include "platform/storage/data_folder.hpp"
 #include "platform/storage/secure_prefs.hpp"
+#include "platform/system/clock_options.hpp"
 #include "platform/system/wall_clock.hpp"
 #include "play/showcase/showcase.hpp"  // showcase modes: --gallery, --reels THEME
 #include "services/cross_promotion/banner_cache.hpp"
@@ -26,15 +30,28 @@
 namespace kestrune {
 namespace {
 
+// The desktop's notification service in a window; a headless run shows nothing on the desktop.
+std::unique_ptr<DesktopNotifier> MakeNotifier(const AppOptions& options) {
+    if (options.is_headless) return std::make_unique<NoDesktopNotifier>("headless run");
+    return std::make_unique<FreedesktopNotifier>("Kestrune", KESTRUNE_APP_ID);
+}
+
 // What the controller is made from in a real run: the player's folder and store, a generator
-// seeded from --seed or the operating system, the system's clock, and the web: requests, the
-// picture cache and the browser (which only records pages in a headless run). Outlives the app,
-// so the requests still running when the game closes are cancelled by the client's end.
+// seeded from --seed or the operating system, the wall clock (the system's, or one set by
+// --now and --utc-offset, which headless runs with game time), the reminders' service, and the
+// web: requests, the picture cache and the browser (which only records pages in a headless
+// run). Outlives the app, so the requests still running when the game closes are cancelled by
+// the client's end.
 struct PlayerSession {
-    PlayerSession(const AppOptions& options, const CrossPromotionSettings& promotion)
+    PlayerSession(App& app, const AppOptions& options, const ClockOptions& clock_options,
+                  const CrossPromotionSettings& promotion)
         : folder(ResolveDataFolder(options.data_dir)),
           prefs(folder.path),
           random(options.seed ? Xoshiro256(*options.seed) : Xoshiro256::FromOs()),
+          clock(MakeWallClock(
+              clock_options, options.is_headless,
+              [&stage = app.GetStage()] { return std::chrono::nanoseconds{stage.TimeNs()}; })),
+          notifications(folder.path, *clock, MakeNotifier(options)),
           browser(options.is_headless ? std::unique_ptr<UrlOpener>(new RecordingUrlOpener)
                                       : std::unique_ptr<UrlOpener>(new SystemUrlOpener)),
           cross_promotion(
@@ -44,7 +61,8 @@ struct PlayerSession {
     DataFolder folder;
     SecurePrefs prefs;
     SeededRandom random;
-    SystemWallClock clock;
+    std::unique_ptr<WallClock> clock;
+    DesktopNotifications notifications;
     CurlHttpClient http;
     std::unique_ptr<UrlOpener> browser;
     CrossPromotionContext cross_promotion;
@@ -56,8 +74,10 @@ Game& StartController(App& app, PlayerSession& player) {
                                                      .prefs = player.prefs,
                                                      .data_folder = player.folder.path,
                                                      .random = player.random,
-                                                     .clock = player.clock,
+                                                     .clock = *player.clock,
+                                                     .notifications = &player.notifications,
                                                      .cross_promotion = player.cross_promotion});
+    root.AddComponent<NotificationDelivery>(player.notifications);
     app.on_background = [&game] { game.OnBackground(); };
     app.on_foreground = [&game] { game.OnForeground(); };
     return game;
@@ -71,6 +91,8 @@ int main(int argc, char** argv) {
     AppOptions options;
     CLI::App cli{"Kestrune: classic three-reel slots"};
     AddAppOptions(cli, options);
+    ClockOptions clock_options;
+    AddClockOptions(cli, clock_options);
     // The cross-promotion server and the store links' pages: --promo-server and the others.
     CrossPromotionSettings promotion;
     AddCrossPromotionOptions(cli, promotion);
@@ -82,17 +104,19 @@ int main(int argc, char** argv) {
     // ---- end of modes' flags ----
 
     CLI11_PARSE(cli, argc, argv);
-    if (const std::string wrong = CheckAppOptions(options); !wrong.empty()) {
+    for (const std::string& wrong : {CheckAppOptions(options), CheckClockOptions(clock_options)}) {
+        if (wrong.empty()) continue;
         std::cerr << wrong << '\n';
         return SCRIPT_ERROR_STATUS;
     }
+    ApplyTimeZone(clock_options);
 
     std::unique_ptr<PlayerSession> player;
     auto build_scene = [&](App& app) {
         // ---- mode dispatch: a mode that was asked for builds its scene and returns ----
         if (showcase.IsRequested() && StartShowcase(app, showcase)) return;
         // ---- end of mode dispatch ----
-        player = std::make_unique<PlayerSession>(options, promotion);
+        player = std::make_unique<PlayerSession>(app, options, clock_options, promotion);
         if (!player->folder.error.empty()) {
             throw std::runtime_error("player folder: " + player->folder.error);
         }
@@ -103,6 +127,7 @@ int main(int argc, char** argv) {
         if (options.is_headless) {
             HeadlessApp app(options);
             build_scene(app.GetApp());
+            if (player) app.UseWallClock(dynamic_cast<VirtualWallClock*>(player->clock.get()));
             if (!options.script.empty()) return RunScript(app, options.script, std::cerr);
             app.Frames(1);
             return 0;

@@ -148,6 +148,13 @@ void HeadlessApp::Foreground() {
     _app.Frame();
 }
 
+bool HeadlessApp::AdvanceClock(double seconds) {
+    if (_wall_clock == nullptr || !std::isfinite(seconds)) return false;
+    _wall_clock->Advance(std::chrono::nanoseconds{std::llround(seconds * 1e9)});
+    _app.Frame();
+    return true;
+}
+
 nlohmann::json HeadlessApp::Dump() const {
     return DumpTree(const_cast<App&>(_app).GetStage().Root());
 }

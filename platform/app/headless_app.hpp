@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/app/app.hpp"
+#include "platform/system/wall_clock.hpp"
 
 namespace kestrune {
 
@@ -50,6 +51,11 @@ class HeadlessApp {
     bool Key(std::string_view key_name);
     void Background();
     void Foreground();
+    // The wall clock a run set by hand, which AdvanceClock moves: days pass between two frames.
+    void UseWallClock(VirtualWallClock* clock) { _wall_clock = clock; }
+    // Moves that clock on by `seconds` (back when negative), then runs a frame; false when the
+    // run has no such clock.
+    bool AdvanceClock(double seconds);
 
     bool Screenshot(const std::filesystem::path& file) { return _app.Screenshot(file); }
     nlohmann::json Dump() const;
@@ -62,6 +68,7 @@ class HeadlessApp {
     void Press(Vec2 at);
     void Release(Vec2 at);
     App _app;
+    VirtualWallClock* _wall_clock = nullptr;
 };
 
 }  // namespace kestrune

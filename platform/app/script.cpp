@@ -18,6 +18,7 @@ constexpr std::size_t MAX_SCRIPT_BYTES = 1u << 20;
 constexpr double MAX_SECONDS = 86400;
 constexpr double MAX_FRAMES = 10'000'000;
 constexpr double MAX_COORDINATE = 100'000;
+constexpr double MAX_CLOCK_SECONDS = 10.0 * 366 * 86400;
 
 struct Syntax {
     std::string_view name;
@@ -38,6 +39,7 @@ constexpr Syntax SYNTAX[] = {
     {"key", ScriptCommand::Kind::KEY, 0, true, "key KEYNAME"},
     {"background", ScriptCommand::Kind::BACKGROUND, 0, false, "background"},
     {"foreground", ScriptCommand::Kind::FOREGROUND, 0, false, "foreground"},
+    {"advance-clock", ScriptCommand::Kind::ADVANCE_CLOCK, 1, false, "advance-clock SECONDS"},
     {"screenshot", ScriptCommand::Kind::SCREENSHOT, 0, true, "screenshot FILE.png"},
     {"dump", ScriptCommand::Kind::DUMP, 0, true, "dump FILE.json"},
     {"wait-for", ScriptCommand::Kind::WAIT_FOR, 1, true, "wait-for NAME SECONDS"},
@@ -73,6 +75,8 @@ std::string CheckNumbers(const ScriptCommand& command) {
         case ScriptCommand::Kind::HOLD:
         case ScriptCommand::Kind::WAIT_FOR:
             return n[0] >= 0 && n[0] <= MAX_SECONDS ? "" : "SECONDS must be 0 to 86400";
+        case ScriptCommand::Kind::ADVANCE_CLOCK:
+            return std::abs(n[0]) <= MAX_CLOCK_SECONDS ? "" : "SECONDS must be within ten years";
         case ScriptCommand::Kind::FRAMES:
             return n[0] >= 0 && n[0] <= MAX_FRAMES && n[0] == std::floor(n[0])
                        ? ""
@@ -196,6 +200,9 @@ int RunCommands(HeadlessApp& app, const std::vector<ScriptCommand>& commands,
                 break;
             case ScriptCommand::Kind::FOREGROUND:
                 app.Foreground();
+                break;
+            case ScriptCommand::Kind::ADVANCE_CLOCK:
+                if (!app.AdvanceClock(n[0])) failure = "this run has no wall clock to move";
                 break;
             case ScriptCommand::Kind::SCREENSHOT:
                 if (!app.Screenshot(c.text)) failure = "cannot write the screenshot " + c.text;

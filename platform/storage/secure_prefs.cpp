@@ -15,6 +15,8 @@ namespace kestrune {
 
 namespace {
 
+constexpr int BUSY_TIMEOUT_MS = 10000;
+
 constexpr const char* SCHEMA =
     "CREATE TABLE IF NOT EXISTS prefs(name BLOB PRIMARY KEY, value BLOB NOT NULL) WITHOUT ROWID;"
     "CREATE TABLE IF NOT EXISTS install(tag BLOB NOT NULL);";
@@ -202,7 +204,9 @@ SecurePrefs::Opened SecurePrefs::OpenDatabase(const std::filesystem::path& path,
         CloseDatabase();
         return Opened::Failed;
     }
-    sqlite3_busy_timeout(_db, 2000);
+    // Another copy of the game may hold the store while it commits; on a loaded disk a commit
+    // with its flush can take seconds.
+    sqlite3_busy_timeout(_db, BUSY_TIMEOUT_MS);
     bool ok = true;
     if (mode == Mode::ReadWrite) {
         // WAL with FULL: each commit is flushed to disk before it returns (NORMAL would survive
@@ -210,7 +214,8 @@ SecurePrefs::Opened SecurePrefs::OpenDatabase(const std::filesystem::path& path,
         // Switching a new store to WAL does not wait for a lock another game holds (two
         // started at once): wait here, as long as the busy timeout would.
         ok = Execute("PRAGMA journal_mode=WAL");
-        for (int wait = 0; !ok && sqlite3_errcode(_db) == SQLITE_BUSY && wait < 40; ++wait) {
+        for (int waited = 0; !ok && sqlite3_errcode(_db) == SQLITE_BUSY && waited < BUSY_TIMEOUT_MS;
+             waited += 50) {
             sqlite3_sleep(50);
             ok = Execute("PRAGMA journal_mode=WAL");
         }
@@ -327,6 +332,7 @@ void SecurePrefs::SetStoreAside(const std::filesystem::path& path, std::string_v
 }
 
 std::optional<PlainValue> SecurePrefs::Find(std::string_view key) {
+    if (const auto unsaved = _unsaved.find(key); unsaved != _unsaved.end()) return unsaved->second;
     if (!_db) return std::nullopt;
     const auto name = _cipher->HashName(key);
     sqlite3_reset(_get);
@@ -388,7 +394,28 @@ bool SecurePrefs::SetLong(std::string_view key, int64_t value) {
     return Put(key, {.form = PlainValue::Form::Int64, .text = {}, .number = value});
 }
 
+// A value that did not reach the store is kept in memory instead; one that did replaces any
+// value kept so.
 bool SecurePrefs::Put(std::string_view key, const PlainValue& value) {
+    const bool ok = Store(key, value);
+    if (!ok) {
+        KeepInMemory(key, value);
+        return false;
+    }
+    if (const auto unsaved = _unsaved.find(key); unsaved != _unsaved.end()) _unsaved.erase(unsaved);
+    if (_is_batch_begun) _batch_writes.emplace_back(key, value);
+    return true;
+}
+
+void SecurePrefs::KeepInMemory(std::string_view key, const PlainValue& value) {
+    if (const auto unsaved = _unsaved.find(key); unsaved != _unsaved.end()) {
+        unsaved->second = value;
+    } else {
+        _unsaved.emplace(std::string(key), value);
+    }
+}
+
+bool SecurePrefs::Store(std::string_view key, const PlainValue& value) {
     if (!_db || !_put) {
         Log("preferences store not open; \"" + std::string(key) + "\" not saved");
         return false;
@@ -416,19 +443,35 @@ SecurePrefs::Batch::~Batch() {
 
 void SecurePrefs::BeginBatch() {
     if (_batch_depth++ > 0 || !_db) return;
-    if (!Execute("BEGIN IMMEDIATE")) {
+    _is_batch_begun = Execute("BEGIN IMMEDIATE");
+    if (!_is_batch_begun) {
         Log(std::string("cannot begin a batch: ") + sqlite3_errmsg(_db));
     }
 }
 
 void SecurePrefs::EndBatch() {
-    if (--_batch_depth > 0 || !_db || sqlite3_get_autocommit(_db)) return;
+    if (--_batch_depth > 0) return;
+    const bool was_begun = std::exchange(_is_batch_begun, false);
+    auto written = std::move(_batch_writes);
+    _batch_writes.clear();
+    if (!_db || !was_begun) return;
     // Writes that reached the transaction are kept even if another one failed: each key still
-    // holds either its old or its new value.
-    if (!Execute("COMMIT")) {
-        Log(std::string("cannot commit a batch: ") + sqlite3_errmsg(_db));
-        Execute("ROLLBACK");
+    // holds either its old or its new value. A transaction that ends without its commit (a
+    // failed commit, or one the database rolled back by itself) loses them on disk, so they
+    // stay readable from memory, the last write of each key winning.
+    bool is_committed = false;
+    if (!sqlite3_get_autocommit(_db)) {
+        is_committed = Execute("COMMIT");
+        if (!is_committed) {
+            Log(std::string("cannot commit a batch: ") + sqlite3_errmsg(_db));
+            Execute("ROLLBACK");
+        }
+    } else {
+        Log("a batch was rolled back before its end");
     }
+    if (is_committed) return;
+    for (const auto& [key, value] : written)
+        KeepInMemory(key, value);
 }
 
 }  // namespace kestrune

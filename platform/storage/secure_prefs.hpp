@@ -2,10 +2,13 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/storage/prefs_cipher.hpp"
 #include "platform/system/logger.hpp"
@@ -26,8 +29,9 @@ inline constexpr std::string_view PREFS_FILE_NAME = "prefs.db";
 // transaction (one disk flush), for example the writes of one spin's result.
 //
 // A value that does not open or has the wrong form reads as absent (the default) and leaves a
-// debug line. A store that cannot be opened reads every key as absent and refuses writes, so
-// the game runs on with its in-memory values.
+// debug line. A write that cannot reach the disk (a store that cannot be opened, a full disk, a
+// batch whose commit failed) is still kept in memory and read back for the rest of the run, so
+// counters that live only here go on counting instead of starting over at every read.
 //
 // A lost key file makes every value unreadable: the old store is then set aside (renamed
 // "prefs.db.orphaned-<time>", never deleted) and a new key and store are made, so what must
@@ -51,7 +55,8 @@ class SecurePrefs {
     int32_t GetInt(std::string_view key, int32_t default_value);
     int64_t GetLong(std::string_view key, int64_t default_value);
 
-    // Each returns false (and logs) when the value did not reach the store.
+    // Each returns false (and logs) when the value did not reach the store; it is read back all
+    // the same until the process ends.
     bool SetString(std::string_view key, std::string_view value);
     bool SetInt(std::string_view key, int32_t value);
     bool SetLong(std::string_view key, int64_t value);
@@ -92,6 +97,8 @@ class SecurePrefs {
     void CloseDatabase();
     void SetStoreAside(const std::filesystem::path& path, std::string_view reason);
     bool Put(std::string_view key, const PlainValue& value);
+    bool Store(std::string_view key, const PlainValue& value);
+    void KeepInMemory(std::string_view key, const PlainValue& value);
     bool Execute(const char* sql);
     void BeginBatch();
     void EndBatch();
@@ -103,7 +110,12 @@ class SecurePrefs {
     sqlite3_stmt* _get = nullptr;
     sqlite3_stmt* _put = nullptr;
     int _batch_depth = 0;
-    bool _is_corrupt = false;  // the last quick_check found damage
+    bool _is_batch_begun = false;  // the outermost batch opened a transaction
+    bool _is_corrupt = false;      // the last quick_check found damage
+    // Values whose write did not reach the disk, by key name; they hide what the store holds.
+    std::map<std::string, PlainValue, std::less<>> _unsaved;
+    // The writes of the open batch, kept until its commit is known to have worked.
+    std::vector<std::pair<std::string, PlainValue>> _batch_writes;
 };
 
 }  // namespace kestrune

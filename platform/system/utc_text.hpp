@@ -1,7 +1,9 @@
 #pragma once
 
 #include <chrono>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace kestrune {
 
@@ -12,5 +14,12 @@ enum class UtcLayout {
 };
 
 std::string FormatUtc(std::chrono::sys_seconds moment, UtcLayout layout);
+// A local date and time in the readable layout, with no zone mark.
+std::string FormatLocal(std::chrono::local_seconds moment);
+
+// The readable layout read back: the whole text must be "YYYY-MM-DD HH:MM:SS" with a real date
+// of the years 1970 to 9999 and a time of day from 00:00:00 to 23:59:59.
+std::optional<std::chrono::sys_seconds> ParseUtc(std::string_view text);
+std::optional<std::chrono::local_seconds> ParseLocal(std::string_view text);
 
 }  // namespace kestrune

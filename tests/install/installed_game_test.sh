@@ -44,7 +44,10 @@ while read -r file; do
 done < <(grep -o '"file": *"[^"]*"' "$share/manifest.json" | sed 's/.*"\([^"]*\)"$/\1/')
 ((missing == 0)) || fail "$missing files of the manifest are missing"
 
-for size in 16 22 24 32 48 64 128 256 512; do
+# The sizes are those the baked set holds.
+sizes=$(grep -o '"Images/emblem/[0-9]*"' "$share/manifest.json" | grep -o '[0-9]*' | sort -un)
+[[ -n $sizes ]] || fail "the manifest holds no emblem sizes"
+for size in $sizes; do
     icon=$prefix/share/icons/hicolor/${size}x${size}/apps/$app_id.png
     if [[ ! -f $icon ]]; then
         fail "no ${size}x${size} icon"

@@ -27,7 +27,8 @@ int main(int argc, char** argv) {
     CLI::App app{"Shows a player's stored state and writes a credits record file."};
     app.require_subcommand(1);
 
-    auto* show = app.add_subcommand("show", "print credits, VIP points, rank and every stored key");
+    auto* show = app.add_subcommand(
+        "show", "print credits, VIP points, rank, every stored key and the scheduled reminders");
     std::string data_dir;
     bool is_json = false;
     show->add_option("--data-dir", data_dir, "the player's data folder")->required();

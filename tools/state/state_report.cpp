@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/system/utc_text.hpp"
 #include "session/economy/economy_rules.hpp"
 #include "session/economy/economy_tables.hpp"
 #include "session/state/stored_keys.hpp"
@@ -33,7 +34,9 @@ std::optional<StateReport> ReadStateReport(const std::filesystem::path& folder,
     }
     const auto file = ReadRecordFile(folder / RECORD_FILE_NAME);
     SecurePrefs prefs(folder, LogSink{}, SecurePrefs::Mode::ReadOnly);
-    if (file.status == RecordFileRead::Status::Missing && !prefs.IsOpen()) {
+    auto notifications = ReadScheduleFile(folder / NOTIFICATION_FILE_NAME);
+    if (file.status == RecordFileRead::Status::Missing && !prefs.IsOpen() &&
+        notifications.status == ScheduleFileRead::Status::Missing) {
         error = "no player data in " + folder.string();
         return std::nullopt;
     }
@@ -50,6 +53,18 @@ std::optional<StateReport> ReadStateReport(const std::filesystem::path& folder,
         StateReport::Entry shown{.key = entry.name, .text = value->text, .number = std::nullopt};
         if (value->form != PlainValue::Form::Text) shown.number = value->number;
         report.entries.push_back(std::move(shown));
+    }
+    switch (notifications.status) {
+        case ScheduleFileRead::Status::Good:
+            report.notification_status = "good";
+            report.notifications = std::move(notifications.schedule);
+            break;
+        case ScheduleFileRead::Status::Missing:
+            report.notification_status = "missing";
+            break;
+        case ScheduleFileRead::Status::Damaged:
+            report.notification_status = "damaged: " + notifications.error;
+            break;
     }
     if (!prefs.IsOpen()) error = prefs.OpenError();
     return report;
@@ -70,6 +85,15 @@ std::string FormatText(const StateReport& report) {
         text += "  " + entry.key + " = " +
                 (entry.number ? std::to_string(*entry.number) : entry.text) + "\n";
     }
+    text += "notifications (" + std::string(NOTIFICATION_FILE_NAME) + ": " +
+            report.notification_status + "):\n";
+    for (const auto& n : report.notifications.notifications) {
+        text += "  " + std::to_string(n.id) + " " + std::string(StatusName(n.status)) + " " +
+                FormatLocal(n.notification.fire_time) + " [" + n.channel + "] " +
+                n.notification.title + " / " + n.notification.body;
+        if (!n.delivery.empty()) text += " (" + n.delivery + ")";
+        text += "\n";
+    }
     return text;
 }
 
@@ -86,6 +110,25 @@ std::string FormatJson(const StateReport& report) {
         } else {
             keys[entry.key] = entry.text;
         }
+    }
+    auto& notifications = json["notifications"] = nlohmann::ordered_json::object();
+    notifications["file"] = report.notification_status;
+    auto& channels = notifications["channels"] = nlohmann::ordered_json::array();
+    for (const auto& c : report.notifications.channels) {
+        channels.push_back({{"id", c.id},
+                            {"name", c.name},
+                            {"description", c.description},
+                            {"importance", static_cast<int32_t>(c.importance)}});
+    }
+    auto& scheduled = notifications["scheduled"] = nlohmann::ordered_json::array();
+    for (const auto& n : report.notifications.notifications) {
+        scheduled.push_back({{"id", n.id},
+                             {"channel", n.channel},
+                             {"title", n.notification.title},
+                             {"body", n.notification.body},
+                             {"fire_time", FormatLocal(n.notification.fire_time)},
+                             {"status", StatusName(n.status)},
+                             {"delivery", n.delivery}});
     }
     // a stored text need not be valid UTF-8; show what can be shown rather than fail
     return json.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";

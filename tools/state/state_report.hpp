@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/notifications/notification_schedule.hpp"
 #include "session/state/player_wallet.hpp"
 
 namespace kestrune {
@@ -21,6 +22,9 @@ struct StateReport {
         std::optional<int64_t> number;  // or a number
     };
     std::vector<Entry> entries;  // every stored key that has a value
+    // The reminders the game left with the notification service.
+    std::string notification_status;  // "good", "missing" or "damaged: why"
+    NotificationSchedule notifications;
 };
 
 // Nothing when the folder holds no player data; `error` then says why.

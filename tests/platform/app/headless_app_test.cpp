@@ -255,6 +255,28 @@ TEST(HeadlessScript, RunsCommandsAndStopsAtTheFirstThatFails) {
     std::filesystem::remove(dump);
 }
 
+TEST(HeadlessScript, AdvanceClockMovesTheWallClockOfTheRunBetweenTwoFrames) {
+    HeadlessApp app;
+    std::string error;
+    const auto commands =
+        ParseScript("advance-clock 86400\nadvance-clock -0.5\n", "days.txt", error);
+    ASSERT_TRUE(commands) << error;
+    std::ostringstream errors;
+    EXPECT_EQ(RunCommands(app, *commands, "days.txt", errors), SCRIPT_ERROR_STATUS);
+    EXPECT_EQ(errors.str(), "days.txt:1: this run has no wall clock to move\n");
+
+    const auto start = std::chrono::sys_days{std::chrono::year{2026} / 12 / 23};
+    VirtualWallClock clock(start, std::chrono::hours{1},
+                           [&app] { return std::chrono::nanoseconds{app.GetStage().TimeNs()}; });
+    app.UseWallClock(&clock);
+    const auto frames = app.GetStage().FrameCount();
+    EXPECT_EQ(RunCommands(app, *commands, "days.txt", errors), 0);
+    EXPECT_EQ(app.GetStage().FrameCount(), frames + 2) << "a frame after each move";
+    const auto game_time = std::chrono::nanoseconds{app.GetStage().TimeNs()};
+    EXPECT_EQ(clock.UtcNow(),
+              start + std::chrono::hours{24} - std::chrono::milliseconds{500} + game_time);
+}
+
 TEST(WindowedApp, FollowsTheWindowSizeOnTheDummyDriver) {
     App app(AppOptions{});
     std::string error;

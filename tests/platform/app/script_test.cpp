@@ -13,10 +13,10 @@ TEST(Script, ParsesEveryCommandWithNamesThatHoldSpaces) {
     const auto commands = ParseScript(
         "# a comment\n\nwait 1.5\nframes 3\ntap -10 20.5\ntap-name Spin Button\n"
         "tap-sprite Images/bt_spin\nhold Spin Button 1.5\ndrag 0 0 -200 0 0.5\nkey F11\r\n"
-        "background\nforeground\nscreenshot out.png\ndump tree.json",
+        "background\nforeground\nscreenshot out.png\ndump tree.json\nadvance-clock -86400",
         "walk.txt", error);
     ASSERT_TRUE(commands) << error;
-    ASSERT_EQ(commands->size(), 12u);
+    ASSERT_EQ(commands->size(), 13u);
     const ScriptCommand& hold = (*commands)[5];
     EXPECT_EQ(hold.kind, ScriptCommand::Kind::HOLD);
     EXPECT_EQ(hold.text, "Spin Button");
@@ -24,6 +24,8 @@ TEST(Script, ParsesEveryCommandWithNamesThatHoldSpaces) {
     EXPECT_EQ(hold.line, 8);
     EXPECT_EQ((*commands)[2].numbers, (std::vector<double>{-10, 20.5}));
     EXPECT_EQ((*commands)[7].text, "F11") << "a Windows line end is not part of the key";
+    EXPECT_EQ((*commands)[12].kind, ScriptCommand::Kind::ADVANCE_CLOCK);
+    EXPECT_EQ((*commands)[12].numbers, (std::vector<double>{-86400}));
 
     const auto waiting = ParseScript("wait-for Download label 10", "walk.txt", error);
     ASSERT_TRUE(waiting) << error;
@@ -51,6 +53,9 @@ TEST(Script, AnErrorNamesTheFileAndLine) {
              Case{"tap-name", "s.txt:1: expected: tap-name NAME"},
              Case{"key NoSuchKey", "s.txt:1: unknown key \"NoSuchKey\""},
              Case{"background now", "s.txt:1: expected: background"},
+             Case{"advance-clock", "s.txt:1: expected: advance-clock SECONDS"},
+             Case{"advance-clock 1e9", "s.txt:1: SECONDS must be within ten years"},
+             Case{"advance-clock inf", "s.txt:1: not a number: \"inf\""},
              Case{"wait-for Banner", "s.txt:1: expected: wait-for NAME SECONDS"},
              Case{"wait-for Banner -2", "s.txt:1: SECONDS must be 0 to 86400"},
          }) {

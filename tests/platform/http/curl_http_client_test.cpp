@@ -4,6 +4,7 @@
 #include <memory>
 #include <thread>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "tests/support/loopback_server.hpp"
@@ -57,7 +58,9 @@ TEST_F(CurlHttpClientTest, TextAndPictureBodiesComeBackWhole) {
     EXPECT_EQ(answer.Text(), "https://promo.example/a.png|https://kestrune.example/");
     EXPECT_TRUE(image.is_ok) << image.error;
     EXPECT_EQ(image.Text(), picture);
-    EXPECT_EQ(server.Requests().front(), "/cross/?title=kestrune&lang=en");
+    // Both ran at once, in either order; the query went as it was written.
+    EXPECT_THAT(server.Requests(),
+                ::testing::UnorderedElementsAre("/cross/?title=kestrune&lang=en", "/cross/a.png"));
 }
 
 TEST_F(CurlHttpClientTest, AnswersThatAreNotAWholeSuccessFail) {

@@ -205,13 +205,47 @@ TEST_F(SecurePrefsTest, AKeyFileThatIsNotAFileIsSetAsideWithoutWaitingOnIt) {
     EXPECT_EQ(ReadInstallKey(folder / "prefs.key").status, InstallKeyRead::Status::Good);
 }
 
-TEST_F(SecurePrefsTest, AStoreThatCannotOpenReadsDefaultsAndRefusesWrites) {
+// Counters kept only in the store ("SpinCount", "Day", ...) must go on counting for the rest of
+// the run even when nothing reaches the disk; otherwise every read would start them over.
+TEST_F(SecurePrefsTest, AStoreThatCannotOpenKeepsWhatIsWrittenForTheRun) {
     SecurePrefs prefs(folder / "no" / "such" / "folder", {});
     EXPECT_FALSE(prefs.IsOpen());
     EXPECT_FALSE(prefs.OpenError().empty());
-    EXPECT_FALSE(prefs.SetLong("Credit", 5));
     EXPECT_EQ(prefs.GetLong("Credit", 2500), 2500);
-    SecurePrefs::Batch batch(prefs);  // harmless too
+
+    EXPECT_FALSE(prefs.SetLong("Credit", 5)) << "the value did not reach the disk";
+    EXPECT_EQ(prefs.GetLong("Credit", 2500), 5);
+    for (int spin = 1; spin <= 3; ++spin) {
+        prefs.SetInt("SpinCount", prefs.GetInt("SpinCount", 0) + 1);
+        prefs.SetLong("WinAll", prefs.GetLong("WinAll", 0) + 100);
+    }
+    EXPECT_EQ(prefs.GetInt("SpinCount", 0), 3);
+    EXPECT_EQ(prefs.GetLong("WinAll", 0), 300);
+    prefs.SetString("daily", "2026-12-24 00:00:00");
+    EXPECT_EQ(prefs.GetString("daily", ""), "2026-12-24 00:00:00");
+    // Each form reads back as it was written, and as nothing else.
+    prefs.SetInt("Day", 4);
+    EXPECT_EQ(prefs.GetString("Day", "none"), "none");
+    EXPECT_EQ(prefs.GetInt("Day", 0), 4);
+    ASSERT_TRUE(prefs.Find("Day"));
+    EXPECT_EQ(prefs.Find("Day")->form, PlainValue::Form::Int32);
+    {
+        SecurePrefs::Batch batch(prefs);
+        prefs.SetInt("BetIndex", 2);
+    }
+    EXPECT_EQ(prefs.GetInt("BetIndex", 0), 2);
+    EXPECT_TRUE(std::filesystem::exists(folder.Path())) << "nothing was made in its place";
+}
+
+TEST_F(SecurePrefsTest, AReadOnlyStoreReadsBackItsRefusedWritesButLeavesTheFileAlone) {
+    Open()->SetInt("OpenCount", 1);
+    {
+        auto prefs = Open(SecurePrefs::Mode::ReadOnly);
+        ASSERT_TRUE(prefs->IsOpen());
+        EXPECT_FALSE(prefs->SetInt("OpenCount", 2));
+        EXPECT_EQ(prefs->GetInt("OpenCount", 0), 2);
+    }
+    EXPECT_EQ(Open()->GetInt("OpenCount", 0), 1);
 }
 
 TEST_F(SecurePrefsTest, FilesAreForTheUserOnly) {

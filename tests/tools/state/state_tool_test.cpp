@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <sys/wait.h>
 
+#include "platform/notifications/desktop_notifications.hpp"
 #include "session/state/player_wallet.hpp"
 #include "session/state/stored_keys.hpp"
 #include "tests/support/temp_folder.hpp"
@@ -82,6 +83,57 @@ TEST_F(StateToolTest, WriteRecordWritesAFileTheGameLoads) {
     // Leading zeros are decimal, not octal.
     ASSERT_EQ(Tool("write-record " + path.string() + " --credit 010 --vip 007").status, 0);
     EXPECT_EQ(ReadRecordFile(path).data, (PlayerData{10, 7}));
+}
+
+TEST_F(StateToolTest, ShowListsTheScheduledRemindersAsTheGameLeftThem) {
+    using namespace std::chrono;
+    {
+        VirtualWallClock clock(sys_days{year{2026} / 12 / 23} + hours{9}, hours{1});
+        DesktopNotifications service(folder.Path(), clock,
+                                     std::make_unique<NoDesktopNotifier>("headless run"), {});
+        service.RegisterChannel({.id = "default_channel",
+                                 .name = "Default Channel",
+                                 .description = "Generic notifications",
+                                 .importance = NotificationImportance::Default});
+        const Notification in_three_days{.title = "⏰Time to enjoy 🍒KESTRUNE!!!",
+                                         .body = "🎰Tap to Play!",
+                                         .small_icon = "icon_0",
+                                         .large_icon = "icon_1",
+                                         .fire_time = local_days{year{2026} / 12 / 26} + hours{10}};
+        service.Schedule(24, in_three_days, "default_channel");
+        auto now = in_three_days;
+        now.fire_time = local_days{year{2026} / 12 / 23} + hours{10};
+        service.Schedule(1, now, "default_channel");
+        service.Deliver();
+    }
+    const auto before = folder.Names();
+    const auto run = Tool("show --json --data-dir " + folder.Path().string());
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto json = nlohmann::json::parse(run.out)["notifications"];
+    EXPECT_EQ(json["file"], "good");
+    EXPECT_EQ(json["channels"][0]["id"], "default_channel");
+    ASSERT_EQ(json["scheduled"].size(), 2u);
+    EXPECT_EQ(json["scheduled"][0]["id"], 24);
+    EXPECT_EQ(json["scheduled"][0]["fire_time"], "2026-12-26 10:00:00");
+    EXPECT_EQ(json["scheduled"][0]["status"], "scheduled");
+    EXPECT_EQ(json["scheduled"][0]["title"], "⏰Time to enjoy 🍒KESTRUNE!!!");
+    EXPECT_EQ(json["scheduled"][1]["status"], "delivered");
+    EXPECT_EQ(json["scheduled"][1]["delivery"], "not shown: headless run");
+    EXPECT_EQ(folder.Names(), before);
+
+    const auto text = Tool("show --data-dir " + folder.Path().string());
+    EXPECT_NE(text.out.find("notifications (notifications.json: good):\n  24 scheduled "
+                            "2026-12-26 10:00:00 [default_channel] ⏰Time to enjoy 🍒KESTRUNE!!! / "
+                            "🎰Tap to Play!\n"),
+              std::string::npos)
+        << text.out;
+
+    // A damaged file is named as such; the rest of the state still shows.
+    testing::WriteBytes(folder / "notifications.json", {'{'});
+    const auto damaged = Tool("show --json --data-dir " + folder.Path().string());
+    ASSERT_EQ(damaged.status, 0) << damaged.err;
+    EXPECT_EQ(nlohmann::json::parse(damaged.out)["notifications"]["file"],
+              "damaged: not a JSON object");
 }
 
 TEST_F(StateToolTest, BadInputIsOneLineAndStatusTwo) {

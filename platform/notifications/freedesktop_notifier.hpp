@@ -1,0 +1,46 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/notifications/desktop_notifier.hpp"
+
+struct _GCancellable;
+struct _GDBusConnection;
+
+namespace kestrune {
+
+// The desktop's notification service over the D-Bus session bus (the freedesktop.org
+// notification interface). It connects when it first has something to show, and again after
+// the bus went away. A session bus is taken only from DBUS_SESSION_BUS_ADDRESS or the user's
+// runtime folder, never started for the game. Every call gives up after a few seconds, or at
+// once on Interrupt; a failure is an answer, never a wait or a crash.
+class FreedesktopNotifier final : public DesktopNotifier {
+  public:
+    // `app_name` names the game in the desktop's list; `app_id` is its desktop entry and icon.
+    FreedesktopNotifier(std::string app_name, std::string app_id);
+    ~FreedesktopNotifier() override;
+    FreedesktopNotifier(const FreedesktopNotifier&) = delete;
+    FreedesktopNotifier& operator=(const FreedesktopNotifier&) = delete;
+
+    DesktopAnswer Show(const DesktopMessage& message) override;
+    void Withdraw(uint32_t desktop_id) override;
+    void Interrupt() override;
+
+    // The address of the session bus as this process finds it; nothing when there is none.
+    static std::optional<std::string> SessionBusAddress();
+
+  private:
+    // Connected, or why not.
+    std::string Connect();
+    void Disconnect();
+
+    std::string _app_name;
+    std::string _app_id;
+    _GCancellable* _cancellable;
+    _GDBusConnection* _bus = nullptr;
+    bool _has_capabilities = false;  // asked the desktop what it can do
+    bool _has_body_markup = false;   // the desktop reads bodies as markup: escape them
+};
+
+}  // namespace kestrune

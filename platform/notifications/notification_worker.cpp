@@ -1,0 +1,109 @@
+#include "platform/notifications/notification_worker.hpp"
+
+#include <span>
+
+#include "platform/storage/durable_file.hpp"
+
+namespace kestrune {
+
+NotificationWorker::NotificationWorker(std::unique_ptr<DesktopNotifier> notifier,
+                                       std::filesystem::path file)
+    : _notifier(std::move(notifier)), _file(std::move(file)), _thread([this] { Run(); }) {}
+
+NotificationWorker::~NotificationWorker() {
+    Interrupt();
+    {
+        std::lock_guard lock(_mutex);
+        _is_stopping = true;
+    }
+    _wake.notify_all();
+    _thread.join();
+}
+
+void NotificationWorker::Interrupt() {
+    _notifier->Interrupt();
+}
+
+void NotificationWorker::Show(int32_t id, uint64_t serial, DesktopMessage message) {
+    {
+        std::lock_guard lock(_mutex);
+        _jobs.push_back({Job::Kind::Show, id, serial, std::move(message)});
+    }
+    _wake.notify_all();
+}
+
+void NotificationWorker::Withdraw(int32_t id) {
+    {
+        std::lock_guard lock(_mutex);
+        _jobs.push_back({Job::Kind::Withdraw, id, 0, {}});
+    }
+    _wake.notify_all();
+}
+
+void NotificationWorker::Save(std::string contents) {
+    {
+        std::lock_guard lock(_mutex);
+        _save = std::move(contents);
+    }
+    _wake.notify_all();
+}
+
+std::vector<NotificationWorker::Answer> NotificationWorker::TakeAnswers() {
+    std::lock_guard lock(_mutex);
+    return std::exchange(_answers, {});
+}
+
+void NotificationWorker::WaitIdle() {
+    std::unique_lock lock(_mutex);
+    _idle.wait(lock, [this] { return _jobs.empty() && !_save && !_is_busy; });
+}
+
+void NotificationWorker::Run() {
+    std::unique_lock lock(_mutex);
+    while (true) {
+        _wake.wait(lock, [this] { return _is_stopping || _save || !_jobs.empty(); });
+        // A save goes first, and is still made when stopping: the schedule must not be lost.
+        if (_save) {
+            const std::string contents = std::move(*_save);
+            _save.reset();
+            _is_busy = true;
+            lock.unlock();
+            const auto* bytes = reinterpret_cast<const uint8_t*>(contents.data());
+            std::string error = WriteFileAtomically(_file, std::span(bytes, contents.size()));
+            lock.lock();
+            _is_busy = false;
+            if (!error.empty()) {
+                _answers.push_back({Answer::Kind::Saved, 0, 0, std::move(error)});
+            }
+        } else if (!_jobs.empty()) {
+            Job job = std::move(_jobs.front());
+            _jobs.pop_front();
+            _is_busy = true;
+            lock.unlock();
+            RunJob(job);
+            lock.lock();
+            _is_busy = false;
+        } else {
+            break;  // stopping, with nothing left to do
+        }
+        if (_jobs.empty() && !_save) _idle.notify_all();
+    }
+    _idle.notify_all();
+}
+
+void NotificationWorker::RunJob(Job& job) {
+    const auto shown = _shown.find(job.id);
+    if (job.kind == Job::Kind::Withdraw) {
+        if (shown == _shown.end()) return;
+        _notifier->Withdraw(shown->second);
+        _shown.erase(shown);
+        return;
+    }
+    job.message.replaces = shown == _shown.end() ? 0 : shown->second;
+    const DesktopAnswer answer = _notifier->Show(job.message);
+    if (answer.error.empty()) _shown[job.id] = answer.desktop_id;
+    std::lock_guard lock(_mutex);
+    _answers.push_back({Answer::Kind::Shown, job.id, job.serial, answer.error});
+}
+
+}  // namespace kestrune

@@ -1,0 +1,53 @@
+// The controller's reminders: the channel, the whole set sent again at each start and each
+// going to background, one reminder by delay or by date, and the permission request.
+#include "platform/core/sequence.hpp"
+#include "platform/notifications/notification_service.hpp"
+#include "platform/system/wall_clock.hpp"
+#include "session/game.hpp"
+#include "session/notifications/fire_times.hpp"
+#include "session/notifications/reminder_set.hpp"
+
+namespace kestrune {
+
+void Game::RegisterNotificationChannel() {
+    if (_notifications != nullptr) _notifications->RegisterChannel(ReminderChannel());
+}
+
+void Game::SendNotifications() {
+    for (const Reminder& reminder : ReminderSet(hourly, daily, _clock.UtcNow())) {
+        if (reminder.delay_seconds) {
+            SendNotification(reminder.id, *reminder.delay_seconds, reminder.title, reminder.body);
+        } else {
+            SendNotification(reminder.id, std::string_view(reminder.date), reminder.title,
+                             reminder.body);
+        }
+    }
+}
+
+void Game::SendNotification(int32_t id, int64_t delaySecond, std::string_view title,
+                            std::string_view message) {
+    if (_notifications == nullptr) return;
+    const NotificationStatus before = WithdrawIfDelivered(*_notifications, id);
+    const LocalMoment fire = RelativeFireTime(_clock.LocalNow(), delaySecond);
+    Post(*_notifications, id, before, MakeReminder(title, message, fire));
+}
+
+void Game::SendNotification(int32_t id, std::string_view fireDate, std::string_view title,
+                            std::string_view message) {
+    if (_notifications == nullptr) return;
+    const NotificationStatus before = WithdrawIfDelivered(*_notifications, id);
+    const int32_t hour = Random().Range(HOLIDAY_FIRST_HOUR, HOLIDAY_HOUR_END);
+    const auto fire = DatedFireTime(fireDate, _clock.LocalNow(), hour);
+    if (!fire) return;
+    Post(*_notifications, id, before, MakeReminder(title, message, *fire));
+}
+
+Sequence Game::RequestNotificationPermission() {
+    if (_notifications == nullptr) co_return;
+    const auto request = _notifications->RequestPermission();
+    // The answer is not used: the reminders are sent either way, and the system decides.
+    while (request->Status() == PermissionStatus::Pending)
+        co_await WaitFrames(1);
+}
+
+}  // namespace kestrune

@@ -1,0 +1,175 @@
+#include <deque>
+#include <map>
+
+#include <gtest/gtest.h>
+
+#include "platform/app/headless_app.hpp"
+#include "platform/core/element.hpp"
+#include "platform/core/stage.hpp"
+#include "platform/notifications/desktop_notifications.hpp"
+#include "platform/storage/secure_prefs.hpp"
+#include "platform/system/utc_text.hpp"
+#include "session/game.hpp"
+#include "tests/support/temp_folder.hpp"
+
+namespace kestrune {
+namespace {
+
+using namespace std::chrono;
+using namespace std::chrono_literals;
+
+// Hands out the hours it is given, in order, and remembers each range asked for.
+class ScriptedRandom final : public GameRandom {
+  public:
+    int32_t Range(int32_t a, int32_t b) override {
+        ranges.emplace_back(a, b);
+        if (values.empty()) return a;
+        const int32_t v = values.front();
+        values.pop_front();
+        return v;
+    }
+    float Real(float a, float /*b*/) override { return a; }
+
+    std::deque<int32_t> values;
+    std::vector<std::pair<int32_t, int32_t>> ranges;
+};
+
+sys_seconds Utc(int y, unsigned m, unsigned d, int hh = 0, int mm = 0) {
+    return sys_days{year{y} / m / d} + hours{hh} + minutes{mm};
+}
+
+// A controller on a headless stage with a player's folder, a clock at 10:00 local (UTC+1) on
+// 23 December 2026, scripted hours and the desktop notification service of a headless run.
+class GameNotificationsTest : public ::testing::Test {
+  protected:
+    GameNotificationsTest()
+        : prefs(folder.Path(), LogSink{}),
+          service(folder.Path(), clock, std::make_unique<NoDesktopNotifier>("headless run"),
+                  LogSink{}),
+          game(app.GetStage().Root().AddComponent<Game>(GameContext{.app = app.GetApp(),
+                                                                    .prefs = prefs,
+                                                                    .data_folder = folder.Path(),
+                                                                    .random = random,
+                                                                    .clock = clock,
+                                                                    .notifications = &service})) {}
+
+    // Every id the service holds, with its fire time and status.
+    std::map<int32_t, std::string> Fires() const {
+        std::map<int32_t, std::string> fires;
+        for (const auto& n : service.Current().notifications) {
+            fires[n.id] = FormatLocal(n.notification.fire_time) +
+                          (n.status == NotificationStatus::Delivered ? " delivered" : "");
+        }
+        return fires;
+    }
+
+    testing::TempFolder folder;
+    HeadlessApp app;
+    VirtualWallClock clock{Utc(2026, 12, 23, 9), hours{1}};
+    ScriptedRandom random;
+    SecurePrefs prefs;
+    DesktopNotifications service;
+    Game& game;
+};
+
+TEST_F(GameNotificationsTest, TheChannelIsRegisteredWhenTheControllerIsMade) {
+    ASSERT_EQ(service.Current().channels.size(), 1u);
+    const NotificationChannel& channel = service.Current().channels[0];
+    EXPECT_EQ(channel.id, "default_channel");
+    EXPECT_EQ(channel.name, "Default Channel");
+    EXPECT_EQ(channel.description, "Generic notifications");
+    EXPECT_EQ(channel.importance, NotificationImportance::Default);
+}
+
+TEST_F(GameNotificationsTest, LeavingAtTenWithTheHourlyReadyAndTheDailyCollected) {
+    // Id 1 was scheduled at an earlier leave; the hourly bonus has been ready since 8:00 UTC.
+    game.SendNotification(1, 600, "FREE CREDITS🎁 ready on 🍒KESTRUNE!", "🎰Tap to Play!");
+    const ScheduledNotification before = *service.Current().Find(1);
+    game.hourly = Utc(2026, 12, 23, 8);
+    game.daily = Utc(2026, 12, 24);  // collected today
+    random.values = {12, 13, 14, 15, 16, 17, 18, 19, 20, 12, 13, 14, 15};
+    random.ranges.clear();
+    game.OnBackground();
+
+    EXPECT_EQ(*service.Current().Find(1), before) << "a ready bonus leaves its id alone";
+    const std::map<int32_t, std::string> expected = {
+        {1, "2026-12-23 10:10:00"},
+        {2, "2026-12-24 01:00:00"},  // the next 00:00 UTC, in local
+                                     // time
+        {24, "2026-12-26 10:00:00"},
+        {3, "2026-12-26 10:00:00"},
+        {4, "2026-12-30 10:00:00"},
+        {5, "2027-01-08 01:00:00"},
+        {6, "2027-01-22 10:00:00"},
+        {7, "2027-02-21 10:00:00"},
+        {8, "2027-03-23 10:00:00"},
+        {101, "2027-01-01 12:00:00"},
+        {102, "2027-02-14 13:00:00"},
+        {103, "2027-03-17 14:00:00"},
+        {104, "2027-07-04 15:00:00"},
+        {105, "2027-10-31 16:00:00"},
+        {106, "2026-12-24 17:00:00"},
+        {107, "2026-12-25 18:00:00"},
+        // 235 and 241 to 245 lie in the past: never scheduled again
+    };
+    EXPECT_EQ(Fires(), expected);
+    // One hour drawn from 12 to 20 for each dated reminder, the past ones included.
+    EXPECT_EQ(random.ranges, (std::vector<std::pair<int32_t, int32_t>>(13, {12, 21})));
+
+    // At the next leave the holidays keep their dates and take new hours.
+    random.values = {20, 20, 20, 20, 20, 20, 20, 20};
+    game.OnBackground();
+    EXPECT_EQ(Fires().at(106), "2026-12-24 20:00:00");
+    EXPECT_EQ(Fires().at(101), "2027-01-01 20:00:00");
+}
+
+TEST_F(GameNotificationsTest, ComingBackAfterTwoDaysMovesTheComeBackReminders) {
+    game.hourly = Utc(2026, 12, 23, 8);
+    game.daily = Utc(2026, 12, 23);
+    game.OnBackground();
+    EXPECT_EQ(Fires().at(24), "2026-12-26 10:00:00");
+    clock.Advance(days{2} + 3h);
+    game.OnForeground();
+    game.OnBackground();
+    EXPECT_EQ(Fires().at(24), "2026-12-28 13:00:00");
+    EXPECT_EQ(Fires().at(3), "2026-12-28 13:00:00");
+    EXPECT_EQ(service.Current().notifications.size(), Fires().size()) << "each id once";
+}
+
+TEST_F(GameNotificationsTest, ADeliveredReminderIsWithdrawnAndScheduledAnew) {
+    game.hourly = Utc(2026, 12, 23, 9, 10);
+    game.daily = Utc(2026, 12, 24);
+    game.SendNotifications();
+    EXPECT_EQ(Fires().at(1), "2026-12-23 10:10:00");
+
+    // The player stays away over Christmas: the reminders of those days fall due.
+    clock.Advance(days{3});
+    service.Deliver();
+    service.Settle();
+    EXPECT_EQ(service.Status(24), NotificationStatus::Delivered);
+    EXPECT_EQ(service.Status(106), NotificationStatus::Delivered);
+    EXPECT_EQ(service.Current().Find(24)->delivery, "not shown: headless run");
+
+    // Back on 26 December; the hourly bonus is ready, so id 1 stays as it was, delivered.
+    random.values = {12, 12, 12, 12, 12, 15};  // 101 to 106
+    game.OnBackground();
+    EXPECT_EQ(Fires().at(1), "2026-12-23 10:10:00 delivered");
+    EXPECT_EQ(Fires().at(24), "2026-12-29 10:00:00");
+    EXPECT_EQ(service.Status(24), NotificationStatus::Scheduled);
+    EXPECT_EQ(service.Current().Find(24)->delivery, "");
+    // A yearly greeting whose day has gone by is next year's.
+    EXPECT_EQ(Fires().at(106), "2027-12-24 15:00:00");
+}
+
+TEST_F(GameNotificationsTest, ThePermissionRequestEndsAtOnceAndTheFirstFrameSchedules) {
+    const SequenceId request = app.GetStage().StartSequence(game.RequestNotificationPermission());
+    EXPECT_FALSE(app.GetStage().Sequences().IsRunning(request));
+
+    app.Frames(1);  // the first-frame sequence, on a first start
+    EXPECT_EQ(service.Status(1), NotificationStatus::Scheduled) << "hourly due in ten minutes";
+    EXPECT_EQ(service.Status(2), NotificationStatus::Unknown) << "the daily bonus is due now";
+    EXPECT_EQ(Fires().at(1), "2026-12-23 10:10:00");
+}
+
+}  // namespace
+}  // namespace kestrune
