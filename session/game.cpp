@@ -42,6 +42,7 @@ GameSounds LoadSounds(Audio* audio) {
 Game::Game(Element& root, GameContext context)
     : Component(root),
       wallet(context.prefs, context.data_folder),
+      _cross_promotion(std::move(context.cross_promotion)),
       _app(context.app),
       _prefs(context.prefs),
       _random(context.random),

@@ -16,10 +16,12 @@
 #include "platform/core/ref.hpp"
 #include "platform/core/sequence.hpp"
 #include "platform/core/vec2.hpp"
+#include "platform/resources/sprite.hpp"
 #include "play/reel/reel_listener.hpp"
 #include "screens/ad_cadence.hpp"
 #include "screens/element_factory.hpp"
 #include "screens/popups.hpp"
+#include "services/cross_promotion/cross_promotion_context.hpp"
 #include "session/economy/economy_tables.hpp"
 #include "session/game_random.hpp"
 #include "session/lobby/lobby_layout.hpp"
@@ -60,6 +62,7 @@ struct GameContext {
     WallClock& clock;                   // UTC and local now
     // Where reminders are scheduled; none (tools, tests of other parts) schedules nothing.
     NotificationService* notifications = nullptr;
+    CrossPromotionContext cross_promotion{};  // web requests, the picture cache, the browser
 };
 
 // The sound clips of the scene, loaded by name when the controller is made; a clip that is
@@ -289,13 +292,25 @@ class Game final : public Component, public ReelListener {
     // After a paid spin: the total won to the leaderboard and each special win kind of every
     // reel set to its achievement, when the player is signed in.
     void ReportSpinResult(int64_t win_all);
+    // The cross-promotion banner (services/cross_promotion/): ask the server, then show its
+    // picture from the cache or download it first. A picture that arrives while one is on
+    // screen is only kept. Nothing happens without a server.
     Sequence WWWBannerInfo();
+    Sequence WWWBannerImage(std::string imageUrl);
+    void ShowBanner(SpritePtr texture);
+    // The store links: the game's rating page and the maker's page, in the browser.
     void OnReview();
     void OnCompany();
 
     std::string bannerLink;
     bool isBanner = false;
 
+  private:
+    // -- cross-promotion internals
+    void OpenWebPage(std::string_view url);  // https pages only; none without a browser
+    CrossPromotionContext _cross_promotion;
+
+  public:
     // ---- what every part of the controller builds with ---------------------------------
     App& GetApp() const { return _app; }
     SecurePrefs& Prefs() const { return _prefs; }

@@ -139,17 +139,4 @@ void Game::ReportSpinResult(int64_t /*win_all*/) {
     unbuilt_calls.push_back("ReportSpinResult");
 }
 
-Sequence Game::WWWBannerInfo() {
-    unbuilt_calls.push_back("WWWBannerInfo");
-    co_return;
-}
-
-void Game::OnReview() {
-    unbuilt_calls.push_back("OnReview");
-}
-
-void Game::OnCompany() {
-    unbuilt_calls.push_back("OnCompany");
-}
-
 }  // namespace kestrune

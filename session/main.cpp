@@ -10,8 +10,10 @@
 #include "platform/app/app.hpp"
 #include "platform/app/headless_app.hpp"
 #include "platform/app/script.hpp"
+#include "platform/browser/url_opener.hpp"
 #include "platform/core/element.hpp"
 #include "platform/core/stage.hpp"
+#include "platform/http/curl_http_client.hpp"
 #include "platform/notifications/desktop_notifications.hpp"
 #include "platform/notifications/freedesktop_notifier.hpp"
 #include "platform/notifications/notification_delivery.hpp"
@@ -21,6 +23,8 @@
 #include "platform/system/command_line.hpp"
 #include "platform/system/wall_clock.hpp"
 #include "play/showcase/showcase.hpp"  // showcase modes: --gallery, --reels THEME
+#include "services/cross_promotion/banner_cache.hpp"
+#include "services/cross_promotion/cross_promotion_settings.hpp"
 #include "session/game.hpp"
 #include "session/game_random.hpp"
 #include "session/lobby/lobby_keys.hpp"
@@ -36,23 +40,34 @@ std::unique_ptr<DesktopNotifier> MakeNotifier(const AppOptions& options) {
 
 // What the controller is made from in a real run: the player's folder and store, a generator
 // seeded from --seed or the operating system, the wall clock (the system's, or one set by
-// --now and --utc-offset, which headless runs with game time) and the reminders' service.
-// Lives as long as the app.
+// --now and --utc-offset, which headless runs with game time), the reminders' service, and the
+// web: requests, the picture cache and the browser (which only records pages in a headless
+// run). Outlives the app, so the requests still running when the game closes are cancelled by
+// the client's end.
 struct PlayerSession {
-    PlayerSession(App& app, const AppOptions& options, const ClockOptions& clock_options)
+    PlayerSession(App& app, const AppOptions& options, const ClockOptions& clock_options,
+                  const CrossPromotionSettings& promotion)
         : folder(ResolveDataFolder(options.data_dir)),
           prefs(folder.path),
           random(options.seed ? Xoshiro256(*options.seed) : Xoshiro256::FromOs()),
           clock(MakeWallClock(
               clock_options, options.is_headless,
               [&stage = app.GetStage()] { return std::chrono::nanoseconds{stage.TimeNs()}; })),
-          notifications(folder.path, *clock, MakeNotifier(options)) {}
+          notifications(folder.path, *clock, MakeNotifier(options)),
+          browser(options.is_headless ? std::unique_ptr<UrlOpener>(new RecordingUrlOpener)
+                                      : std::unique_ptr<UrlOpener>(new SystemUrlOpener)),
+          cross_promotion(
+              MakeCrossPromotionContext(promotion, &http, browser.get(),
+                                        ChooseCacheFolder(CacheFolderSourcesFromEnvironment()))) {}
 
     DataFolder folder;
     SecurePrefs prefs;
     SeededRandom random;
     std::unique_ptr<WallClock> clock;
     DesktopNotifications notifications;
+    CurlHttpClient http;
+    std::unique_ptr<UrlOpener> browser;
+    CrossPromotionContext cross_promotion;
 };
 
 Game& StartController(App& app, PlayerSession& player) {
@@ -62,7 +77,8 @@ Game& StartController(App& app, PlayerSession& player) {
                                                      .data_folder = player.folder.path,
                                                      .random = player.random,
                                                      .clock = *player.clock,
-                                                     .notifications = &player.notifications});
+                                                     .notifications = &player.notifications,
+                                                     .cross_promotion = player.cross_promotion});
     root.AddComponent<NotificationDelivery>(player.notifications);
     app.on_background = [&game] { game.OnBackground(); };
     app.on_foreground = [&game] { game.OnForeground(); };
@@ -84,6 +100,9 @@ int main(int argc, char** argv) {
     AddAppOptions(cli, options);
     ClockOptions clock_options;
     AddClockOptions(cli, clock_options);
+    // The cross-promotion server and the store links' pages: --promo-server and the others.
+    CrossPromotionSettings promotion;
+    AddCrossPromotionOptions(cli, promotion);
 
     // ---- modes: each mode adds its flag here ----
     // Showcase modes for art and layout review: --gallery, --reels THEME.
@@ -104,7 +123,7 @@ int main(int argc, char** argv) {
         // ---- mode dispatch: a mode that was asked for builds its scene and returns ----
         if (showcase.IsRequested() && StartShowcase(app, showcase)) return;
         // ---- end of mode dispatch ----
-        player = std::make_unique<PlayerSession>(app, options, clock_options);
+        player = std::make_unique<PlayerSession>(app, options, clock_options, promotion);
         if (!player->folder.error.empty()) {
             throw std::runtime_error("player folder: " + player->folder.error);
         }

@@ -1,7 +1,10 @@
 #include "platform/app/headless_app.hpp"
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <stdexcept>
+#include <thread>
 
 #include "platform/app/tree_dump.hpp"
 #include "platform/core/graphic.hpp"
@@ -42,6 +45,17 @@ void HeadlessApp::Wait(double seconds) {
         GetStage().TimeNs() + static_cast<std::int64_t>(std::llround(bounded * 1e9));
     while (GetStage().TimeNs() < until)
         _app.Frame();
+}
+
+bool HeadlessApp::WaitFor(std::string_view name, double real_seconds) {
+    const auto give_up = std::chrono::steady_clock::now() +
+                         std::chrono::duration<double>(std::clamp(real_seconds, 0.0, 86400.0));
+    while (FindTopMost(name) == nullptr) {
+        if (std::chrono::steady_clock::now() >= give_up) return false;
+        _app.Frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
 }
 
 void HeadlessApp::Press(Vec2 at) {

@@ -33,6 +33,10 @@ class HeadlessApp {
     void Frames(int count);
     // Runs frames until at least `seconds` more game time has passed (1/60 s each).
     void Wait(double seconds);
+    // Runs frames until an active element of that name exists, for at most `real_seconds` of
+    // the computer's time: for what work on other threads brings in (a download), which takes
+    // real time however fast the virtual clock runs. False when it never came.
+    bool WaitFor(std::string_view name, double real_seconds);
 
     void Tap(Vec2 at);
     // Taps the centre of the top-most active element of that name; false when there is none.

@@ -47,6 +47,7 @@ constexpr Syntax SYNTAX[] = {
     {"advance-clock", ScriptCommand::Kind::ADVANCE_CLOCK, 1, false, "advance-clock SECONDS"},
     {"screenshot", ScriptCommand::Kind::SCREENSHOT, 0, true, "screenshot FILE.png"},
     {"dump", ScriptCommand::Kind::DUMP, 0, true, "dump FILE.json"},
+    {"wait-for", ScriptCommand::Kind::WAIT_FOR, 1, true, "wait-for NAME SECONDS"},
 };
 
 std::vector<std::string_view> Words(std::string_view line) {
@@ -77,6 +78,7 @@ std::string CheckNumbers(const ScriptCommand& command) {
     switch (command.kind) {
         case ScriptCommand::Kind::WAIT:
         case ScriptCommand::Kind::HOLD:
+        case ScriptCommand::Kind::WAIT_FOR:
             return n[0] >= 0 && n[0] <= MAX_SECONDS ? "" : "SECONDS must be 0 to 86400";
         case ScriptCommand::Kind::ADVANCE_CLOCK:
             return std::abs(n[0]) <= MAX_CLOCK_SECONDS ? "" : "SECONDS must be within ten years";
@@ -189,6 +191,11 @@ int RunCommands(HeadlessApp& app, const std::vector<ScriptCommand>& commands,
                 break;
             case ScriptCommand::Kind::DRAG:
                 app.Drag(at(0), at(2), n[4]);
+                break;
+            case ScriptCommand::Kind::WAIT_FOR:
+                if (!app.WaitFor(c.text, n[0])) {
+                    failure = "no element named \"" + c.text + "\" came within the time";
+                }
                 break;
             case ScriptCommand::Kind::KEY:
                 app.Key(c.text);

@@ -15,9 +15,11 @@ class HeadlessApp;
 // skipped:
 //   wait SECONDS | frames N | tap X Y | tap-name NAME | tap-sprite PATH | hold NAME SECONDS |
 //   drag X1 Y1 X2 Y2 SECONDS | key KEYNAME | background | foreground |
-//   advance-clock SECONDS | screenshot FILE.png | dump FILE.json
+//   advance-clock SECONDS | screenshot FILE.png | dump FILE.json | wait-for NAME SECONDS
 // Coordinates are design units (origin at the window centre, y up). advance-clock moves the
 // wall clock on at once (a day is 86400; negative sets it back), up to ten years either way.
+// wait-for runs frames until an element of that name shows, for at most SECONDS of real time
+// (a download takes real time).
 struct ScriptCommand {
     enum class Kind {
         WAIT,
@@ -32,7 +34,8 @@ struct ScriptCommand {
         FOREGROUND,
         ADVANCE_CLOCK,
         SCREENSHOT,
-        DUMP
+        DUMP,
+        WAIT_FOR
     };
     Kind kind;
     int line = 0;

@@ -11,6 +11,8 @@ namespace kestrune {
 namespace {
 
 using ::testing::Contains;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
 using ::testing::Not;
 
 struct ReviewAlert : ::testing::Test {
@@ -32,7 +34,7 @@ TEST_F(ReviewAlert, AcceptingStoresTheAnswerAndOpensTheStorePage) {
     ASSERT_TRUE(run.app().TapName("Ok"));  // RATE NOW
     EXPECT_TRUE(run.game().isReview);
     EXPECT_EQ(run.prefs().GetString("isReview1.2.5", ""), "True");
-    EXPECT_THAT(run.Unbuilt(), Contains("OnReview"));
+    EXPECT_THAT(run.OpenedPages(), ElementsAre("https://kestrune.example/rate/"));
     EXPECT_EQ(view.ChildCount(), 0u);
 }
 
@@ -42,7 +44,7 @@ TEST_F(ReviewAlert, RefusingStoresNothingAndMayAskAgain) {
     ASSERT_TRUE(run.app().TapName("Cancel"));  // LATER
     EXPECT_FALSE(run.game().isReview);
     EXPECT_EQ(run.prefs().GetString("isReview1.2.5", ""), "");
-    EXPECT_THAT(run.Unbuilt(), Not(Contains("OnReview")));
+    EXPECT_THAT(run.OpenedPages(), IsEmpty());
     run.game().ShowReviewAlert(view, true);
     EXPECT_EQ(view.ChildCount(), 1u);
 }

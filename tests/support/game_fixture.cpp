@@ -15,6 +15,15 @@ WallClock::TimePoint Day(int days, std::chrono::seconds time_of_day) {
     return sys_days{2026y / December / 23} + std::chrono::days{days} + time_of_day;
 }
 
+HttpRequest OfflineHttpClient::Get(std::string_view url, std::size_t /*max_body_bytes*/) {
+    asked.emplace_back(url);
+    auto exchange = std::make_shared<detail::HttpExchange>();
+    exchange->url = std::string(url);
+    exchange->result.error = "offline";
+    exchange->is_done = true;
+    return HttpRequest(std::move(exchange));
+}
+
 GameRun::GameRun(const std::filesystem::path& folder, WallClock& clock, AppOptions options)
     : _prefs(std::make_unique<SecurePrefs>(folder, LogSink{})),
       _random(Xoshiro256(7)),
@@ -29,7 +38,15 @@ GameRun::GameRun(const std::filesystem::path& folder, WallClock& clock, AppOptio
                     .data_folder = folder,
                     .random = _random,
                     .clock = clock,
-                    .notifications = _notifications.get()});
+                    .notifications = _notifications.get(),
+                    .cross_promotion = {
+                        .http = &_http,
+                        .browser = &_browser,
+                        .cross_url = "https://promo.kestrune.example/cross/?title=kestrune",
+                        .cache_folder = folder / "cache",
+                        .review_url = "https://kestrune.example/rate/",
+                        .company_url = "https://kestrune.example/more-games/",
+                    }});
     app.on_background = [this] { _game->OnBackground(); };
     app.on_foreground = [this] { _game->OnForeground(); };
     _app->Frames(1);

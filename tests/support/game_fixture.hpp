@@ -10,6 +10,8 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/app/headless_app.hpp"
+#include "platform/browser/url_opener.hpp"
+#include "platform/http/http_client.hpp"
 #include "platform/notifications/desktop_notifications.hpp"
 #include "platform/storage/secure_prefs.hpp"
 #include "platform/system/wall_clock.hpp"
@@ -36,9 +38,18 @@ class SetClock final : public WallClock {
 // 2026-12-23 10:00:00 UTC plus `days` days.
 WallClock::TimePoint Day(int days, std::chrono::seconds time_of_day = std::chrono::hours{10});
 
+// A web client that keeps the addresses asked for and answers each at once with a failure, as a
+// machine without a network would.
+class OfflineHttpClient final : public HttpClient {
+  public:
+    HttpRequest Get(std::string_view url, std::size_t max_body_bytes) override;
+    std::vector<std::string> asked;
+};
+
 // One run of the game on a player's folder: the headless app with the baked assets, the
-// store, a seeded generator, the test's clock and the reminders' service of a headless run
-// (kept in the folder, shown nowhere); the controller is made and its first frame runs. A second
+// store, a seeded generator, the test's clock, the reminders' service of a headless run (kept in
+// the folder, shown nowhere) and a cross-promotion server that never answers; the controller is
+// made and its first frame runs. A second
 // run on the same folder is the game started again.
 class GameRun {
   public:
@@ -59,11 +70,16 @@ class GameRun {
     bool CollectDaily();
     // The calls that reached parts not built yet, by name.
     std::vector<std::string> Unbuilt() const;
+    // Cross-promotion requests sent (none answers) and web pages opened, in order.
+    const std::vector<std::string>& BannerRequests() const { return _http.asked; }
+    const std::vector<std::string>& OpenedPages() const { return _browser.Opened(); }
 
   private:
     std::unique_ptr<SecurePrefs> _prefs;  // outlives the controller, which writes to it
     SeededRandom _random;
     std::unique_ptr<DesktopNotifications> _notifications;  // outlives the controller too
+    OfflineHttpClient _http;
+    RecordingUrlOpener _browser;
     std::unique_ptr<HeadlessApp> _app;
     Game* _game = nullptr;
 };

@@ -1,8 +1,11 @@
 #include "platform/app/headless_app.hpp"
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include <SDL_image.h>
 #include <gmock/gmock.h>
@@ -134,6 +137,23 @@ TEST_F(HeadlessTest, HoldPressesForTheGivenGameTime) {
     EXPECT_EQ(timer.held_ns, 1'500'000'000 + 16'666'666) << "90 frames, then the release's frame";
     EXPECT_EQ(spins, 1) << "a hold ends in a click too";
     EXPECT_FALSE(app.Hold("Nobody", 1));
+}
+
+TEST_F(HeadlessTest, WaitForRunsFramesUntilWorkOnAnotherThreadBringsAnElement) {
+    std::atomic<bool> is_downloaded{false};
+    auto arrive = [](std::atomic<bool>& done, Element& layer) -> Sequence {
+        co_await WaitUntil([&done] { return done.load(); });
+        layer.AddChild({.name = "Banner"});
+    };
+    stage.StartSequence(arrive(is_downloaded, main_view));
+    std::thread download([&is_downloaded] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        is_downloaded = true;
+    });
+    EXPECT_TRUE(app.WaitFor("Banner", 20));
+    download.join();
+    EXPECT_NE(app.FindTopMost("Banner"), nullptr);
+    EXPECT_FALSE(app.WaitFor("Nobody", 0.05));
 }
 
 TEST_F(HeadlessTest, TheDumpDescribesEveryElement) {

@@ -26,6 +26,12 @@ TEST(Script, ParsesEveryCommandWithNamesThatHoldSpaces) {
     EXPECT_EQ((*commands)[7].text, "F11") << "a Windows line end is not part of the key";
     EXPECT_EQ((*commands)[12].kind, ScriptCommand::Kind::ADVANCE_CLOCK);
     EXPECT_EQ((*commands)[12].numbers, (std::vector<double>{-86400}));
+
+    const auto waiting = ParseScript("wait-for Download label 10", "walk.txt", error);
+    ASSERT_TRUE(waiting) << error;
+    EXPECT_EQ(waiting->front().kind, ScriptCommand::Kind::WAIT_FOR);
+    EXPECT_EQ(waiting->front().text, "Download label");
+    EXPECT_EQ(waiting->front().numbers, (std::vector<double>{10}));
 }
 
 TEST(Script, AnErrorNamesTheFileAndLine) {
@@ -50,6 +56,8 @@ TEST(Script, AnErrorNamesTheFileAndLine) {
              Case{"advance-clock", "s.txt:1: expected: advance-clock SECONDS"},
              Case{"advance-clock 1e9", "s.txt:1: SECONDS must be within ten years"},
              Case{"advance-clock inf", "s.txt:1: not a number: \"inf\""},
+             Case{"wait-for Banner", "s.txt:1: expected: wait-for NAME SECONDS"},
+             Case{"wait-for Banner -2", "s.txt:1: SECONDS must be 0 to 86400"},
          }) {
         std::string error;
         EXPECT_FALSE(ParseScript(c.script, "s.txt", error)) << c.script;

@@ -19,6 +19,7 @@ namespace {
 
 using namespace std::chrono;
 using ::testing::Contains;
+using ::testing::IsEmpty;
 using ::testing::Not;
 
 class GameStart : public ::testing::Test {
@@ -79,10 +80,10 @@ TEST_F(GameStart, TheFirstStartEverOffersTheDailyBonusAndRunsTheStepsInOrder) {
     }
     ASSERT_GE(reached.size(), 2u) << "the steps not built yet are recorded";
     EXPECT_EQ(reached, expected);
-    EXPECT_THAT(run->Unbuilt(), Not(Contains("WWWBannerInfo"))) << "no banner at a first start";
+    EXPECT_THAT(run->BannerRequests(), IsEmpty()) << "no banner at a first start";
 
     ASSERT_TRUE(run->CollectDaily());
-    EXPECT_THAT(run->Unbuilt(), Not(Contains("WWWBannerInfo"))) << "nor after its collect";
+    EXPECT_THAT(run->BannerRequests(), IsEmpty()) << "nor after its collect";
 }
 
 TEST_F(GameStart, LaterStartsFetchTheBannerUnlessTheDailyBonusIsDue) {
@@ -90,14 +91,14 @@ TEST_F(GameStart, LaterStartsFetchTheBannerUnlessTheDailyBonusIsDue) {
     ASSERT_TRUE(run->CollectDaily());
     Start(testing::Day(0, hours{18}));
     EXPECT_FALSE(run->game().isDailyView);
-    EXPECT_THAT(run->Unbuilt(), Contains("WWWBannerInfo"));
+    EXPECT_THAT(run->BannerRequests(), Not(IsEmpty()));
     EXPECT_EQ(Read(run->prefs(), OpenCountKey()), 2);
 
     Start(testing::Day(1));
     EXPECT_TRUE(run->game().isDailyView);
-    EXPECT_THAT(run->Unbuilt(), Not(Contains("WWWBannerInfo")));
+    EXPECT_THAT(run->BannerRequests(), IsEmpty());
     ASSERT_TRUE(run->CollectDaily());
-    EXPECT_THAT(run->Unbuilt(), Contains("WWWBannerInfo")) << "the banner follows the collect";
+    EXPECT_THAT(run->BannerRequests(), Not(IsEmpty())) << "the banner follows the collect";
 }
 
 TEST_F(GameStart, StoredSwitchesAreTakenAtTheStart) {
@@ -132,12 +133,12 @@ TEST_F(GameStart, ComingBackShowsTheDailyDialogWhenDueOrTheBannerWhenItIsOld) {
     clock.Advance(hours{3});
     app.Foreground();
     EXPECT_EQ(Read(run->prefs(), BannerKey()), floor<seconds>(clock.UtcNow()));
-    EXPECT_THAT(run->Unbuilt(), Not(Contains("WWWBannerInfo")));
+    EXPECT_THAT(run->BannerRequests(), IsEmpty());
 
     app.Background();
     clock.Advance(hours{3});
     app.Foreground();
-    EXPECT_THAT(run->Unbuilt(), Contains("WWWBannerInfo")) << "the banner is over two hours old";
+    EXPECT_THAT(run->BannerRequests(), Not(IsEmpty())) << "the banner is over two hours old";
     EXPECT_FALSE(run->game().isDailyView);
 
     app.Background();
