@@ -144,12 +144,18 @@ TEST_F(DamageTest, PaintingTheDamageGivesTheSamePictureAsAFullRepaint) {
              for (Element* cell : cells)
                  cell->position.y -= 37;
          }},
-        {"a cell swells", [&] { cells[2]->scale = {1.1f, 1.1f}; }},
+        {"a cell swells",
+         [&] {
+             cells[2]->scale = {1.1f, 1.1f};
+         }},
         {"the flash fades in", [&] { flash.color.a = 0.4f; }},
         {"the flash brightens", [&] { flash.color.a = 0.9f; }},
         {"the counter ticks", [&] { text.text = "1,250"; }},
         {"the counter fades", [&] { text.color.a = 0.5f; }},
-        {"the rectangle is recoloured", [&] { plain.color = {0, 1, 1, 0.3f}; }},
+        {"the rectangle is recoloured",
+         [&] {
+             plain.color = {0, 1, 1, 0.3f};
+         }},
         {"the pop-up moves to the back", [&] { popup.GetElement().MoveToBack(); }},
         {"the pop-up comes to the front", [&] { popup.GetElement().MoveToFront(); }},
         {"the flash moves under the pop-up",
@@ -161,13 +167,26 @@ TEST_F(DamageTest, PaintingTheDamageGivesTheSamePictureAsAFullRepaint) {
         {"a cell is destroyed", [&] { cells[3]->Destroy(); }},
         {"the tiled strip grows", [&] { tiled.GetElement().size.x = 120; }},
         {"the turned picture turns", [&] { turned.GetElement().rotation = 75; }},
-        {"the mirrored picture flips back", [&] { mirrored.GetElement().scale = {1, 1}; }},
-        {"the machine is rescaled", [&] { machine.scale = {0.55f, 0.5f}; }},
-        {"the frame changes sprite", [&] { frame.SetSprite(Pattern(24, 24, 9, {4, 4, 4, 4})); }},
+        {"the mirrored picture flips back",
+         [&] {
+             mirrored.GetElement().scale = {1, 1};
+         }},
+        {"the machine is rescaled",
+         [&] {
+             machine.scale = {0.55f, 0.5f};
+         }},
+        {"the frame changes sprite",
+         [&] {
+             frame.SetSprite(Pattern(24, 24, 9, {4, 4, 4, 4}));
+         }},
         {"something half off the screen",
-         [&] { AddImage(root, {WIDTH / 2.0f, 0}, {60, 60}, Pattern(17, 17, 12)); }},
+         [&] {
+             AddImage(root, {WIDTH / 2.0f, 0}, {60, 60}, Pattern(17, 17, 12));
+         }},
         {"a new cell appears in the window",
-         [&] { AddImage(window, {5, 5}, {40, 40}, Pattern(9, 9, 13), {1.05f, 1.05f}); }},
+         [&] {
+             AddImage(window, {5, 5}, {40, 40}, Pattern(9, 9, 13), {1.05f, 1.05f});
+         }},
         {"the pop-up is destroyed", [&] { popup.GetElement().Destroy(); }},
     };
     for (const auto& [name, change] : steps) {
@@ -224,9 +243,7 @@ TEST(DamageRegions, CloseRectanglesMergeAndFarOnesStayApart) {
         {"overlapping", {{10, 10, 20, 20}, {20, 20, 20, 20}}, {{10, 10, 30, 30}}},
         {"a gap smaller than the merge gap", {{0, 0, 10, 10}, {15, 0, 10, 10}}, {{0, 0, 25, 10}}},
         {"far apart", {{0, 0, 10, 10}, {50, 50, 10, 10}}, {{0, 0, 10, 10}, {50, 50, 10, 10}}},
-        {"a bridge joins two",
-         {{0, 0, 10, 10}, {50, 0, 10, 10}, {5, 0, 50, 5}},
-         {{0, 0, 60, 10}}},
+        {"a bridge joins two", {{0, 0, 10, 10}, {50, 0, 10, 10}, {5, 0, 50, 5}}, {{0, 0, 60, 10}}},
         {"cut to the screen", {{-5, -5, 10, 10}, {95, 95, 20, 20}}, {{0, 0, 5, 5}, {95, 95, 5, 5}}},
         {"off the screen or empty", {{200, 0, 10, 10}, {10, 10, 0, 5}}, {}},
     };
