@@ -30,8 +30,23 @@ TextureCache::Texture TextureCache::Of(const SpritePtr& sprite) {
     if (!sprite) return {};
     auto found = _textures.find(sprite.get());
     if (found != _textures.end()) {
-        if (!found->second.sprite.expired()) return found->second.texture;
-        SDL_DestroyTexture(found->second.texture.texture);  // an old sprite's address, reused
+        Cached& cached = found->second;
+        if (!cached.sprite.expired()) {
+            if (cached.version == sprite->Version()) return cached.texture;
+            // Drawn over in place: the same texture takes the new pixels, under a new serial.
+            // (Only when the texture keeps the picture's own pixel format.)
+            const SDL_Surface* pixels = sprite->Surface();
+            Uint32 format = 0;
+            if (SDL_QueryTexture(cached.texture.texture, &format, nullptr, nullptr, nullptr) == 0 &&
+                format == pixels->format->format &&
+                SDL_UpdateTexture(cached.texture.texture, nullptr, pixels->pixels, pixels->pitch) ==
+                    0) {
+                cached.version = sprite->Version();
+                cached.texture.serial = _next_serial++;
+                return cached.texture;
+            }
+        }
+        SDL_DestroyTexture(cached.texture.texture);  // an old sprite's address, reused
         _textures.erase(found);
     }
     SDL_Texture* texture = SDL_CreateTextureFromSurface(_renderer, sprite->Surface());
@@ -41,7 +56,7 @@ TextureCache::Texture TextureCache::Of(const SpritePtr& sprite) {
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     const Texture made{texture, _next_serial++};
-    _textures.emplace(sprite.get(), Cached{sprite, made});
+    _textures.emplace(sprite.get(), Cached{sprite, made, sprite->Version()});
     return made;
 }
 

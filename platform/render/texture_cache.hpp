@@ -11,17 +11,19 @@
 
 namespace kestrune {
 
-// The textures one renderer draws sprites with, made on first use and freed soon after their
+// The textures one renderer draws sprites with, made on first use, brought up to date when
+// their sprite's pixels were drawn over (Sprite::MarkChanged) and freed soon after their
 // sprite is gone. Each texture has a serial number that is never reused, so what was drawn
 // can be compared across frames even when a freed texture's address comes back.
 //
 // For the software renderer it also keeps sprites pre-scaled to the pixel sizes they are
 // drawn at: that renderer samples a scaled copy differently when a clip cuts into it, so a
 // region painted again would not match the rest of the picture; a copy at its drawn size is
-// cut exactly. Scaled copies unused for KEEP_SWEEPS sweeps are freed.
+// cut exactly. Scaled copies unused for KEEP_SWEEPS sweeps (half a minute of frames) are
+// freed: a symbol's pulse comes back every spin at the same few sizes.
 class TextureCache {
   public:
-    static constexpr int KEEP_SWEEPS = 120;
+    static constexpr int KEEP_SWEEPS = 1800;
 
     struct Texture {
         SDL_Texture* texture = nullptr;
@@ -50,6 +52,7 @@ class TextureCache {
     struct Cached {
         std::weak_ptr<const Sprite> sprite;
         Texture texture;
+        std::uint64_t version = 0;  // of the sprite's pixels it holds
     };
     struct ScaledKey {
         std::uint64_t serial;
