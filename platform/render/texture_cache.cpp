@@ -94,7 +94,12 @@ TextureCache::Texture TextureCache::Scaled(const SpritePtr& sprite, const SDL_Re
 void TextureCache::Sweep() {
     ++_sweeps;
     for (auto it = _scaled.begin(); it != _scaled.end();) {
-        if (it->second.sprite.expired() || _sweeps - it->second.last_sweep > KEEP_SWEEPS) {
+        // A copy of pixels its sprite no longer has (drawn over since) is never asked again.
+        const std::shared_ptr<const Sprite> sprite = it->second.sprite.lock();
+        const auto whole = sprite ? _textures.find(sprite.get()) : _textures.end();
+        const bool is_stale =
+            whole == _textures.end() || whole->second.texture.serial != it->first.serial;
+        if (is_stale || _sweeps - it->second.last_sweep > KEEP_SWEEPS) {
             SDL_DestroyTexture(it->second.texture.texture);
             it = _scaled.erase(it);
         } else {
