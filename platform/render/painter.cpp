@@ -109,11 +109,7 @@ void Painter::Record(const Element& element, const WorldTransform& parent) {
             const std::size_t first = _commands.size();
             component->Draw(*this, world);
             if (_commands.size() == first) continue;
-            Drawable drawable{.id = component->Id(),
-                              .first = first,
-                              .count = _commands.size() - first,
-                              .bounds = {},
-                              .signature = SIGNATURE_SEED};
+            Drawable drawable{.id = component->Id(), .bounds = {}, .signature = SIGNATURE_SEED};
             for (std::size_t i = first; i < _commands.size(); ++i) {
                 drawable.bounds = Union(drawable.bounds, _commands[i].bounds);
                 drawable.signature = Signed(drawable.signature, _commands[i]);

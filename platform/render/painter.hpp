@@ -117,11 +117,9 @@ class Painter {
     std::size_t TextureCount() const { return _textures.Count(); }
 
   private:
-    // What a drawing component drew at a paint.
+    // What a drawing component drew at a paint: where, and a signature of its draw calls.
     struct Drawable {
         ObjectId id;
-        std::size_t first = 0;  // its commands
-        std::size_t count = 0;
         PixelRect bounds;
         std::uint64_t signature = 0;
         bool is_seen = false;  // drawn again at the paint being made

@@ -40,7 +40,7 @@ namespace kestrune {
 namespace {
 
 constexpr double BUDGET_NS = 1e9 / 60;
-constexpr int WARM_UP_FRAMES = 10 * 60;  // every texture, scaled copy and frame size met once
+constexpr int WARM_UP_FRAMES = 30 * 60;  // every texture, scaled copy and frame size met once
 constexpr int MEASURED_FRAMES = 60 * 60;
 
 std::string_view FontOf(LayoutFont font) {
