@@ -112,7 +112,9 @@ std::shared_ptr<Sprite> RenderText(const TextLayout& layout, const Font& main, c
     const int margin = outline.isEnabled ? std::max(0, outline.distance) : 0;
     // Glyphs may reach a little past their advance (italic overhang, low descenders).
     const int pad = margin + GLYPH_OVERHANG;
-    const auto [origin_x, origin_y] = PictureOrigin(layout, outline);
+    const TextPictureOrigin origin = PictureOrigin(layout, outline);
+    const int origin_x = origin.x;
+    const int origin_y = origin.y;
     int width = std::min(MAX_SIDE, static_cast<int>(std::ceil(layout.right)) + pad - origin_x);
     int height = std::min(MAX_SIDE, static_cast<int>(std::ceil(layout.bottom)) + pad - origin_y);
     if (width <= 0 || height <= 0) return nullptr;
