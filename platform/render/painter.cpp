@@ -239,8 +239,13 @@ void Painter::PaintTree(const Element& root, Color background) {
     const Element* parent = root.Parent();
     Record(root, parent ? parent->World() : WorldTransform{});
 
+    // A renderer that scales what it is given (a logical size on a window) would scale the
+    // copies again, and cut them inexactly: it is painted whole.
+    float scale_x = 1;
+    float scale_y = 1;
+    SDL_RenderGetScale(_renderer, &scale_x, &scale_y);
     const bool is_full = !_is_damage_tracked || _is_invalid || _painted_root != &root ||
-                         _painted_background != background;
+                         _painted_background != background || scale_x != 1 || scale_y != 1;
     _report = {};
     _report.drawables = _drawables.size();
     _report.commands = _commands.size();

@@ -46,8 +46,9 @@ class Stage;
 // A region painted again is pixel for pixel what a full repaint would give.
 //
 // Damage tracking is on for the software renderer, whose picture stays between frames (the
-// headless picture, a software window). The accelerated renderer's picture does not survive
-// presenting, and it draws a whole frame in a fraction of a millisecond: it repaints fully.
+// headless picture, a software window), unless it scales to a logical size. The accelerated
+// renderer's picture does not survive presenting, and it draws a whole frame in a fraction of a
+// millisecond: it repaints fully.
 class Painter {
   public:
     // Repainting regions that cover more than this share of the screen costs more than

@@ -8,7 +8,7 @@
 //   paint_damage_share   painting only what changed / 16.7 ms
 //   damaged_share        the share of the screen's pixels painted again
 //   allocs_per_frame     heap allocations of the update and the damage-tracked paint
-// The two painters paint the same frames; their pictures are compared at the end.
+// The two painters paint the same frames; their pictures are compared once a second.
 // Targets: update under 1 %, damage painting under 25 %, no allocations in steady state.
 #include <chrono>
 #include <cstdint>
@@ -183,6 +183,7 @@ void BM_GameScreenMinuteOfAutoSpin(benchmark::State& state) {
         std::int64_t paint_allocations = 0;
         std::int64_t frames_allocating = 0;
         std::int64_t damaged_pixels = 0;
+        std::int64_t differing_frames = 0;
         for (int frame = 0; frame < MEASURED_FRAMES; ++frame) {
             const std::int64_t before = bench::AllocationCount();
             const auto start = Clock::now();
@@ -200,6 +201,9 @@ void BM_GameScreenMinuteOfAutoSpin(benchmark::State& state) {
             paint_allocations += after_paint - after_update;
             frames_allocating += after_paint > before ? 1 : 0;
             damaged_pixels += tracked.LastPaint().pixels;
+            // Once a second (outside the timings) the two pictures must be the same.
+            if (frame % 60 == 59 && Picture(screen.tracked) != Picture(screen.full))
+                ++differing_frames;
         }
         const double frames = MEASURED_FRAMES;
         auto share = [&](Clock::duration d) {
@@ -216,10 +220,10 @@ void BM_GameScreenMinuteOfAutoSpin(benchmark::State& state) {
             static_cast<double>(update_allocations) / frames;
         state.counters["paint_allocs_per_frame"] = static_cast<double>(paint_allocations) / frames;
         state.counters["frames_allocating_share"] = static_cast<double>(frames_allocating) / frames;
+        if (differing_frames > 0)
+            state.SkipWithError("the damage-tracked picture differs from the full repaint");
     }
     if (const char* shot = std::getenv("KESTRUNE_BENCH_SCREENSHOT")) tracked.Screenshot(shot);
-    if (Picture(screen.tracked) != Picture(screen.full))
-        state.SkipWithError("the damage-tracked picture differs from the full repaint");
 }
 BENCHMARK(BM_GameScreenMinuteOfAutoSpin)->Iterations(1)->Unit(benchmark::kMillisecond);
 
