@@ -94,6 +94,12 @@ PixelRect Painter::Screen() const {
 // --- recording
 
 void Painter::BeginRecording() {
+    // A renderer that scales what it is given (a logical size on a window) would scale the
+    // copies again and cut them inexactly: it gets the sprites as they are and is painted whole.
+    float scale_x = 1;
+    float scale_y = 1;
+    SDL_RenderGetScale(_renderer, &scale_x, &scale_y);
+    _is_exact = _is_software && scale_x == 1 && scale_y == 1;
     _clips.clear();
     _clips.push_back(Screen());
     _isEmptyClip = false;
@@ -155,7 +161,7 @@ void Painter::DrawPatch(const SpritePtr& sprite, const Patch& patch, const World
         const SDL_FPoint corner = ToPixels(world.ToWorld({target.x, target.y + target.height}));
         const float width = target.width * world.scale.x * _pixels_per_unit;
         const float height = target.height * world.scale.y * _pixels_per_unit;
-        if (_is_software) {
+        if (_is_exact) {
             // Whole pixels, and a copy of the sprite at that size: the software renderer
             // cuts an unscaled copy exactly where a clip ends.
             const int x = static_cast<int>(std::lround(corner.x));
@@ -239,13 +245,8 @@ void Painter::PaintTree(const Element& root, Color background) {
     const Element* parent = root.Parent();
     Record(root, parent ? parent->World() : WorldTransform{});
 
-    // A renderer that scales what it is given (a logical size on a window) would scale the
-    // copies again, and cut them inexactly: it is painted whole.
-    float scale_x = 1;
-    float scale_y = 1;
-    SDL_RenderGetScale(_renderer, &scale_x, &scale_y);
     const bool is_full = !_is_damage_tracked || _is_invalid || _painted_root != &root ||
-                         _painted_background != background || scale_x != 1 || scale_y != 1;
+                         _painted_background != background || !_is_exact;
     _report = {};
     _report.drawables = _drawables.size();
     _report.commands = _commands.size();

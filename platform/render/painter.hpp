@@ -146,7 +146,10 @@ class Painter {
     SDL_Renderer* _renderer;
     Vec2 _win_size;
     float _pixels_per_unit = 1;
-    bool _is_software = false;  // pre-scales sprites so that clipping cuts them exactly
+    bool _is_software = false;
+    // Software and unscaled: sprites are drawn pre-scaled, so that clipping cuts them exactly,
+    // and damage can be painted.
+    bool _is_exact = false;
     bool _is_damage_tracked = false;
     TextureCache _textures;
 

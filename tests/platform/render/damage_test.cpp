@@ -230,6 +230,12 @@ TEST_F(DamageTest, InvalidatingOrDrawingOverThePictureRepaintsEverythingNextTime
     tracked.GetPainter().SetView({WIDTH, HEIGHT}, 1);
     PaintAndCompare("after the view was set");
     EXPECT_TRUE(Report().is_full);
+    // Scaled to a logical size (an emulated screen in a window), every paint is whole.
+    SDL_RenderSetLogicalSize(tracked.Renderer(), WIDTH / 2, HEIGHT / 2);
+    tracked.GetPainter().PaintTree(stage.Root(), background);
+    image.GetElement().position.x += 1;
+    tracked.GetPainter().PaintTree(stage.Root(), background);
+    EXPECT_TRUE(Report().is_full);
 }
 
 TEST(DamageRegions, CloseRectanglesMergeAndFarOnesStayApart) {
