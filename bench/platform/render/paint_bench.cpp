@@ -80,7 +80,9 @@ void BM_PaintThousandImages(benchmark::State& state) {
     }
     const double baseline = PlainCopiesNanoseconds(screen);
     screen.painter->SetDamageTracking(false);
-    screen.painter->PaintTree(screen.stage.Root());  // textures made once
+    // Textures made once; the painter's two lists (this paint's, the last one's) grown.
+    screen.painter->PaintTree(screen.stage.Root());
+    screen.painter->PaintTree(screen.stage.Root());
     const int64_t allocations_before = bench::AllocationCount();
     long long frames = 0;
     const auto start = std::chrono::steady_clock::now();
