@@ -285,6 +285,13 @@ void App::HandleEvent(const SDL_Event& event) {
             EnterForeground();
             break;
         case SDL_WINDOWEVENT:
+            // A window shown again, uncovered or resized may have lost the kept picture.
+            if (_painter && event.window.event != SDL_WINDOWEVENT_MOVED &&
+                event.window.event != SDL_WINDOWEVENT_FOCUS_GAINED &&
+                event.window.event != SDL_WINDOWEVENT_FOCUS_LOST &&
+                event.window.event != SDL_WINDOWEVENT_ENTER &&
+                event.window.event != SDL_WINDOWEVENT_LEAVE)
+                _painter->Invalidate();
             switch (event.window.event) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                     RefreshGeometry();

@@ -6,6 +6,8 @@
 #include <functional>
 #include <utility>
 
+#include "platform/core/sequence_frames.hpp"
+
 namespace kestrune {
 
 class SequenceScheduler;
@@ -53,6 +55,12 @@ class Sequence {
         SequenceScheduler* scheduler = nullptr;
         SequenceWait wait;
         std::exception_ptr error;
+
+        // Frames come from the sequences' own pool (sequence_frames.hpp).
+        static void* operator new(std::size_t size) { return detail::AllocateSequenceFrame(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept {
+            detail::FreeSequenceFrame(frame, size);
+        }
 
         Sequence get_return_object() {
             return Sequence(std::coroutine_handle<promise_type>::from_promise(*this));

@@ -7,11 +7,12 @@
 
 #include "platform/core/component.hpp"
 #include "platform/core/element.hpp"
-#include "platform/core/stage.hpp"
 #include "platform/system/logger.hpp"
 
 namespace kestrune {
 namespace {
+
+constexpr std::uint64_t SIGNATURE_SEED = 0xCBF29CE484222325ull;
 
 Uint8 Byte(float value) {
     return static_cast<Uint8>(std::clamp(value, 0.0f, 1.0f) * 255.0f + 0.5f);
@@ -33,21 +34,40 @@ bool HasMask(const Element& element) {
     return false;
 }
 
+bool IsSoftware(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    return renderer != nullptr && SDL_GetRendererInfo(renderer, &info) == 0 &&
+           (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+// A length in pixels drawn from a source of `source` pixels: the source's own when they are
+// the same but for rounding (text is set at its size on screen).
+int PixelLength(float start, float length, int source) {
+    if (std::abs(length - static_cast<float>(source)) < 0.01f) return source;
+    return static_cast<int>(std::lround(start + length) - std::lround(start));
+}
+
+SDL_Rect ToSdl(const PixelRect& rect) {
+    return {rect.x, rect.y, rect.w, rect.h};
+}
+
 }  // namespace
 
 Painter::Painter(SDL_Renderer* renderer, Vec2 win_size, float units_per_pixel)
-    : _renderer(renderer) {
+    : _renderer(renderer), _is_software(IsSoftware(renderer)), _textures(renderer) {
+    _is_damage_tracked = _is_software;
     SetView(win_size, units_per_pixel);
-}
-
-Painter::~Painter() {
-    for (auto& [sprite, cached] : _textures)
-        SDL_DestroyTexture(cached.texture);
 }
 
 void Painter::SetView(Vec2 win_size, float units_per_pixel) {
     _win_size = win_size;
     _pixels_per_unit = units_per_pixel > 0 ? 1.0f / units_per_pixel : 1.0f;
+    _is_invalid = true;
+}
+
+void Painter::SetDamageTracking(bool is_tracked) {
+    _is_damage_tracked = is_tracked;
+    _is_invalid = true;
 }
 
 SDL_FPoint Painter::ToPixels(Vec2 design) const {
@@ -66,60 +86,105 @@ SDL_Rect Painter::ToPixelRect(const Rect& world) const {
     return {left, top, std::max(0, right - left), std::max(0, bottom - top)};
 }
 
-void Painter::PaintTree(const Element& root, Color background) {
-    ForgetDeadTextures();
-    _clips.clear();
-    _isEmptyClip = false;
-    SDL_RenderSetClipRect(_renderer, nullptr);
-    const SDL_Color clear = ColorBytes(background);
-    SDL_SetRenderDrawColor(_renderer, clear.r, clear.g, clear.b, clear.a);
-    SDL_RenderClear(_renderer);
-    const Element* parent = root.Parent();
-    PaintElement(root, parent ? parent->World() : WorldTransform{});
+PixelRect Painter::Screen() const {
+    return {0, 0, static_cast<int>(std::lround(_win_size.x * _pixels_per_unit)),
+            static_cast<int>(std::lround(_win_size.y * _pixels_per_unit))};
 }
 
-void Painter::PaintElement(const Element& element, const WorldTransform& parent) {
+// --- recording
+
+void Painter::BeginRecording() {
+    // A renderer that scales what it is given (a logical size on a window) would scale the
+    // copies again and cut them inexactly: it gets the sprites as they are and is painted whole.
+    float scale_x = 1;
+    float scale_y = 1;
+    SDL_RenderGetScale(_renderer, &scale_x, &scale_y);
+    _is_exact = _is_software && scale_x == 1 && scale_y == 1;
+    _clips.clear();
+    _clips.push_back(Screen());
+    _isEmptyClip = false;
+    _commands.clear();
+    _drawables.clear();
+}
+
+void Painter::Record(const Element& element, const WorldTransform& parent) {
     if (!element.IsActiveSelf() || element.IsDestroyed()) return;
     const WorldTransform world = element.WorldUnder(parent);
     if (!_isEmptyClip) {
-        for (const auto& component : element.Components())
+        for (const auto& component : element.Components()) {
+            const std::size_t first = _commands.size();
             component->Draw(*this, world);
+            if (_commands.size() == first) continue;
+            Drawable drawable{.id = component->Id(), .bounds = {}, .signature = SIGNATURE_SEED};
+            for (std::size_t i = first; i < _commands.size(); ++i) {
+                drawable.bounds = Union(drawable.bounds, _commands[i].bounds);
+                drawable.signature = Signed(drawable.signature, _commands[i]);
+            }
+            _drawables.push_back(drawable);
+        }
     }
     const bool has_mask = HasMask(element);
     if (has_mask) PushClip(world.Bounds());
     // Children of an element masked away are not visited: nothing of them could show.
     if (!_isEmptyClip) {
         for (const auto& child : element.Children())
-            PaintElement(*child, world);
+            Record(*child, world);
     }
     if (has_mask) PopClip();
+}
+
+void Painter::AddCommand(const DrawCommand& command) {
+    DrawCommand& added = _commands.emplace_back(command);
+    added.clip = _clips.back();
+    added.bounds =
+        Intersection(added.kind == DrawCommand::Kind::COPY || added.kind == DrawCommand::Kind::FILL
+                         ? CoveredPixels(added.target)
+                         : CoveredPixels(added.corners),
+                     added.clip);
+    // Clipped away entirely: it draws nothing, so it is not kept.
+    if (added.bounds.IsEmpty()) _commands.pop_back();
 }
 
 void Painter::DrawPatch(const SpritePtr& sprite, const Patch& patch, const WorldTransform& world,
                         Color tint) {
     if (_isEmptyClip || sprite == nullptr || tint.a <= 0) return;
     if (patch.target.width == 0 || patch.target.height == 0) return;
-    SDL_Texture* texture = TextureOf(sprite);
-    if (texture == nullptr) return;
-    const SDL_Color bytes = ColorBytes(tint);
+    DrawCommand command;
+    command.color = ColorBytes(tint);
     const Rect& target = patch.target;
     if (IsUpright(world)) {
-        SDL_SetTextureColorMod(texture, bytes.r, bytes.g, bytes.b);
-        SDL_SetTextureAlphaMod(texture, bytes.a);
-        const SDL_Rect source{static_cast<int>(std::lround(patch.source.x)),
-                              static_cast<int>(std::lround(patch.source.y)),
-                              std::max(1, static_cast<int>(std::lround(patch.source.width))),
-                              std::max(1, static_cast<int>(std::lround(patch.source.height)))};
+        command.kind = DrawCommand::Kind::COPY;
+        command.source = {static_cast<int>(std::lround(patch.source.x)),
+                          static_cast<int>(std::lround(patch.source.y)),
+                          std::max(1, static_cast<int>(std::lround(patch.source.width))),
+                          std::max(1, static_cast<int>(std::lround(patch.source.height)))};
         const SDL_FPoint corner = ToPixels(world.ToWorld({target.x, target.y + target.height}));
-        const SDL_FRect destination{corner.x, corner.y,
-                                    target.width * world.scale.x * _pixels_per_unit,
-                                    target.height * world.scale.y * _pixels_per_unit};
-        SDL_RenderCopyF(_renderer, texture, &source, &destination);
+        const float width = target.width * world.scale.x * _pixels_per_unit;
+        const float height = target.height * world.scale.y * _pixels_per_unit;
+        if (_is_exact) {
+            // Whole pixels, and a copy of the sprite at that size: the software renderer
+            // cuts an unscaled copy exactly where a clip ends.
+            const int x = static_cast<int>(std::lround(corner.x));
+            const int y = static_cast<int>(std::lround(corner.y));
+            const int w = PixelLength(corner.x, width, command.source.w);
+            const int h = PixelLength(corner.y, height, command.source.h);
+            if (w <= 0 || h <= 0) return;
+            command.texture = _textures.Scaled(sprite, command.source, w, h);
+            if (w != command.source.w || h != command.source.h) command.source = {0, 0, w, h};
+            command.target = {static_cast<float>(x), static_cast<float>(y), static_cast<float>(w),
+                              static_cast<float>(h)};
+        } else {
+            command.texture = _textures.Of(sprite);
+            command.target = {corner.x, corner.y, width, height};
+        }
+        if (!command.texture) return;
+        AddCommand(command);
         return;
     }
-    // Turned or mirrored: two textured triangles.
-    SDL_SetTextureColorMod(texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(texture, 255);
+    // Turned or mirrored: two textured triangles, the tint in the vertices.
+    command.kind = DrawCommand::Kind::TEXTURED_QUAD;
+    command.texture = _textures.Of(sprite);
+    if (!command.texture) return;
     const float width = static_cast<float>(sprite->Width());
     const float height = static_cast<float>(sprite->Height());
     const float u0 = patch.source.x / width;
@@ -130,91 +195,192 @@ void Painter::DrawPatch(const SpritePtr& sprite, const Patch& patch, const World
                              {target.x + target.width, target.y + target.height},
                              {target.x + target.width, target.y},
                              {target.x, target.y}};
-    const SDL_FPoint uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
-    SDL_Vertex vertices[4];
-    for (int i = 0; i < 4; ++i) {
-        vertices[i] = {ToPixels(world.ToWorld(corners[i])), bytes, uv[i]};
-    }
-    const int indices[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(_renderer, texture, vertices, 4, indices, 6);
+    command.uv = {SDL_FPoint{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+    for (int i = 0; i < 4; ++i)
+        command.corners[static_cast<std::size_t>(i)] = ToPixels(world.ToWorld(corners[i]));
+    AddCommand(command);
 }
 
 void Painter::FillRect(const Rect& local, const WorldTransform& world, Color color) {
     if (_isEmptyClip || color.a <= 0 || local.width == 0 || local.height == 0) return;
-    const SDL_Color bytes = ColorBytes(color);
+    DrawCommand command;
+    command.color = ColorBytes(color);
     if (IsUpright(world)) {
+        command.kind = DrawCommand::Kind::FILL;
         const SDL_FPoint corner = ToPixels(world.ToWorld({local.x, local.y + local.height}));
-        const SDL_FRect rect{corner.x, corner.y, local.width * world.scale.x * _pixels_per_unit,
-                             local.height * world.scale.y * _pixels_per_unit};
-        SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
-        SDL_SetRenderDrawColor(_renderer, bytes.r, bytes.g, bytes.b, bytes.a);
-        SDL_RenderFillRectF(_renderer, &rect);
+        command.target = {corner.x, corner.y, local.width * world.scale.x * _pixels_per_unit,
+                          local.height * world.scale.y * _pixels_per_unit};
+        AddCommand(command);
         return;
     }
+    command.kind = DrawCommand::Kind::FILLED_QUAD;
     const Vec2 corners[4] = {{local.x, local.y + local.height},
                              {local.x + local.width, local.y + local.height},
                              {local.x + local.width, local.y},
                              {local.x, local.y}};
-    SDL_Vertex vertices[4];
     for (int i = 0; i < 4; ++i)
-        vertices[i] = {ToPixels(world.ToWorld(corners[i])), bytes, {0, 0}};
-    const int indices[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(_renderer, nullptr, vertices, 4, indices, 6);
+        command.corners[static_cast<std::size_t>(i)] = ToPixels(world.ToWorld(corners[i]));
+    AddCommand(command);
 }
 
 void Painter::PushClip(const Rect& world) {
-    SDL_Rect clip = ToPixelRect(world);
-    if (!_clips.empty()) {
-        SDL_Rect inner{};
-        if (!SDL_IntersectRect(&_clips.back(), &clip, &inner)) inner = {clip.x, clip.y, 0, 0};
-        clip = inner;
-    }
-    _clips.push_back(clip);
-    ApplyClip();
+    const SDL_Rect pixels = ToPixelRect(world);
+    const PixelRect clip{pixels.x, pixels.y, pixels.w, pixels.h};
+    _clips.push_back(_clips.empty() ? clip : Intersection(_clips.back(), clip));
+    _isEmptyClip = _clips.back().IsEmpty();
 }
 
 void Painter::PopClip() {
-    if (!_clips.empty()) _clips.pop_back();
-    ApplyClip();
+    if (_clips.size() > 1) _clips.pop_back();
+    _isEmptyClip = _clips.back().IsEmpty();
 }
 
-void Painter::ApplyClip() {
-    if (_clips.empty()) {
-        _isEmptyClip = false;
-        SDL_RenderSetClipRect(_renderer, nullptr);
-        return;
+// --- painting
+
+void Painter::PaintTree(const Element& root, Color background) {
+    _textures.Sweep();
+    _applied_clip = {};  // whatever SDL holds now is set again
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+    BeginRecording();
+    const Element* parent = root.Parent();
+    Record(root, parent ? parent->World() : WorldTransform{});
+
+    const bool is_full = !_is_damage_tracked || _is_invalid || _painted_root != &root ||
+                         _painted_background != background || !_is_exact;
+    _report = {};
+    _report.drawables = _drawables.size();
+    _report.commands = _commands.size();
+    if (!is_full) GatherDamage();
+    const PixelRect screen = Screen();
+    if (is_full || _damage.Area() > static_cast<std::int64_t>(FULL_REPAINT_SHARE *
+                                                              static_cast<float>(screen.Area()))) {
+        PaintAll(background);
+        _report.is_full = true;
+        _report.pixels = screen.Area();
+    } else {
+        for (const PixelRect& region : _damage)
+            PaintRegion(region, background);
+        _report.regions = _damage.Count();
+        _report.pixels = _damage.Area();
     }
-    const SDL_Rect& clip = _clips.back();
-    // SDL reads an empty clip rectangle as "no clipping"; nothing may be drawn instead.
-    _isEmptyClip = clip.w <= 0 || clip.h <= 0;
-    if (!_isEmptyClip) SDL_RenderSetClipRect(_renderer, &clip);
+    KeepRecords();
+    _is_invalid = false;
+    _painted_root = &root;
+    _painted_background = background;
 }
 
-SDL_Texture* Painter::TextureOf(const SpritePtr& sprite) {
-    auto found = _textures.find(sprite.get());
-    if (found != _textures.end()) {
-        if (!found->second.sprite.expired()) return found->second.texture;
-        SDL_DestroyTexture(found->second.texture);  // an old sprite's address, reused
-        _textures.erase(found);
-    }
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(_renderer, sprite->Surface());
-    if (texture == nullptr) {
-        Logger::Log("painter: texture not made", SDL_GetError());
-        return nullptr;
-    }
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    _textures.emplace(sprite.get(), CachedTexture{sprite, texture});
-    return texture;
+void Painter::PaintElement(const Element& element, const WorldTransform& parent) {
+    _applied_clip = {};
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+    BeginRecording();
+    Record(element, parent);
+    const PixelRect screen = Screen();
+    for (const DrawCommand& command : _commands)
+        Replay(command, screen);
+    _is_invalid = true;
 }
 
-void Painter::ForgetDeadTextures() {
-    for (auto it = _textures.begin(); it != _textures.end();) {
-        if (it->second.sprite.expired()) {
-            SDL_DestroyTexture(it->second.texture);
-            it = _textures.erase(it);
-        } else {
-            ++it;
+void Painter::GatherDamage() {
+    _damage.Reset(Screen());
+    std::size_t latest_slot = 0;
+    bool has_latest = false;
+    for (const Drawable& drawable : _drawables) {
+        const ObjectId id = drawable.id;
+        const PaintRecord* record = id.index < _records.size() ? &_records[id.index] : nullptr;
+        if (record == nullptr || record->generation != id.generation || record->paint != _paint) {
+            _damage.Add(drawable.bounds);  // new since the last paint
+            continue;
         }
+        Drawable& before = _painted[record->slot];
+        before.is_seen = true;
+        if (before.signature != drawable.signature || before.bounds != drawable.bounds) {
+            _damage.Add(before.bounds);
+            _damage.Add(drawable.bounds);
+        } else if (has_latest && record->slot < latest_slot) {
+            // Drawn after one it used to lie under: repaint it so the order is right.
+            _damage.Add(drawable.bounds);
+        }
+        if (!has_latest || record->slot > latest_slot) latest_slot = record->slot;
+        has_latest = true;
+    }
+    for (const Drawable& before : _painted) {
+        if (!before.is_seen) _damage.Add(before.bounds);  // gone
+    }
+}
+
+void Painter::KeepRecords() {
+    ++_paint;
+    for (std::size_t slot = 0; slot < _drawables.size(); ++slot) {
+        const ObjectId id = _drawables[slot].id;
+        if (id.index >= _records.size()) _records.resize(id.index + 1);
+        _records[id.index] = {id.generation, static_cast<std::uint32_t>(slot), _paint};
+    }
+    std::swap(_painted, _drawables);
+}
+
+void Painter::PaintAll(Color background) {
+    const SDL_Color clear = ColorBytes(background);
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    _applied_clip = {};
+    SDL_SetRenderDrawColor(_renderer, clear.r, clear.g, clear.b, clear.a);
+    SDL_RenderClear(_renderer);
+    const PixelRect screen = Screen();
+    for (const DrawCommand& command : _commands)
+        Replay(command, screen);
+}
+
+void Painter::PaintRegion(const PixelRect& region, Color background) {
+    const SDL_Color clear = ColorBytes(background);
+    ApplyClip(region);
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(_renderer, clear.r, clear.g, clear.b, clear.a);
+    const SDL_Rect whole = ToSdl(region);
+    SDL_RenderFillRect(_renderer, &whole);
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);  // untextured quads blend
+    for (const DrawCommand& command : _commands) {
+        if (Overlap(command.bounds, region)) Replay(command, region);
+    }
+}
+
+void Painter::ApplyClip(const PixelRect& clip) {
+    if (clip == _applied_clip) return;
+    _applied_clip = clip;
+    const SDL_Rect rect = ToSdl(clip);
+    SDL_RenderSetClipRect(_renderer, &rect);
+}
+
+void Painter::Replay(const DrawCommand& command, const PixelRect& region) {
+    const PixelRect clip = Intersection(command.clip, region);
+    // SDL reads an empty clip rectangle as "no clipping"; nothing may be drawn instead.
+    if (clip.IsEmpty()) return;
+    ApplyClip(clip);
+    const SDL_Color& c = command.color;
+    switch (command.kind) {
+        case DrawCommand::Kind::COPY:
+            SDL_SetTextureColorMod(command.texture.texture, c.r, c.g, c.b);
+            SDL_SetTextureAlphaMod(command.texture.texture, c.a);
+            SDL_RenderCopyF(_renderer, command.texture.texture, &command.source, &command.target);
+            break;
+        case DrawCommand::Kind::TEXTURED_QUAD:
+        case DrawCommand::Kind::FILLED_QUAD: {
+            const bool is_textured = command.kind == DrawCommand::Kind::TEXTURED_QUAD;
+            if (is_textured) {
+                SDL_SetTextureColorMod(command.texture.texture, 255, 255, 255);
+                SDL_SetTextureAlphaMod(command.texture.texture, 255);
+            }
+            SDL_Vertex vertices[4];
+            for (std::size_t i = 0; i < 4; ++i)
+                vertices[i] = {command.corners[i], c, is_textured ? command.uv[i] : SDL_FPoint{}};
+            const int indices[6] = {0, 1, 2, 0, 2, 3};
+            SDL_RenderGeometry(_renderer, is_textured ? command.texture.texture : nullptr, vertices,
+                               4, indices, 6);
+            break;
+        }
+        case DrawCommand::Kind::FILL:
+            SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, c.a);
+            SDL_RenderFillRectF(_renderer, &command.target);
+            break;
     }
 }
 

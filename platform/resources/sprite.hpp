@@ -46,6 +46,10 @@ class Sprite {
     // Nine-patch border in pixels: left, bottom, right, top.
     const std::array<int, 4>& Border() const { return _border; }
     SDL_Surface* Surface() const { return _surface; }
+    // A picture made in memory may be drawn over by its maker (a label's text set again);
+    // it then marks it changed, and painters make its texture again.
+    void MarkChanged() { ++_version; }
+    std::uint64_t Version() const { return _version; }
 
   private:
     Sprite(SDL_Surface* surface, std::string path, std::array<int, 4> border);
@@ -55,6 +59,7 @@ class Sprite {
     int _width;
     int _height;
     std::array<int, 4> _border;
+    std::uint64_t _version = 0;
 };
 
 using SpritePtr = std::shared_ptr<const Sprite>;

@@ -22,4 +22,28 @@ std::vector<FontRun> SplitByFont(std::u32string_view text,
                                  const std::function<bool(char32_t)>& main_has,
                                  const std::function<bool(char32_t)>& fallback_has);
 
+// The same runs, each handed to `visit(run, is_fallback)` as a view into `text`, without
+// building a list.
+template <class MainHas, class FallbackHas, class Visit>
+void ForEachFontRun(std::u32string_view text, MainHas&& main_has, FallbackHas&& fallback_has,
+                    Visit&& visit) {
+    std::size_t start = 0;
+    bool is_run_fallback = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char32_t c = text[i];
+        bool is_fallback = false;
+        if (c == U' ' && i > 0) {
+            is_fallback = is_run_fallback;
+        } else if (!main_has(c) && fallback_has(c)) {
+            is_fallback = true;
+        }
+        if (i > 0 && is_fallback != is_run_fallback) {
+            visit(text.substr(start, i - start), is_run_fallback);
+            start = i;
+        }
+        is_run_fallback = is_fallback;
+    }
+    if (start < text.size()) visit(text.substr(start), is_run_fallback);
+}
+
 }  // namespace kestrune

@@ -128,6 +128,22 @@ std::optional<TextColor> ParseHexColor(std::string_view text) {
     return TextColor{channels[0], channels[1], channels[2], channels[3]};
 }
 
+void ParseRichTextInto(std::string_view text, std::vector<RichSpan>& spans) {
+    if (text.find('<') == std::string_view::npos) {
+        // No tags: one span of the label's own style, decoded into the room it has.
+        if (text.empty()) {
+            spans.clear();
+            return;
+        }
+        spans.resize(1);
+        DecodeUtf8Into(text, spans[0].text);
+        spans[0].size = 0;
+        spans[0].color.reset();
+        return;
+    }
+    spans = ParseRichText(text);
+}
+
 std::vector<RichSpan> ParseRichText(std::string_view text) {
     std::vector<Token> tokens = Tokenize(text);
     MatchTags(tokens);

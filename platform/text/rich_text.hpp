@@ -29,6 +29,9 @@ struct RichSpan {
 // which nest. A tag that is malformed, unknown, or not closed in order is shown as text.
 // Adjacent spans of the same style are merged.
 std::vector<RichSpan> ParseRichText(std::string_view text);
+// The same into `spans`, keeping their memory: text without tags (a counter's figure) is
+// parsed without allocating once the span has room.
+void ParseRichTextInto(std::string_view text, std::vector<RichSpan>& spans);
 
 // "#rrggbb" or "#rrggbbaa" (hex digits of either case); nothing for anything else.
 std::optional<TextColor> ParseHexColor(std::string_view text);

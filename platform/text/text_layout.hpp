@@ -67,5 +67,9 @@ struct TextLayout {
 // when none does). Tagged sizes scale with the chosen size.
 TextLayout LayOutText(const std::vector<RichSpan>& spans, const TextSettings& settings,
                       const TextMeasurer& measurer);
+// The same into `layout`, reusing its pieces' memory: a label set again and again allocates
+// nothing once its buffers have grown.
+void LayOutTextInto(const std::vector<RichSpan>& spans, const TextSettings& settings,
+                    const TextMeasurer& measurer, TextLayout& layout);
 
 }  // namespace kestrune

@@ -18,18 +18,33 @@ namespace {
 constexpr int MAX_SIDE = 4096;
 constexpr int GLYPH_OVERHANG = 2;
 
-std::vector<FontRun> RunsOf(std::u32string_view text, const Font& main, const Font* fallback) {
-    if (fallback == nullptr) return {FontRun{std::u32string(text), false}};
-    return SplitByFont(
+// Each stretch of the text that one font draws: the main font, or the fallback for the
+// characters the main one lacks.
+template <class Visit>
+void ForEachRun(std::u32string_view text, const Font& main, const Font* fallback, Visit&& visit) {
+    if (fallback == nullptr) {
+        if (!text.empty()) visit(text, main);
+        return;
+    }
+    ForEachFontRun(
         text, [&](char32_t c) { return main.HasGlyph(c); },
-        [&](char32_t c) { return fallback->HasGlyph(c); });
+        [&](char32_t c) { return fallback->HasGlyph(c); },
+        [&](std::u32string_view run, bool is_fallback) {
+            visit(run, is_fallback ? *fallback : main);
+        });
 }
 
-int RunWidth(TTF_Font* font, const std::u32string& text) {
+// The UTF-8 the font library reads, encoded into one buffer per thread that keeps its room.
+const char* Utf8(std::u32string_view text) {
+    thread_local std::string buffer;
+    EncodeUtf8Into(text, buffer);
+    return buffer.c_str();
+}
+
+int RunWidth(TTF_Font* font, std::u32string_view text) {
     int width = 0;
     int height = 0;
-    if (font == nullptr || TTF_SizeUTF8(font, EncodeUtf8(text).c_str(), &width, &height) != 0)
-        return 0;
+    if (font == nullptr || TTF_SizeUTF8(font, Utf8(text), &width, &height) != 0) return 0;
     return width;
 }
 
@@ -66,10 +81,9 @@ void Blend(std::uint8_t* pixel, TextColor color, int coverage) {
 
 float FontMeasurer::Width(std::u32string_view text, int pixel_size) const {
     int width = 0;
-    for (const FontRun& run : RunsOf(text, _main, _fallback)) {
-        const Font& font = run.isFallback ? *_fallback : _main;
-        width += RunWidth(font.AtSize(pixel_size), run.text);
-    }
+    ForEachRun(text, _main, _fallback, [&](std::u32string_view run, const Font& font) {
+        width += RunWidth(font.AtSize(pixel_size), run);
+    });
     return static_cast<float>(width);
 }
 
@@ -90,7 +104,7 @@ TextPictureOrigin PictureOrigin(const TextLayout& layout, const TextOutline& out
 }
 
 std::shared_ptr<Sprite> RenderText(const TextLayout& layout, const Font& main, const Font* fallback,
-                                   const TextOutline& outline) {
+                                   const TextOutline& outline, std::shared_ptr<Sprite> reuse) {
     if (layout.pieces.empty()) return nullptr;
     for (float edge : {layout.left, layout.top, layout.right, layout.bottom}) {
         if (!std::isfinite(edge) || std::abs(edge) > 1e6f) return nullptr;
@@ -98,39 +112,47 @@ std::shared_ptr<Sprite> RenderText(const TextLayout& layout, const Font& main, c
     const int margin = outline.isEnabled ? std::max(0, outline.distance) : 0;
     // Glyphs may reach a little past their advance (italic overhang, low descenders).
     const int pad = margin + GLYPH_OVERHANG;
-    const auto [origin_x, origin_y] = PictureOrigin(layout, outline);
-    const int width =
-        std::min(MAX_SIDE, static_cast<int>(std::ceil(layout.right)) + pad - origin_x);
-    const int height =
-        std::min(MAX_SIDE, static_cast<int>(std::ceil(layout.bottom)) + pad - origin_y);
+    const TextPictureOrigin origin = PictureOrigin(layout, outline);
+    const int origin_x = origin.x;
+    const int origin_y = origin.y;
+    int width = std::min(MAX_SIDE, static_cast<int>(std::ceil(layout.right)) + pad - origin_x);
+    int height = std::min(MAX_SIDE, static_cast<int>(std::ceil(layout.bottom)) + pad - origin_y);
     if (width <= 0 || height <= 0) return nullptr;
 
-    std::vector<GlyphImage> glyphs;
+    // Kept per thread with their room: setting a counter's new figure allocates no lists.
+    thread_local std::vector<GlyphImage> glyphs;
+    thread_local std::vector<std::uint8_t> mask;
+    glyphs.clear();
     for (const PlacedText& piece : layout.pieces) {
         float x = piece.x;
-        for (const FontRun& run : RunsOf(piece.text, main, fallback)) {
-            TTF_Font* font = (run.isFallback ? *fallback : main).AtSize(piece.pixel_size);
-            if (font == nullptr) continue;
-            const std::string utf8 = EncodeUtf8(run.text);
+        ForEachRun(piece.text, main, fallback, [&](std::u32string_view run, const Font& face) {
+            TTF_Font* font = face.AtSize(piece.pixel_size);
+            if (font == nullptr) return;
             SDL_Surface* coverage =
-                TTF_RenderUTF8_Blended(font, utf8.c_str(), SDL_Color{255, 255, 255, 255});
+                TTF_RenderUTF8_Blended(font, Utf8(run), SDL_Color{255, 255, 255, 255});
             if (coverage != nullptr) {
                 glyphs.push_back({coverage, static_cast<int>(std::lround(x)) - origin_x,
                                   static_cast<int>(std::lround(piece.baseline)) -
                                       TTF_FontAscent(font) - origin_y,
                                   piece.color});
             }
-            x += static_cast<float>(RunWidth(font, run.text));
-        }
+            x += static_cast<float>(RunWidth(font, run));
+        });
     }
 
+    // A previous picture with room enough is drawn over (what it has beyond the text stays
+    // clear); a smaller one is made anew.
+    const bool is_reused = reuse && reuse->Width() >= width && reuse->Height() >= height;
     SDL_Surface* picture =
-        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+        is_reused ? reuse->Surface()
+                  : SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
     if (picture == nullptr) {
         for (GlyphImage& glyph : glyphs)
             SDL_FreeSurface(glyph.coverage);
         return nullptr;
     }
+    width = picture->w;
+    height = picture->h;
     SDL_memset(picture->pixels, 0,
                static_cast<size_t>(picture->pitch) * static_cast<size_t>(height));
     auto pixel_at = [&](int x, int y) {
@@ -140,7 +162,7 @@ std::shared_ptr<Sprite> RenderText(const TextLayout& layout, const Font& main, c
     if (outline.isEnabled && margin > 0) {
         // The outline is the text's shape moved in eight directions; the strongest
         // coverage wins, so overlapping copies do not darken it.
-        std::vector<std::uint8_t> mask(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+        mask.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
         for (const GlyphImage& glyph : glyphs) {
             for (int dy = -margin; dy <= margin; dy += margin) {
                 for (int dx = -margin; dx <= margin; dx += margin) {
@@ -175,6 +197,11 @@ std::shared_ptr<Sprite> RenderText(const TextLayout& layout, const Font& main, c
             }
         }
         SDL_FreeSurface(glyph.coverage);
+    }
+    glyphs.clear();
+    if (is_reused) {
+        reuse->MarkChanged();
+        return reuse;
     }
     return Sprite::FromSurface(picture);
 }

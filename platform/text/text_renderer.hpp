@@ -29,9 +29,13 @@ struct TextOutline {
 
 // The set text as a picture: the layout's bounds, grown by the outline and a
 // small margin (TextPictureOrigin gives where its (0, 0) pixel lies in the box).
-// Gives nullptr for a layout with nothing to draw.
+// Gives nullptr for a layout with nothing to draw. A `reuse` picture at least that large (the
+// label's previous one, which nobody else shows) is drawn over from its corner and marked
+// changed instead of making a new one, so a counter's new figure costs no picture; its room
+// beyond the text stays clear.
 std::shared_ptr<Sprite> RenderText(const TextLayout& layout, const Font& main, const Font* fallback,
-                                   const TextOutline& outline);
+                                   const TextOutline& outline,
+                                   std::shared_ptr<Sprite> reuse = nullptr);
 
 // Where RenderText's picture starts, in pixels from the box's upper left corner.
 struct TextPictureOrigin {

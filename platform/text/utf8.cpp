@@ -9,6 +9,12 @@ constexpr char32_t REPLACEMENT = 0xFFFD;
 
 std::u32string DecodeUtf8(std::string_view text) {
     std::u32string out;
+    DecodeUtf8Into(text, out);
+    return out;
+}
+
+void DecodeUtf8Into(std::string_view text, std::u32string& out) {
+    out.clear();
     out.reserve(text.size());
     size_t i = 0;
     while (i < text.size()) {
@@ -43,11 +49,16 @@ std::u32string DecodeUtf8(std::string_view text) {
         out.push_back(valid ? code : REPLACEMENT);
         i += static_cast<size_t>(taken);
     }
-    return out;
 }
 
 std::string EncodeUtf8(std::u32string_view text) {
     std::string out;
+    EncodeUtf8Into(text, out);
+    return out;
+}
+
+void EncodeUtf8Into(std::u32string_view text, std::string& out) {
+    out.clear();
     out.reserve(text.size());
     for (char32_t code : text) {
         if (code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) code = REPLACEMENT;
@@ -67,7 +78,6 @@ std::string EncodeUtf8(std::u32string_view text) {
             out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
         }
     }
-    return out;
 }
 
 }  // namespace kestrune

@@ -44,6 +44,11 @@ TextLayout Label::LayOut(float pixels_per_unit) const {
 
 TextLayout Label::LayOutIn(float width, float height, float pixels_per_unit) const {
     if (!font) return {};
+    return LayOutText(ParseRichText(text), SettingsFor(width, height, pixels_per_unit),
+                      FontMeasurer(*font, Fallback()));
+}
+
+TextSettings Label::SettingsFor(float width, float height, float pixels_per_unit) const {
     TextSettings settings;
     settings.font_size = font_size;
     settings.box_width = width;
@@ -57,7 +62,7 @@ TextLayout Label::LayOutIn(float width, float height, float pixels_per_unit) con
     // The opacity is left to drawing; tagged colours keep their own.
     settings.color = TextColorOf(color);
     settings.color.a = 255;
-    return LayOutText(ParseRichText(text), settings, FontMeasurer(*font, Fallback()));
+    return settings;
 }
 
 void Label::Draw(Painter& painter, const WorldTransform& world) const {
@@ -83,7 +88,12 @@ void Label::Draw(Painter& painter, const WorldTransform& world) const {
         _key.color == rgb && _key.isOutlined == outline.has_value() &&
         _key.outline_color == outline_rgba && _key.outline_distance == outline_distance;
     if (!is_fresh) {
-        const TextLayout layout = LayOutIn(world.size.x, world.size.y, pixels_per_unit);
+        // Set into the label's own spans and layout, and drawn over its own picture when the
+        // size is the same: a counter's next figure allocates nothing once warmed up.
+        ParseRichTextInto(text, _spans);
+        LayOutTextInto(_spans, SettingsFor(world.size.x, world.size.y, pixels_per_unit),
+                       FontMeasurer(*font, fallback), _layout);
+        const TextLayout& layout = _layout;
         TextOutline style;
         if (outline) {
             style.isEnabled = true;
@@ -91,16 +101,28 @@ void Label::Draw(Painter& painter, const WorldTransform& world) const {
             style.distance =
                 std::max(1, static_cast<int>(std::lround(outline->distance * pixels_per_unit)));
         }
-        _picture = RenderText(layout, *font, fallback, style);
+        _picture = RenderText(layout, *font, fallback, style, std::move(_picture));
         const TextPictureOrigin origin = PictureOrigin(layout, style);
         _picture_x = static_cast<float>(origin.x);
         _picture_y = static_cast<float>(origin.y);
         _shown_size = layout.font_size;
         ++_render_count;
-        _key = {text,         font.get(),          fallback,     font_size,
-                anchor,       line_spacing,        isBestFit,    best_fit_min,
-                best_fit_max, world.size.x,        world.size.y, pixels_per_unit,
-                rgb,          outline.has_value(), outline_rgba, outline_distance};
+        _key.text = text;  // into the room the key's text already has
+        _key.font = font.get();
+        _key.fallback = fallback;
+        _key.font_size = font_size;
+        _key.anchor = anchor;
+        _key.line_spacing = line_spacing;
+        _key.isBestFit = isBestFit;
+        _key.best_fit_min = best_fit_min;
+        _key.best_fit_max = best_fit_max;
+        _key.box_width = world.size.x;
+        _key.box_height = world.size.y;
+        _key.pixels_per_unit = pixels_per_unit;
+        _key.color = rgb;
+        _key.isOutlined = outline.has_value();
+        _key.outline_color = outline_rgba;
+        _key.outline_distance = outline_distance;
     }
     if (!_picture) return;
     // Picture pixels to the element's own units: the box's upper-left corner is (−w/2, h/2).

@@ -3,10 +3,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/graphic.hpp"
 #include "platform/resources/font.hpp"
 #include "platform/resources/sprite.hpp"
+#include "platform/text/rich_text.hpp"
 #include "platform/text/text_layout.hpp"
 
 namespace kestrune {
@@ -75,12 +77,15 @@ class Label : public Graphic {
     };
     const Font* Fallback() const;
     TextLayout LayOutIn(float width, float height, float pixels_per_unit) const;
+    TextSettings SettingsFor(float width, float height, float pixels_per_unit) const;
 
     mutable bool isFallbackLooked = false;
     mutable FontPtr _found_fallback;
     mutable CacheKey _key;
-    mutable SpritePtr _picture;
-    mutable float _picture_x = 0;  // where the picture's corner lies, in box pixels
+    mutable std::vector<RichSpan> _spans;  // of the text last set, kept with their room
+    mutable TextLayout _layout;
+    mutable std::shared_ptr<Sprite> _picture;  // drawn over when the next text has its size
+    mutable float _picture_x = 0;              // where the picture's corner lies, in box pixels
     mutable float _picture_y = 0;
     mutable int _shown_size = 0;
     mutable int _render_count = 0;

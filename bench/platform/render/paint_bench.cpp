@@ -1,8 +1,11 @@
 // Painting at 640 x 1136 with the software renderer, as headless runs do:
-// - a tree of 1,000 images against 1,000 plain SDL copies of the same texture (the
-//   painter's own cost as a ratio), and as a share of the 16.7 ms frame budget;
+// - a tree of 1,000 images painted whole against 1,000 plain SDL copies of the same texture
+//   (the painter's own cost as a ratio), and as a share of the 16.7 ms frame budget;
+// - the same tree with damage tracking and nothing changed: what recording the frame and
+//   finding that nothing needs painting costs;
 // - a label drawn unchanged (from its cached picture) against one whose text changes
-//   every frame (set again), as a ratio, the label alone without clearing the screen;
+//   every frame (set again), as a ratio, the label alone without clearing the screen, and
+//   the allocations of setting a new text (none once the label has warmed up);
 // - heap allocations of a steady frame (should be none).
 #include <chrono>
 #include <cstdlib>
@@ -76,7 +79,10 @@ void BM_PaintThousandImages(benchmark::State& state) {
         layer.AddChild({.position = Place(i), .size = {64, 64}}).AddComponent<Image>(sprite);
     }
     const double baseline = PlainCopiesNanoseconds(screen);
-    screen.painter->PaintTree(screen.stage.Root());  // textures made once
+    screen.painter->SetDamageTracking(false);
+    // Textures made once; the painter's two lists (this paint's, the last one's) grown.
+    screen.painter->PaintTree(screen.stage.Root());
+    screen.painter->PaintTree(screen.stage.Root());
     const int64_t allocations_before = bench::AllocationCount();
     long long frames = 0;
     const auto start = std::chrono::steady_clock::now();
@@ -95,6 +101,28 @@ void BM_PaintThousandImages(benchmark::State& state) {
 }
 BENCHMARK(BM_PaintThousandImages)->Unit(benchmark::kMillisecond);
 
+void BM_FindNothingChangedInThousandImages(benchmark::State& state) {
+    Screen screen;
+    const SpritePtr sprite = screen.resources->GetSprite("Images/item");
+    Element& layer = *screen.stage.FindLayer("GameView");
+    for (int i = 0; i < IMAGES; ++i) {
+        layer.AddChild({.position = Place(i), .size = {64, 64}}).AddComponent<Image>(sprite);
+    }
+    screen.painter->PaintTree(screen.stage.Root());
+    screen.painter->PaintTree(screen.stage.Root());
+    const int64_t allocations_before = bench::AllocationCount();
+    long long frames = 0;
+    for (auto _ : state) {
+        screen.painter->PaintTree(screen.stage.Root());
+        ++frames;
+    }
+    if (screen.painter->LastPaint().pixels != 0) state.SkipWithError("something was painted");
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(bench::AllocationCount() - allocations_before) /
+        static_cast<double>(frames);
+}
+BENCHMARK(BM_FindNothingChangedInThousandImages)->Unit(benchmark::kMicrosecond);
+
 Label& AddLabel(Screen& screen) {
     Element& element = screen.stage.FindLayer("GameView")->AddChild({.size = {400, 100}});
     Label& label = element.AddComponent<Label>();
@@ -108,22 +136,34 @@ Label& AddLabel(Screen& screen) {
     return label;
 }
 
-// The credit display while it counts: a new text every frame.
-double ChangingLabelNanoseconds(Screen& screen, Label& label) {
+// The credit display while it counts: a new text every frame. Returns nanoseconds per text;
+// `allocations` gets the heap allocations per text once the label has warmed up.
+double ChangingLabelNanoseconds(Screen& screen, Label& label, double& allocations) {
     constexpr int ROUNDS = 50;
-    const auto start = std::chrono::steady_clock::now();
-    for (int round = 0; round < ROUNDS; ++round) {
-        label.text = std::to_string(1'000'000 + round * 4'321);
+    std::string figure;
+    auto set = [&](int round) {
+        figure.assign("1,");
+        figure.push_back(static_cast<char>('0' + round % 10));
+        figure.append("34,567");
+        label.text.assign(figure);
         screen.painter->PaintElement(label.GetElement(), {});
-    }
+    };
+    for (int round = 0; round < 10; ++round)
+        set(round);
+    const int64_t allocations_before = bench::AllocationCount();
+    const auto start = std::chrono::steady_clock::now();
+    for (int round = 0; round < ROUNDS; ++round)
+        set(round);
     const auto elapsed = std::chrono::steady_clock::now() - start;
+    allocations = static_cast<double>(bench::AllocationCount() - allocations_before) / ROUNDS;
     return std::chrono::duration<double, std::nano>(elapsed).count() / ROUNDS;
 }
 
 void BM_LabelFromItsCache(benchmark::State& state) {
     Screen screen;
     Label& label = AddLabel(screen);
-    const double changing = ChangingLabelNanoseconds(screen, label);
+    double new_text_allocations = 0;
+    const double changing = ChangingLabelNanoseconds(screen, label, new_text_allocations);
     screen.painter->PaintElement(label.GetElement(), {});
     const int64_t allocations_before = bench::AllocationCount();
     long long frames = 0;
@@ -138,6 +178,7 @@ void BM_LabelFromItsCache(benchmark::State& state) {
         static_cast<double>(frames);
     state.counters["vs_new_text"] = per_frame / changing;
     state.counters["new_text_share_of_frame"] = changing / FRAME_BUDGET_NS;
+    state.counters["new_text_allocs"] = new_text_allocations;
     state.counters["allocs_per_frame"] =
         static_cast<double>(bench::AllocationCount() - allocations_before) /
         static_cast<double>(frames);

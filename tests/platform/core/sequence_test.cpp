@@ -181,3 +181,44 @@ TEST_F(SequenceTest, TheStageEndsItsSequencesWhenItGoes) {
 
 }  // namespace
 }  // namespace kestrune
+
+namespace kestrune {
+namespace {
+
+Sequence Pause(float seconds) {
+    co_await WaitSeconds(seconds);
+}
+
+// A frame too big for the pool: its locals outweigh every size class.
+Sequence Heavy(int& sum) {
+    volatile char scratch[detail::MAX_POOLED_FRAME * 2] = {};
+    co_await WaitFrames(1);
+    sum += scratch[0] + 1;
+}
+
+TEST_F(SequenceTest, FramesOfEndedSequencesAreUsedAgainAndBigOnesGoBackToTheHeap) {
+    // Warm up: the frames of a spin's worth of sequences are made once.
+    for (int i = 0; i < 5; ++i)
+        stage.StartSequence(Pause(0.1f));
+    for (int i = 0; i < 10; ++i)
+        Frame();
+    const std::size_t kept = detail::FreeSequenceFrames();
+    EXPECT_GE(kept, 5u);
+    for (int round = 0; round < 3; ++round) {
+        for (int i = 0; i < 5; ++i)
+            stage.StartSequence(Pause(0.1f));
+        EXPECT_EQ(detail::FreeSequenceFrames(), kept - 5) << "taken from the free ones";
+        for (int i = 0; i < 10; ++i)
+            Frame();
+        EXPECT_EQ(detail::FreeSequenceFrames(), kept) << "and given back";
+    }
+    int sum = 0;
+    stage.StartSequence(Heavy(sum));
+    for (int i = 0; i < 3; ++i)
+        Frame();
+    EXPECT_EQ(sum, 1);
+    EXPECT_EQ(detail::FreeSequenceFrames(), kept);
+}
+
+}  // namespace
+}  // namespace kestrune

@@ -198,5 +198,28 @@ TEST_F(PainterTest, TexturesOfSpritesThatAreGoneAreFreed) {
     EXPECT_EQ(painter->TextureCount(), 1u);  // the in-memory picture's texture went with it
 }
 
+TEST_F(PainterTest, APictureDrawnOverInPlaceShowsItsNewPixelsAtAnyScale) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
+    std::shared_ptr<Sprite> picture = Sprite::FromSurface(surface);
+    auto fill = [&](Uint8 r, Uint8 g, Uint8 b) {
+        SDL_FillRect(picture->Surface(), nullptr,
+                     SDL_MapRGBA(picture->Surface()->format, r, g, b, 255));
+        picture->MarkChanged();
+    };
+    fill(255, 0, 0);
+    Image& native = AddImage(stage.Root(), {-50, 0}, {4, 4}, WHITE);
+    native.SetSprite(picture);
+    Image& scaled = AddImage(stage.Root(), {50, 0}, {4, 4}, WHITE);
+    scaled.SetSprite(picture);
+    scaled.GetElement().scale = {5, 3};
+    Paint();
+    EXPECT_EQ(At(50, 50), RED);
+    EXPECT_EQ(At(150, 50), RED);
+    fill(0, 0, 255);
+    Paint();
+    EXPECT_EQ(At(50, 50), BLUE);
+    EXPECT_EQ(At(150, 50), BLUE);
+}
+
 }  // namespace
 }  // namespace kestrune

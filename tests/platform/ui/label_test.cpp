@@ -1,5 +1,8 @@
 #include "platform/ui/label.hpp"
 
+#include <cstdint>
+#include <vector>
+
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -164,6 +167,44 @@ TEST_F(LabelTest, AnOutlineSurroundsTheGlyphsInItsOwnColour) {
     EXPECT_EQ(middle.substr(first_white - 3, 3), "RRR");
     EXPECT_EQ(middle.substr(middle.rfind('W') + 1, 3), "RRR");
     EXPECT_EQ(row(plain, plain->Height() / 2).find('R'), std::string::npos);
+}
+
+// A counting display sets its text again and again: each figure must look exactly as if the
+// label had been made with it, however long the figures before it were.
+TEST_F(LabelTest, ACounterShowsEachFigureAsAFreshLabelWould) {
+    auto picture = [&](Stage& on, testing::SoftwareCanvas& target) {
+        target.GetPainter().PaintTree(on.Root());
+        std::vector<std::uint32_t> pixels(200 * 100);
+        SDL_RenderReadPixels(target.Renderer(), nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(),
+                             200 * 4);
+        return pixels;
+    };
+    auto configure = [&](Label& label) {
+        label.font = resources->GetFont("Fonts/Digital-7MonoA");
+        label.fallback_font = resources->GetFont("Fonts/Fallback");
+        label.isBestFit = true;
+        label.best_fit_max = 40;
+        label.anchor = TextAnchor::MiddleRight;
+        label.outline = LabelOutline{{0.6f, 0, 0, 1}, 1};
+        label.color = {1, 0, 0, 1};
+    };
+    Label& counter = AddLabel("Fonts/Digital-7MonoA", "", 40, {180, 60});
+    configure(counter);
+    for (const char* figure : {"1,000,000", "1,000,450", "8", "12,345", "", "7"}) {
+        counter.text = figure;
+        const std::vector<std::uint32_t> counted = picture(stage, *canvas);
+
+        Stage fresh_stage;
+        fresh_stage.resources = resources.get();
+        testing::SoftwareCanvas fresh_canvas(200, 100);
+        Element& element = fresh_stage.Root().AddChild({.size = {180, 60}});
+        Label& fresh = element.AddComponent<Label>();
+        configure(fresh);
+        fresh.font_size = 40;
+        fresh.text = figure;
+        EXPECT_EQ(counted, picture(fresh_stage, fresh_canvas)) << figure;
+    }
+    EXPECT_EQ(counter.RenderCount(), 5);  // the empty text draws nothing
 }
 
 }  // namespace
