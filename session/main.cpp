@@ -16,8 +16,10 @@
 #include "platform/storage/secure_prefs.hpp"
 #include "platform/system/wall_clock.hpp"
 #include "play/showcase/showcase.hpp"  // showcase modes: --gallery, --reels THEME
+#include "play/spin/game_keys.hpp"
 #include "session/game.hpp"
 #include "session/game_random.hpp"
+#include "session/theme_option.hpp"
 
 namespace kestrune {
 namespace {
@@ -45,7 +47,17 @@ Game& StartController(App& app, PlayerSession& player) {
                                                      .clock = player.clock});
     app.on_background = [&game] { game.OnBackground(); };
     app.on_foreground = [&game] { game.OnForeground(); };
+    // The desktop's keys: the game screen's own (Space, Up, Down, +, -).
+    GameKeys& game_keys = root.AddComponent<GameKeys>(game);
+    app.on_key = [&game_keys](SDL_Keycode key) { game_keys.OnKeyDown(key); };
+    app.on_key_up = [&game_keys](SDL_Keycode key) { game_keys.OnKeyUp(key); };
     return game;
+}
+
+// `--theme NAME`: the machine opens once the first frame has built the lobby under it.
+Sequence OpenMachine(Game& game, Theme theme) {
+    co_await WaitFrames(1);
+    game.StartGame(theme);
 }
 
 }  // namespace
@@ -61,11 +73,19 @@ int main(int argc, char** argv) {
     // Showcase modes for art and layout review: --gallery, --reels THEME.
     ShowcaseOptions showcase;
     AddShowcaseOptions(cli, showcase);
+    // A machine opened at once: --theme NAME.
+    std::string theme_name;
+    AddThemeOption(cli, theme_name);
     // ---- end of modes' flags ----
 
     CLI11_PARSE(cli, argc, argv);
     if (const std::string wrong = CheckAppOptions(options); !wrong.empty()) {
         std::cerr << wrong << '\n';
+        return SCRIPT_ERROR_STATUS;
+    }
+    const ThemeChoice theme = ParseThemeOption(theme_name);
+    if (!theme.error.empty()) {
+        std::cerr << "kestrune: " << theme.error << '\n';
         return SCRIPT_ERROR_STATUS;
     }
 
@@ -78,7 +98,8 @@ int main(int argc, char** argv) {
         if (!player->folder.error.empty()) {
             throw std::runtime_error("player folder: " + player->folder.error);
         }
-        StartController(app, *player);
+        Game& game = StartController(app, *player);
+        if (theme.theme) app.GetStage().StartSequence(OpenMachine(game, *theme.theme));
     };
 
     try {

@@ -189,7 +189,7 @@ std::vector<LayoutImage> GameLayout::Paylines(int paylines) const {
         LayoutImage line =
             Sprite("", is_single ? "Images/line_0" : "Images/line_" + std::to_string(n),
                    _has_wheel ? LayoutVec{-70, 0} : LayoutVec{0, 0});
-        line.color = is_single ? WHITE_COLOR : LayoutColor{1, 1, 1, 0.3f};
+        line.color = is_single ? PAYLINE_LIT : PAYLINE_DIMMED;
         line.scale = (is_single ? 1.2f : 1.0f) * (_has_wheel ? 0.8f : 1.0f);
         lines.push_back(std::move(line));
     }
@@ -208,7 +208,7 @@ LayoutBox GameLayout::WheelElement() const {
 
 LayoutImage GameLayout::WheelDimmer() const {
     LayoutImage dimmer = Sprite("BonusFade", "Images/reel_bonus", {0, 0});
-    dimmer.color = {0.2f, 0.2f, 0.2f, 0.7f};
+    dimmer.color = WHEEL_DIMMED;
     return dimmer;
 }
 
