@@ -4,6 +4,7 @@
 
 #include "platform/core/element.hpp"
 #include "platform/core/stage.hpp"
+#include "play/widgets/game_time.hpp"
 
 namespace kestrune {
 
@@ -37,9 +38,9 @@ void Bonus::StopBonus(float delay, std::int32_t index) {
 }
 
 Sequence Bonus::SpinAfter(float delay, std::int32_t index) {
-    co_await WaitSeconds(0.2f);
+    co_await WaitGameSeconds(0.2f);
     _strip.Start();
-    co_await WaitSeconds(delay);
+    co_await WaitGameSeconds(delay);
     _strip.Motion().OrderStop(index);
 }
 

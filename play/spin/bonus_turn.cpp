@@ -2,6 +2,7 @@
 // the spin's win (which already holds the wheel's multiplier) paid when the wheel rests.
 #include "platform/audio/audio_source.hpp"
 #include "play/bonus_wheel/bonus.hpp"
+#include "play/widgets/game_time.hpp"
 #include "play/win_presentation/win_rules.hpp"
 #include "session/game.hpp"
 
@@ -16,7 +17,7 @@ Sequence Game::StartBonusSpin() {
         if (bonusSource != nullptr) bonusSource->volume = 0.3f;
     }
     isBonusReadyToSpin = false;
-    co_await WaitSeconds(1.5f);
+    co_await WaitGameSeconds(1.5f);
     if (Bonus* wheel = bonusObject.Get()) {
         wheel->SpinBonus(Random().Real(2, 5), spin.bonus_index, [this] { OnBonusStopped(); });
     } else if (isSpinning) {

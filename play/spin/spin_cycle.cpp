@@ -13,6 +13,7 @@
 #include "play/game_view/layout_elements.hpp"
 #include "play/reel/reel.hpp"
 #include "play/spin/spin_rules.hpp"
+#include "play/widgets/game_time.hpp"
 #include "play/widgets/number.hpp"
 #include "play/widgets/number_format.hpp"
 #include "play/widgets/sprite_animation.hpp"
@@ -148,7 +149,7 @@ Sequence Game::AdjustReel(int32_t machine, int32_t reel) {
     const int32_t adjust = spin.reel_adjust[m][r];
     Reel* shown = reelObject[m][r].Get();
     if (adjust == 0 || shown == nullptr) {
-        co_await WaitSeconds(NO_ADJUST_PAUSE);
+        co_await WaitGameSeconds(NO_ADJUST_PAUSE);
         StartControllerSequence(AdjustReel(machine, reel + 1));
         co_return;
     }

@@ -12,6 +12,7 @@
 #include "play/game_view/layout_elements.hpp"
 #include "play/reel/reel.hpp"
 #include "play/widgets/effect.hpp"
+#include "play/widgets/game_time.hpp"
 #include "play/widgets/sprite_animation.hpp"
 #include "play/widgets/text_animation.hpp"
 #include "play/win_presentation/win_rules.hpp"
@@ -119,7 +120,7 @@ Sequence Game::RunLineEffect(int32_t machine, int32_t payline) {
                     reel->RunEffect(marks[r] + tables.paylines[line][r] - 2);
                 }
             }
-            co_await WaitSeconds(LINE_SECONDS);
+            co_await WaitGameSeconds(LINE_SECONDS);
             if (Image* image = lit.Get()) image->color = ToColor(GameLayout::PAYLINE_DIMMED);
         }
         p = tables._payline > 0 ? (p + 1) % tables._payline : 0;
