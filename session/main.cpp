@@ -88,6 +88,10 @@ int main(int argc, char** argv) {
         std::cerr << "kestrune: " << theme.error << '\n';
         return SCRIPT_ERROR_STATUS;
     }
+    if (theme.theme && showcase.IsRequested()) {
+        std::cerr << "kestrune: --theme opens the game; --gallery and --reels are review modes\n";
+        return SCRIPT_ERROR_STATUS;
+    }
 
     std::unique_ptr<PlayerSession> player;
     auto build_scene = [&](App& app) {
