@@ -55,8 +55,8 @@ bool Inside(const Rect& inner, const Rect& outer) {
 }
 
 std::string Describe(const Rect& r) {
-    return "[" + std::to_string(r.x) + ", " + std::to_string(r.y) + ", " +
-           std::to_string(r.width) + " x " + std::to_string(r.height) + "]";
+    return "[" + std::to_string(r.x) + ", " + std::to_string(r.y) + ", " + std::to_string(r.width) +
+           " x " + std::to_string(r.height) + "]";
 }
 
 void CollectNamed(const Element& element, std::string_view name, std::vector<const Element*>& out) {
@@ -89,12 +89,12 @@ TEST(GameView, EveryMachineFitsEveryScreenShape) {
                 return element != nullptr ? element->WorldRect() : Rect{};
             };
             const std::vector<std::string_view> controls = {
-                "LobbyButton", "CreditBox",     "VideoButton",    "BuyButton",
-                "BetBox",      "WinBox",        "PaytableButton", "BetMinusButton",
-                "BetPlusButton", "VipCard",     "SpinButton"};
+                "LobbyButton",   "CreditBox", "VideoButton",    "BuyButton",
+                "BetBox",        "WinBox",    "PaytableButton", "BetMinusButton",
+                "BetPlusButton", "VipCard",   "SpinButton"};
             for (std::string_view name : controls) {
-                EXPECT_TRUE(Inside(rect_of(name), safe)) << name << " " << Describe(rect_of(name))
-                                                         << " outside " << Describe(safe);
+                EXPECT_TRUE(Inside(rect_of(name), safe))
+                    << name << " " << Describe(rect_of(name)) << " outside " << Describe(safe);
             }
             // Buttons side by side never cover each other.
             const std::vector<std::vector<std::string_view>> rows = {
@@ -126,8 +126,8 @@ TEST(GameView, EveryMachineFitsEveryScreenShape) {
             std::vector<const Label*> labels;
             CollectLabels(root, labels);
             for (const Label* label : labels) {
-                EXPECT_TRUE(label->LayOut().fits) << label->GetElement().name << " \""
-                                                  << label->text << "\"";
+                EXPECT_TRUE(label->LayOut().fits)
+                    << label->GetElement().name << " \"" << label->text << "\"";
             }
         }
     }

@@ -18,8 +18,8 @@ TEST(SpinRules, ABetIndexOffTheLadderFallsBackAndStepsStopAtTheEnds) {
         int32_t index;
         int32_t step;
         int32_t stepped;
-    } cases[] = {{0, -1, 0},           {0, +1, 1},         {last, +1, last}, {last, -1, last - 1},
-                 {99, +1, 1},          {-4, -1, 0},        {last + 1, -1, 0}};
+    } cases[] = {{0, -1, 0},  {0, +1, 1},  {last, +1, last}, {last, -1, last - 1},
+                 {99, +1, 1}, {-4, -1, 0}, {last + 1, -1, 0}};
     for (const auto& c : cases) {
         EXPECT_EQ(StepBetIndex(c.index, c.step), c.stepped) << c.index << " " << c.step;
     }
@@ -65,7 +65,8 @@ TEST(SpinRules, TheRatingQuestionComesRarelyAndMoreOftenAfterABigWin) {
 
 TEST(SpinRules, StoredCountersStopAtTheirLimits) {
     EXPECT_EQ(AddCount(int32_t{41}, 1), 42);
-    EXPECT_EQ(AddCount(std::numeric_limits<int32_t>::max(), 1), std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(AddCount(std::numeric_limits<int32_t>::max(), 1),
+              std::numeric_limits<int32_t>::max());
     EXPECT_EQ(AddCount(std::numeric_limits<int64_t>::max() - 5, int64_t{100}),
               std::numeric_limits<int64_t>::max());
 }

@@ -61,8 +61,7 @@ TEST(WinRules, FramesFlashForBigWinsSeveralMachinesAndTheWheel) {
         {500, 1, 1, false, true},   // ten
         {50, 4, 1, false, true},    // any win of four machines
         {100, 1, 9, false, true},   // two bets on nine lines
-        {99, 1, 9, false, false},
-        {100, 1, 1, true, true},
+        {99, 1, 9, false, false},  {100, 1, 1, true, true},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(IsFrameFlashed(c.win, 50, c.machines, c.paylines, c.is_bonus), c.is_flashed)
