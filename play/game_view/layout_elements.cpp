@@ -28,6 +28,9 @@ std::string_view FontPath(LayoutFont font) {
     return COMMON_FONT;
 }
 
+// Of the dark box's height, what its digits may fill.
+constexpr float DIGITS_HEIGHT_SHARE = 0.7f;
+
 TextAnchor AnchorOf(LayoutAlign align) {
     switch (align) {
         case LayoutAlign::Left:
@@ -72,9 +75,13 @@ Label& AddLayoutLabel(Element& parent, const ElementFactory& factory, const Layo
 Label& AddLayoutDigitLabels(Element& box, const ElementFactory& factory,
                             const LayoutDigits& digits) {
     // The live figure lies on the unlit 8s segment for segment, so both take the size at which
-    // the row of 8s fits its box (never above the layout's size).
+    // the row of 8s fits its box (never above the layout's size), and the seven-segment digits,
+    // as tall as their size, stay inside the dark box on a wide screen too.
     Label& unlit = AddLayoutLabel(box, factory, digits.unlit);
-    const int size = unlit.LayOut().font_size;
+    int size = unlit.LayOut().font_size;
+    if (digits.box.size.y > 0) {
+        size = std::min(size, static_cast<int>(digits.box.size.y * DIGITS_HEIGHT_SHARE));
+    }
     Label& live = AddLayoutLabel(box, factory, digits.live);
     if (size > 0) {
         for (Label* label : {&unlit, &live}) {

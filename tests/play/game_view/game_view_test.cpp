@@ -184,18 +184,22 @@ TEST(GameView, TheVIPCardShowsTheRankAndTheWayToTheNext) {
     }
 }
 
-TEST(GameView, TheDigitsLieOnTheirUnlitEights) {
-    HeadlessGame h;
-    Write(h.Prefs(), CreditKey(), int64_t{123'456});
-    Game& game = h.Open(Theme::x5);
-    EXPECT_EQ(game.creditNumber_game->GetElement().GetComponent<Label>()->text, "123,456");
-    for (std::string_view box : {"CreditBox", "BetBox", "WinBox"}) {
-        const Element& display = *game.gameView->Child(0).Find(box);
-        const auto* unlit = display.Child(0).GetComponent<Label>();
-        const auto* live = display.Child(1).GetComponent<Label>();
-        EXPECT_EQ(unlit->LayOut().font_size, live->LayOut().font_size) << box;
-        EXPECT_LE(unlit->LayOut().font_size, 45) << box;
-        EXPECT_EQ(unlit->anchor, TextAnchor::MiddleRight) << box;
+TEST(GameView, TheDigitsLieOnTheirUnlitEightsInsideTheirBox) {
+    for (const ScreenShape& shape : Shapes()) {
+        SCOPED_TRACE(shape.name);
+        HeadlessGame h(shape.options);
+        Write(h.Prefs(), CreditKey(), int64_t{123'456});
+        Game& game = h.Open(Theme::x5);
+        EXPECT_EQ(game.creditNumber_game->GetElement().GetComponent<Label>()->text, "123,456");
+        for (std::string_view box : {"CreditBox", "BetBox", "WinBox"}) {
+            const Element& display = *game.gameView->Child(0).Find(box);
+            const auto* unlit = display.Child(0).GetComponent<Label>();
+            const auto* live = display.Child(1).GetComponent<Label>();
+            EXPECT_EQ(unlit->LayOut().font_size, live->LayOut().font_size) << box;
+            // Seven-segment digits are as tall as their size.
+            EXPECT_LE(live->LayOut().font_size, 0.7f * display.size.y) << box;
+            EXPECT_EQ(unlit->anchor, TextAnchor::MiddleRight) << box;
+        }
     }
 }
 
