@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/load_theme.hpp"
 #include "engine/machine_tables.hpp"
 #include "engine/spin_state.hpp"
 #include "engine/theme.hpp"
@@ -34,6 +35,7 @@ namespace kestrune {
 class App;
 class AudioSource;
 class Bonus;
+class Button;
 class ButtonController;
 class Effect;
 class Element;
@@ -167,6 +169,27 @@ class Game final : public Component, public ReelListener {
     Sequence StartBonusSpin();
     void OnBonusStopped();
 
+    // -- the spin cycle internals
+    // One machine's stake, BET[_bet_index]; a bet index that is not on the ladder (a damaged
+    // stored value) is first put back on its lowest step.
+    int32_t CurrentBet();
+    void StepBet(int32_t step);
+    // The completion of the game screen's count-up of a win: the spin ends there. Each
+    // accepted spin has its own number, so that a completion left over from an earlier spin
+    // never ends a later one.
+    void OnCountUpDone();
+    uint64_t _spin_number = 0;
+    // Sequences of the controller's own: they run on while the game screen is hidden.
+    void StartControllerSequence(Sequence sequence);
+    // The spin's stored counters (session/state/spin_counters.cpp).
+    int32_t StoredSpinCount();
+    int32_t StoredThemeSpinCount(Theme theme);
+    void StoreBetIndex();
+    StoredTextReader StoredStopsReader();
+    // Pays the win with the saving of the credits and writes the spin's counters in their
+    // order, all in one batch of the store; returns the credits ever won, as stored.
+    int64_t PaySpinResult();
+
     // ---- the game screen and the win presentation ..... play/game_view/, play/win_presentation/
     void InitGameView(Theme theme);
     Sequence RunLineEffect(int32_t machine, int32_t payline);
@@ -182,6 +205,22 @@ class Game final : public Component, public ReelListener {
     Ref<Label> winNumber;
     Ref<ButtonController> spinButton;
     Ref<ButtonController> vipObject_game;
+
+    // -- the game screen internals
+    // The bet buttons, which the keyboard presses as a tap would.
+    Ref<Button> betPlusButton;
+    Ref<Button> betMinusButton;
+    // The frames' flashes, the winning paylines' cycles and the banner or the bonus
+    // announcement of a spin that won (from StopSpin).
+    void StartWinEffects();
+    void RunBonusAnnouncement();
+    void ShowWinBanner();
+    // A banner popped over the game screen for two seconds.
+    void PopBanner(std::string_view sprite);
+    void OnVideoButton();
+    void OnShopButton();
+    void OnPaytableButton(Theme theme);
+    void OnVIPCard();
 
     // ---- the lobby ....................................................... session/lobby/
     void InitMainView();
@@ -280,6 +319,8 @@ class Game final : public Component, public ReelListener {
     Sequence InitializePurchasing();
     void ResultBuyItem(int32_t resultCode, std::string_view resultMessage);
     void ShowInterstitial(std::function<void()> callback);
+    // Plays a rewarded video; `on_done` learns whether it was watched to the end.
+    void ShowRewardedVideo(std::function<void(bool)> on_done);
     void GetAdReward();
 
     // ---- paytable, options, game services, cross-promotion ..... screens/options/, services/

@@ -1,81 +1,11 @@
 // Parts of the controller that are not built yet. Each stub only records that it was called
 // (so tests can see the calls reach it); the issue that builds a part deletes its stubs here.
 // A stub that owes its caller an answer gives the one of a service with nothing to offer: an
-// interstitial that is not ready runs its callback at once.
+// interstitial that is not ready runs its callback at once, a video that is not ready reports
+// that it was not watched.
 #include "session/game.hpp"
 
 namespace kestrune {
-
-void Game::SetTheme(Theme /*theme*/) {
-    unbuilt_calls.push_back("SetTheme");
-}
-
-void Game::OnSpin() {
-    unbuilt_calls.push_back("OnSpin");
-}
-
-void Game::OnHoldButton(bool /*held*/) {
-    unbuilt_calls.push_back("OnHoldButton");
-}
-
-void Game::StartSpin() {
-    unbuilt_calls.push_back("StartSpin");
-}
-
-void Game::SpinReels() {
-    unbuilt_calls.push_back("SpinReels");
-}
-
-void Game::OnReelBroke(ReelCode /*code*/) {
-    unbuilt_calls.push_back("OnReelBroke");
-}
-
-void Game::OnReelStopped(ReelCode /*code*/) {
-    unbuilt_calls.push_back("OnReelStopped");
-}
-
-void Game::OnReelAdjusted(ReelCode /*code*/) {
-    unbuilt_calls.push_back("OnReelAdjusted");
-}
-
-Sequence Game::AdjustReel(int32_t /*machine*/, int32_t /*reel*/) {
-    unbuilt_calls.push_back("AdjustReel");
-    co_return;
-}
-
-void Game::StopSpin() {
-    unbuilt_calls.push_back("StopSpin");
-}
-
-void Game::UpdateResult() {
-    unbuilt_calls.push_back("UpdateResult");
-}
-
-void Game::OnBetPlus() {
-    unbuilt_calls.push_back("OnBetPlus");
-}
-
-void Game::OnBetMinus() {
-    unbuilt_calls.push_back("OnBetMinus");
-}
-
-Sequence Game::StartBonusSpin() {
-    unbuilt_calls.push_back("StartBonusSpin");
-    co_return;
-}
-
-void Game::OnBonusStopped() {
-    unbuilt_calls.push_back("OnBonusStopped");
-}
-
-void Game::InitGameView(Theme /*theme*/) {
-    unbuilt_calls.push_back("InitGameView");
-}
-
-Sequence Game::RunLineEffect(int32_t /*machine*/, int32_t /*payline*/) {
-    unbuilt_calls.push_back("RunLineEffect");
-    co_return;
-}
 
 void Game::ShowShop() {
     unbuilt_calls.push_back("ShowShop");
@@ -109,6 +39,11 @@ void Game::ResultBuyItem(int32_t /*resultCode*/, std::string_view /*resultMessag
 void Game::ShowInterstitial(std::function<void()> callback) {
     unbuilt_calls.push_back("ShowInterstitial");
     if (callback) callback();
+}
+
+void Game::ShowRewardedVideo(std::function<void(bool)> on_done) {
+    unbuilt_calls.push_back("ShowRewardedVideo");
+    if (on_done) on_done(false);
 }
 
 void Game::GetAdReward() {

@@ -23,11 +23,13 @@
 #include "platform/system/command_line.hpp"
 #include "platform/system/wall_clock.hpp"
 #include "play/showcase/showcase.hpp"  // showcase modes: --gallery, --reels THEME
+#include "play/spin/game_keys.hpp"
 #include "services/cross_promotion/banner_cache.hpp"
 #include "services/cross_promotion/cross_promotion_settings.hpp"
 #include "session/game.hpp"
 #include "session/game_random.hpp"
 #include "session/lobby/lobby_keys.hpp"
+#include "session/theme_option.hpp"
 
 namespace kestrune {
 namespace {
@@ -85,9 +87,21 @@ Game& StartController(App& app, PlayerSession& player) {
     app.on_geometry_changed = [&game](const ScreenGeometry& geometry) {
         game.OnGeometryChanged(geometry);
     };
-    // Desktop keys: the lobby's (arrows, Enter, Escape).
-    app.on_key = [&game](SDL_Keycode key) { HandleLobbyKey(game, key); };
+    // The desktop's keys: the game screen's own (Space, Up, Down, +, -) and the lobby's (Left,
+    // Right, Enter, Escape); each acts only where its screen is the one in front.
+    GameKeys& game_keys = root.AddComponent<GameKeys>(game);
+    app.on_key = [&game, &game_keys](SDL_Keycode key) {
+        game_keys.OnKeyDown(key);
+        HandleLobbyKey(game, key);
+    };
+    app.on_key_up = [&game_keys](SDL_Keycode key) { game_keys.OnKeyUp(key); };
     return game;
+}
+
+// `--theme NAME`: the machine opens once the first frame has built the lobby under it.
+Sequence OpenMachine(Game& game, Theme theme) {
+    co_await WaitFrames(1);
+    game.StartGame(theme);
 }
 
 }  // namespace
@@ -108,6 +122,9 @@ int main(int argc, char** argv) {
     // Showcase modes for art and layout review: --gallery, --reels THEME.
     ShowcaseOptions showcase;
     AddShowcaseOptions(cli, showcase);
+    // A machine opened at once: --theme NAME.
+    std::string theme_name;
+    AddThemeOption(cli, theme_name);
     // ---- end of modes' flags ----
 
     if (const auto status = ParseCommandLine(cli, argc, argv, "kestrune")) return *status;
@@ -117,6 +134,15 @@ int main(int argc, char** argv) {
         return BAD_COMMAND_LINE_STATUS;
     }
     ApplyTimeZone(clock_options);
+    const ThemeChoice theme = ParseThemeOption(theme_name);
+    if (!theme.error.empty()) {
+        std::cerr << "kestrune: " << theme.error << '\n';
+        return BAD_COMMAND_LINE_STATUS;
+    }
+    if (theme.theme && showcase.IsRequested()) {
+        std::cerr << "kestrune: --theme opens the game; --gallery and --reels are review modes\n";
+        return BAD_COMMAND_LINE_STATUS;
+    }
 
     std::unique_ptr<PlayerSession> player;
     auto build_scene = [&](App& app) {
@@ -127,7 +153,8 @@ int main(int argc, char** argv) {
         if (!player->folder.error.empty()) {
             throw std::runtime_error("player folder: " + player->folder.error);
         }
-        StartController(app, *player);
+        Game& game = StartController(app, *player);
+        if (theme.theme) app.GetStage().StartSequence(OpenMachine(game, *theme.theme));
     };
 
     try {

@@ -239,6 +239,10 @@ void App::PressKey(SDL_Keycode key) {
     if (on_key) on_key(key);
 }
 
+void App::ReleaseKey(SDL_Keycode key) {
+    if (on_key_up) on_key_up(key);
+}
+
 void App::ToggleFullScreen() {
     if (_video.window == nullptr) return;
     const Uint32 mode = _is_full_screen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -368,6 +372,9 @@ void App::HandleEvent(const SDL_Event& event) {
         }
         case SDL_KEYDOWN:
             if (event.key.repeat == 0) PressKey(event.key.keysym.sym);
+            break;
+        case SDL_KEYUP:
+            ReleaseKey(event.key.keysym.sym);
             break;
         default:
             break;

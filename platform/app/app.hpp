@@ -71,14 +71,16 @@ class App {
     // `is_pixel`; none (<= 0) gives the default. Kept, so the geometry of a window of another
     // size computes it again.
     void ReportBannerHeight(float banner_height, bool is_pixel);
-    // Every key press, after the app's own keys (F11 toggles full screen).
+    // Every key press, after the app's own keys (F11 toggles full screen), and every release.
     std::function<void(SDL_Keycode)> on_key;
+    std::function<void(SDL_Keycode)> on_key_up;
 
     // Auto-spin keeps the screen awake; otherwise the system's own setting lets it sleep.
     void KeepScreenAwake(bool is_awake);
     bool IsScreenKeptAwake() const { return _is_kept_awake; }
 
     void PressKey(SDL_Keycode key);
+    void ReleaseKey(SDL_Keycode key);
     void ToggleFullScreen();
     bool IsFullScreen() const { return _is_full_screen; }
 

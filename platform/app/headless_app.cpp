@@ -134,6 +134,18 @@ bool HeadlessApp::Key(std::string_view key_name) {
     const SDL_Keycode key = SDL_GetKeyFromName(std::string(key_name).c_str());
     if (key == SDLK_UNKNOWN) return false;
     _app.PressKey(key);
+    _app.ReleaseKey(key);
+    _app.Frame();
+    return true;
+}
+
+bool HeadlessApp::HoldKey(std::string_view key_name, double seconds) {
+    const SDL_Keycode key = SDL_GetKeyFromName(std::string(key_name).c_str());
+    if (key == SDLK_UNKNOWN) return false;
+    _app.PressKey(key);
+    _app.Frame();
+    Wait(seconds);
+    _app.ReleaseKey(key);
     _app.Frame();
     return true;
 }

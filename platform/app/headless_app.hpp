@@ -47,8 +47,11 @@ class HeadlessApp {
     bool Hold(std::string_view name, double seconds);
     // Presses at `from`, moves evenly to `to` over `seconds` (a move each frame), releases.
     void Drag(Vec2 from, Vec2 to, double seconds);
-    // A key by its SDL name ("F11", "Escape", "AC Back"); false for an unknown name.
+    // A key by its SDL name ("F11", "Escape", "AC Back"), pressed and released; false for an
+    // unknown name.
     bool Key(std::string_view key_name);
+    // Presses the key, waits, releases it.
+    bool HoldKey(std::string_view key_name, double seconds);
     void Background();
     void Foreground();
     // The wall clock a run set by hand, which AdvanceClock moves: days pass between two frames.

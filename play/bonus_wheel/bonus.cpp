@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "platform/audio/audio_source.hpp"
 #include "platform/core/element.hpp"
 #include "platform/core/stage.hpp"
+#include "play/widgets/game_time.hpp"
 
 namespace kestrune {
 
@@ -22,10 +22,9 @@ SpinRules Bonus::Rules() {
 }
 
 void Bonus::InitBonus(std::string_view theme, std::span<const std::int32_t> bonus,
-                      std::int32_t shift, AudioSource* audio, AudioClipPtr clip) {
+                      std::int32_t shift, std::function<void()> tick) {
     _strip.Build(GetElement(), theme, bonus, shift, WHEEL_STRIP, Rules(), true);
-    audioSource = audio;
-    audioClip = std::move(clip);
+    _tick = std::move(tick);
 }
 
 void Bonus::SpinBonus(float delay, std::int32_t index, std::function<void()> callback) {
@@ -39,9 +38,9 @@ void Bonus::StopBonus(float delay, std::int32_t index) {
 }
 
 Sequence Bonus::SpinAfter(float delay, std::int32_t index) {
-    co_await WaitSeconds(0.2f);
+    co_await WaitGameSeconds(0.2f);
     _strip.Start();
-    co_await WaitSeconds(delay);
+    co_await WaitGameSeconds(delay);
     _strip.Motion().OrderStop(index);
 }
 
@@ -57,8 +56,8 @@ void Bonus::StopEffect(std::int32_t adjust) {
 void Bonus::FixedUpdate(float dt) {
     if (!_strip.IsMoving()) return;
     const SpinEvent event = _strip.Step(dt);
-    if (event == SpinEvent::Wrapped && audioSource != nullptr && audioClip) {
-        audioSource->PlayOneShot(audioClip);
+    if (event == SpinEvent::Wrapped && _tick) {
+        _tick();
     } else if (event == SpinEvent::Stopped) {
         // Cleared before the call, so the callback may start the next turn.
         if (auto callback = std::exchange(_callback, nullptr)) callback();

@@ -5,7 +5,6 @@
 #include <span>
 #include <string_view>
 
-#include "platform/audio/audio_clip.hpp"
 #include "platform/core/component.hpp"
 #include "platform/core/sequence.hpp"
 #include "play/reel/cell_strip.hpp"
@@ -14,8 +13,6 @@
 #include "play/reel/strip_layout.hpp"
 
 namespace kestrune {
-
-class AudioSource;
 
 // The vertical bonus wheel beside the reels of the bonus machine: one cell per multiplier,
 // spun on the fixed step (200 Hz; speeds are per second) and stopped on a drawn value, which
@@ -29,9 +26,10 @@ class Bonus : public Component {
     static constexpr float ITEM_TIME = 0.1f;                       // seconds per cell at full speed
     static SpinRules Rules();
 
-    // Builds one cell per value of `bonus`; the centre shows index `shift`.
+    // Builds one cell per value of `bonus`; the centre shows index `shift`. `tick` plays the
+    // wheel's tick each time a cell wraps (none: silent).
     void InitBonus(std::string_view theme, std::span<const std::int32_t> bonus, std::int32_t shift,
-                   AudioSource* audio, AudioClipPtr clip);
+                   std::function<void()> tick);
     // Spins after 0.2 s (ending the centre cell's pulse first) and orders the stop on
     // `index` `delay` seconds later; `callback` runs once when the wheel rests.
     void SpinBonus(float delay, std::int32_t index, std::function<void()> callback);
@@ -54,8 +52,7 @@ class Bonus : public Component {
     Sequence SpinAfter(float delay, std::int32_t index);
 
     CellStrip _strip;
-    AudioSource* audioSource = nullptr;
-    AudioClipPtr audioClip;
+    std::function<void()> _tick;
     std::function<void()> _callback;
 };
 

@@ -26,15 +26,16 @@ LayoutImage Sprite(std::string name, std::string sprite, LayoutVec position, Lay
         .name = std::move(name), .sprite = std::move(sprite), .position = position, .size = size};
 }
 
-LayoutImage Button(std::string sprite, std::string pressed, LayoutVec position) {
-    LayoutImage button = Sprite("", std::move(sprite), position);
+LayoutImage Button(std::string name, std::string sprite, std::string pressed, LayoutVec position) {
+    LayoutImage button = Sprite(std::move(name), std::move(sprite), position);
     button.pressed = std::move(pressed);
     return button;
 }
 
-LayoutDigits Digits(LayoutVec position, LayoutVec box_size, std::string unlit_name,
-                    std::string unlit_text, std::string live_name, LayoutVec label_size) {
-    return {.box = Sprite("", "Images/number_bg", position, box_size),
+LayoutDigits Digits(std::string box_name, LayoutVec position, LayoutVec box_size,
+                    std::string unlit_name, std::string unlit_text, std::string live_name,
+                    LayoutVec label_size) {
+    return {.box = Sprite(std::move(box_name), "Images/number_bg", position, box_size),
             .unlit = {.name = std::move(unlit_name),
                       .font = LayoutFont::Number,
                       .text = std::move(unlit_text),
@@ -110,23 +111,23 @@ LayoutImage GameLayout::TopBar() const {
 }
 
 LayoutImage GameLayout::VideoButton() const {
-    return Sprite("", "Images/bt_ad",
+    return Sprite("VideoButton", "Images/bt_ad",
                   {_screen.win_size.x * 0.5f - 54, TopControlsY(TopBarHeight())});
 }
 
 LayoutImage GameLayout::LobbyButton() const {
-    return Sprite("", "Images/bt_lobby",
+    return Sprite("LobbyButton", "Images/bt_lobby",
                   {-_screen.win_size.x * 0.5f + 84, TopControlsY(TopBarHeight())});
 }
 
 LayoutDigits GameLayout::CreditBox() const {
     const float w = CreditBoxWidth(_screen);
-    return Digits({3, TopControlsY(TopBarHeight())}, {w, 50}, "CreditNumberBG", "888,888,888,888",
-                  "", {w - 40, 100});
+    return Digits("CreditBox", {3, TopControlsY(TopBarHeight())}, {w, 50}, "CreditNumberBG",
+                  "888,888,888,888", "", {w - 40, 100});
 }
 
 LayoutImage GameLayout::BuyButton() const {
-    return Sprite("", "Images/bt_buy", {CreditBoxWidth(_screen) * 0.5f + 37, 0});
+    return Sprite("BuyButton", "Images/bt_buy", {CreditBoxWidth(_screen) * 0.5f + 37, 0});
 }
 
 LayoutBox GameLayout::Machine(int j) const {
@@ -189,7 +190,7 @@ std::vector<LayoutImage> GameLayout::Paylines(int paylines) const {
         LayoutImage line =
             Sprite("", is_single ? "Images/line_0" : "Images/line_" + std::to_string(n),
                    _has_wheel ? LayoutVec{-70, 0} : LayoutVec{0, 0});
-        line.color = is_single ? WHITE_COLOR : LayoutColor{1, 1, 1, 0.3f};
+        line.color = is_single ? PAYLINE_LIT : PAYLINE_DIMMED;
         line.scale = (is_single ? 1.2f : 1.0f) * (_has_wheel ? 0.8f : 1.0f);
         lines.push_back(std::move(line));
     }
@@ -208,7 +209,7 @@ LayoutBox GameLayout::WheelElement() const {
 
 LayoutImage GameLayout::WheelDimmer() const {
     LayoutImage dimmer = Sprite("BonusFade", "Images/reel_bonus", {0, 0});
-    dimmer.color = {0.2f, 0.2f, 0.2f, 0.7f};
+    dimmer.color = WHEEL_DIMMED;
     return dimmer;
 }
 
@@ -227,7 +228,7 @@ LayoutImage GameLayout::WheelFrame() const {
 }
 
 LayoutDigits GameLayout::BetBox() const {
-    return Digits({-150, -270}, {240, 56}, "Bet", "8,888,888", "Bet", {200, 60});
+    return Digits("BetBox", {-150, -270}, {240, 56}, "Bet", "8,888,888", "Bet", {200, 60});
 }
 
 LayoutLabel GameLayout::BetCaption() const {
@@ -240,7 +241,7 @@ std::optional<LayoutLabel> GameLayout::MachineCount() const {
 }
 
 LayoutDigits GameLayout::WinBox() const {
-    return Digits({130, -270}, {280, 56}, "WinNumberBG", "888,888,888", "", {240, 60});
+    return Digits("WinBox", {130, -270}, {280, 56}, "WinNumberBG", "888,888,888", "", {240, 60});
 }
 
 LayoutLabel GameLayout::WinCaption() const {
@@ -248,19 +249,19 @@ LayoutLabel GameLayout::WinCaption() const {
 }
 
 LayoutImage GameLayout::SpinButton() const {
-    return Button("Images/bt_spin", "Images/bt_spin_on", {220, BOTTOM_ROW});
+    return Button("SpinButton", "Images/bt_spin", "Images/bt_spin_on", {220, BOTTOM_ROW});
 }
 
 LayoutImage GameLayout::BetUpButton() const {
-    return Button("Images/bt_bet+", "Images/bt_bet+_on", {-90, BOTTOM_ROW});
+    return Button("BetPlusButton", "Images/bt_bet+", "Images/bt_bet+_on", {-90, BOTTOM_ROW});
 }
 
 LayoutImage GameLayout::BetDownButton() const {
-    return Button("Images/bt_bet-", "Images/bt_bet-_on", {-185, BOTTOM_ROW});
+    return Button("BetMinusButton", "Images/bt_bet-", "Images/bt_bet-_on", {-185, BOTTOM_ROW});
 }
 
 LayoutImage GameLayout::PaytableButton() const {
-    return Button("Images/bt_payout", "Images/bt_payout_on", {-270, BOTTOM_ROW});
+    return Button("PaytableButton", "Images/bt_payout", "Images/bt_payout_on", {-270, BOTTOM_ROW});
 }
 
 LayoutImage GameLayout::VipSlot() const {
@@ -268,7 +269,7 @@ LayoutImage GameLayout::VipSlot() const {
 }
 
 LayoutImage GameLayout::VipCard() const {
-    return Sprite("", "Images/vip_card", {-1, 7});
+    return Sprite("VipCard", "Images/vip_card", {-1, 7});
 }
 
 LayoutImage GameLayout::VipIcon(std::string badge) const {

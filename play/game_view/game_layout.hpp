@@ -96,6 +96,14 @@ class GameLayout {
     // The bonus wheel's frame animation: every sprite under this folder, at this rate.
     static constexpr std::string_view WHEEL_FRAMES = "Images/bonus_frame";
     static constexpr float WHEEL_FRAMES_PER_SECOND = 5;
+    // The wheel's frame animation runs at this rate while the wheel has its turn.
+    static constexpr float WHEEL_FRAMES_PER_SECOND_LIT = 7;
+    // The dimmer over the wheel: grey while the wheel waits, clear while it has its turn.
+    static constexpr LayoutColor WHEEL_DIMMED{0.2f, 0.2f, 0.2f, 0.7f};
+    static constexpr LayoutColor WHEEL_UNDIMMED{0.2f, 0.2f, 0.2f, 0};
+    // A payline of a nine-payline machine: faint, and fully lit while its win is shown.
+    static constexpr LayoutColor PAYLINE_DIMMED{1, 1, 1, 0.3f};
+    static constexpr LayoutColor PAYLINE_LIT{1, 1, 1, 1};
 
     // Four machines share the screen in two rows at half scale; any other count is laid out as
     // one machine.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "platform/core/color.hpp"
 #include "platform/core/vec2.hpp"
 #include "play/game_view/game_layout.hpp"
@@ -8,6 +10,7 @@ namespace kestrune {
 
 class Element;
 class ElementFactory;
+class Label;
 
 constexpr Vec2 ToVec2(LayoutVec v) {
     return {v.x, v.y};
@@ -24,6 +27,16 @@ constexpr Color ToColor(LayoutColor c) {
 
 // An image (a gauge is filled, anything else sliced), with a clipping mask when asked.
 Element& AddLayoutImage(Element& parent, const ElementFactory& factory, const LayoutImage& image);
+// A button whose face is the image's sprite; with a pressed sprite it swaps sprites, else it
+// keeps the default tint.
+Element& AddLayoutButton(Element& parent, const ElementFactory& factory, const LayoutImage& image,
+                         std::function<void()> on_click);
+// A best-fit label with its outline, when it has one.
+Label& AddLayoutLabel(Element& parent, const ElementFactory& factory, const LayoutLabel& label);
+// A digit display's two labels (the unlit 8s, then the live figure) in its box, both at the size
+// at which the row of 8s fits; returns the live one.
+Label& AddLayoutDigitLabels(Element& box, const ElementFactory& factory,
+                            const LayoutDigits& digits);
 // An element without a picture.
 Element& AddLayoutBox(Element& parent, const LayoutBox& box);
 // The theme's background: its height follows the window, so it is placed once its sprite's

@@ -7,6 +7,7 @@
 #include "platform/core/element.hpp"
 #include "platform/core/stage.hpp"
 #include "play/reel/cell_image.hpp"
+#include "play/widgets/game_time.hpp"
 
 namespace kestrune {
 
@@ -60,13 +61,13 @@ void CellStrip::Start() {
 }
 
 Sequence CellStrip::StartAfter(float delay) {
-    co_await WaitSeconds(delay);
+    co_await WaitGameSeconds(delay);
     Start();
 }
 
 Sequence CellStrip::StopAfter(float delay, std::int32_t index,
                               std::function<void(std::int32_t steps)> on_ordered) {
-    co_await WaitSeconds(delay);
+    co_await WaitGameSeconds(delay);
     _motion.OrderStop(index);
     if (on_ordered) on_ordered(_motion.Distance());
 }

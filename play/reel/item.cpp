@@ -24,10 +24,18 @@ std::string Item::LitSpritePath() const {
 void Item::RunEffect(std::int32_t times) {
     StopEffect();
     _times = times;
-    Element& cover = GetElement().AddChild({.name = "Effect"});
-    Graphic& image = AttachCellImage(cover, LitSpritePath());
-    image.color = {1, 1, 1, 0};
-    coverImage = &image;
+    // The lit copy is made at the cell's first pulse and shown again at the next ones, so a
+    // win presentation that pulses the same symbols over and over makes nothing new.
+    Graphic* cover = _cover.Get();
+    if (cover == nullptr) {
+        Element& element = GetElement().AddChild({.name = "Effect"});
+        cover = &AttachCellImage(element, LitSpritePath());
+        _cover = cover;
+    } else {
+        cover->GetElement().SetActive(true);
+    }
+    cover->color = {1, 1, 1, 0};
+    coverImage = cover;
     scale_base = GetElement().scale.x;
     timerEffect = 0;
     isRunningEffect = true;
@@ -35,7 +43,7 @@ void Item::RunEffect(std::int32_t times) {
 
 void Item::StopEffect() {
     if (!isRunningEffect) return;
-    if (Graphic* cover = coverImage.Get()) cover->GetElement().Destroy();
+    if (Graphic* cover = coverImage.Get()) cover->GetElement().SetActive(false);
     coverImage.Reset();
     if (scale_base > 0) GetElement().scale = {scale_base, scale_base};
     timerEffect = 0;

@@ -25,7 +25,7 @@ class Item : public Component {
 
     // `times` pulses; 0 pulses until StopEffect. A running pulse is stopped first.
     void RunEffect(std::int32_t times);
-    // Ends the pulse: the lit copy goes and the cell takes its resting scale back.
+    // Ends the pulse: the lit copy is hidden and the cell takes its resting scale back.
     void StopEffect();
 
     void Update(float dt) override;
@@ -37,9 +37,10 @@ class Item : public Component {
     float scale_base = 1;
     bool isRunningEffect = false;
     bool isBonus = false;
-    Ref<Graphic> coverImage;
+    Ref<Graphic> coverImage;  // the lit copy while a pulse runs, else absent
 
   private:
+    Ref<Graphic> _cover;  // the lit copy, hidden between pulses
     std::string _theme;
     std::int32_t _index = 0;
     std::int32_t _type = 0;

@@ -59,8 +59,10 @@ void ReelShowcase::Build(const ElementFactory& factory, Theme theme, const Layou
             if (tick != nullptr && GetStage().audio != nullptr) {
                 clip = GetStage().audio->Clip("Sounds/bonusReelSound");
             }
-            _wheel->InitBonus(name, BONUS_WHEEL, GameLayout::WheelShift(BONUS_WHEEL.size()), tick,
-                              clip);
+            std::function<void()> play_tick;
+            if (clip) play_tick = [tick, clip] { tick->PlayOneShot(clip); };
+            _wheel->InitBonus(name, BONUS_WHEEL, GameLayout::WheelShift(BONUS_WHEEL.size()),
+                              std::move(play_tick));
             _wheel_fade =
                 AddLayoutImage(wheel_window, factory, layout.WheelDimmer()).GetComponent<Image>();
             AddLayoutImage(wheel_window, factory, layout.WheelCover());

@@ -5,6 +5,7 @@
 
 #include "platform/core/element.hpp"
 #include "platform/core/stage.hpp"
+#include "play/widgets/game_time.hpp"
 #include "play/widgets/triangle_wave.hpp"
 
 namespace kestrune {
@@ -21,7 +22,7 @@ void TextAnimation::PauseBlink(float delay, float alpha) {
 }
 
 Sequence TextAnimation::Pause(float delay, float alpha) {
-    co_await WaitSeconds(delay);
+    co_await WaitGameSeconds(delay);
     isBlinking = false;
     if (Graphic* text = outputText.Get()) text->color.a = alpha;
 }

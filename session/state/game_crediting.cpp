@@ -28,10 +28,20 @@ void Refresh(Number* counter, CounterUpdate update, int64_t credit) {
 }  // namespace
 
 void Game::RefreshCreditCounters(const CounterRefresh& refresh) {
-    Refresh(creditNumber_main.Get(), refresh.main, refresh.credit);
-    Refresh(creditNumber_game.Get(), refresh.game, refresh.credit);
-    Refresh(creditNumber_free.Get(), refresh.free, refresh.credit);
-    Refresh(creditNumber_shop.Get(), refresh.shop, refresh.credit);
+    int64_t credit = refresh.credit;
+    // A spin ends when the game screen's count-up of its win completes. A change that sets or
+    // re-targets that display mid-count (an ad reward, a purchase) would drop the completion,
+    // so it runs first; it may start the next auto-spin, which takes its stake, so the
+    // displays then show the credits as they are after it.
+    if (Number* game = creditNumber_game.Get();
+        game != nullptr && refresh.game != CounterUpdate::Skip && game->HasPendingCompletion()) {
+        game->RunPendingCompletion();
+        credit = Credit();
+    }
+    Refresh(creditNumber_main.Get(), refresh.main, credit);
+    Refresh(creditNumber_game.Get(), refresh.game, credit);
+    Refresh(creditNumber_free.Get(), refresh.free, credit);
+    Refresh(creditNumber_shop.Get(), refresh.shop, credit);
 }
 
 void Game::RefreshVIPDisplays() {

@@ -20,7 +20,7 @@ class BonusTest : public testing::Test {
     BonusTest() {
         Element& element = stage.FindLayer("GameView")->AddChild({.name = "Bonus"});
         wheel = &element.AddComponent<Bonus>();
-        wheel->InitBonus("bigbonus", VALUES, 6, nullptr, nullptr);
+        wheel->InitBonus("bigbonus", VALUES, 6, [this] { ++ticks; });
     }
     void Steps(int n) {
         for (int i = 0; i < n; ++i)
@@ -29,6 +29,7 @@ class BonusTest : public testing::Test {
     static constexpr std::array<std::int32_t, 7> VALUES{4, 8, 3, 6, 2, 10, 5};
     Stage stage;
     Bonus* wheel = nullptr;
+    int ticks = 0;  // cells that wrapped
 };
 
 TEST_F(BonusTest, BuildsTheCellsFromTheShiftWithTheLastValueInTheCentre) {
@@ -57,6 +58,11 @@ TEST_F(BonusTest, ATurnOrdersItsStopAfterTheDelayAndRestsOnTheDrawnValue) {
     Steps(4000);
     EXPECT_FALSE(wheel->IsSpinning());
     EXPECT_EQ(calls, 1);
+    // Two seconds near full speed pass many cells, each wrapping with one tick; at rest none.
+    EXPECT_GT(ticks, 7);
+    const int ticks_at_rest = ticks;
+    Steps(200);
+    EXPECT_EQ(ticks, ticks_at_rest);
     const Item& centre = *wheel->ItemAt(2);
     EXPECT_EQ(centre.GetType(), 10);
     EXPECT_EQ(centre.GetElement().position.y, 0.0f);

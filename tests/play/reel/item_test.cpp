@@ -31,7 +31,9 @@ TEST_F(ItemTest, OnePulseSwellsTheCellAndEndsAfterHalfASecond) {
     Frames(17);
     EXPECT_FALSE(item.isRunningEffect);
     EXPECT_EQ(cell.scale.x, 1.05f);
-    EXPECT_EQ(cell.ChildCount(), 0u);
+    EXPECT_FALSE(item.coverImage);
+    ASSERT_EQ(cell.ChildCount(), 1u);
+    EXPECT_FALSE(cell.Child(0).IsActiveSelf());  // the lit copy no longer shows
 }
 
 TEST_F(ItemTest, APulseOfZeroPeriodsRunsUntilStopped) {
@@ -52,7 +54,9 @@ TEST_F(ItemTest, RestartingAPulseStartsAfreshFromTheRestingScale) {
     item.RunEffect(1);
     EXPECT_EQ(item.scale_base, 1.05f);
     EXPECT_EQ(item.timerEffect, 0.0f);
-    EXPECT_EQ(cell.ChildCount(), 1u);  // the first overlay went
+    EXPECT_EQ(cell.ChildCount(), 1u);  // one lit copy, shown again
+    EXPECT_TRUE(cell.Child(0).IsActiveSelf());
+    EXPECT_EQ(item.coverImage->color.a, 0.0f);  // and faded in afresh
     item.StopEffect();
     item.StopEffect();  // not pulsing: changes nothing
     EXPECT_EQ(cell.scale.x, 1.05f);

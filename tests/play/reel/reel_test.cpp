@@ -157,7 +157,8 @@ TEST_F(ReelTest, StartingASpinEndsTheCentrePulse) {
     EXPECT_TRUE(lit.isRunningEffect);
     Steps(12);
     EXPECT_FALSE(lit.isRunningEffect);
-    EXPECT_EQ(lit.GetElement().ChildCount(), 0u);
+    EXPECT_FALSE(lit.coverImage);  // the lit copy no longer shows
+    EXPECT_FALSE(lit.GetElement().Child(0).IsActiveSelf());
 }
 
 TEST_F(ReelTest, MovesOnlyOnWholeFixedSteps) {

@@ -113,7 +113,7 @@ TEST_F(Lobby, EnterOpensTheMachineInTheMiddleAndEscapeComesBack) {
     EXPECT_TRUE(game().isPlaying);
     EXPECT_FALSE(Layer("MainView").IsActiveSelf());
     EXPECT_TRUE(Layer("GameView").IsActiveSelf());
-    EXPECT_THAT(run->Unbuilt(), Contains("SetTheme"));
+    EXPECT_EQ(game().tables._theme, Theme::x5) << "the machine of page 1 is built";
     Key(SDLK_RIGHT);  // the lobby's keys wait while a machine is shown
     Key(SDLK_ESCAPE);
     EXPECT_FALSE(game().isPlaying);
@@ -209,6 +209,7 @@ TEST_F(Lobby, EscapeDuringASpinAsksBeforeLeavingTheMachine) {
     ASSERT_TRUE(run->app().TapName("american"));
     const std::size_t screen = Dialogs("GameView");  // the machine's own screen, when built
     game().isSpinning = true;
+    game().isAuto = true;
     Key(SDLK_ESCAPE);
     ASSERT_EQ(Dialogs("GameView"), screen + 1);
     Element& question = Layer("GameView").Child(screen);
@@ -223,7 +224,7 @@ TEST_F(Lobby, EscapeDuringASpinAsksBeforeLeavingTheMachine) {
     ASSERT_TRUE(run->app().TapName("Ok"));  // TO LOBBY
     EXPECT_FALSE(game().isPlaying);
     EXPECT_FALSE(game().isSpinning);
-    EXPECT_THAT(run->Unbuilt(), Contains("OnHoldButton")) << "auto-spin goes off";
+    EXPECT_FALSE(game().isAuto) << "auto-spin goes off";
 }
 
 }  // namespace

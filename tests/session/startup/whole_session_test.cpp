@@ -45,7 +45,7 @@ TEST(WholeSession, TheDailyAMachineTheHourlyAndEverythingKeptForTheNextStart) {
         run.app().Wait(1.5);
         ASSERT_TRUE(run.app().TapName("x2345"));
         EXPECT_TRUE(game.isPlaying);
-        EXPECT_THAT(run.Unbuilt(), ::testing::Contains("SetTheme"));
+        EXPECT_EQ(game.tables._theme, Theme::x2345);
         HandleLobbyKey(game, SDLK_ESCAPE);
         EXPECT_FALSE(game.isPlaying);
         EXPECT_EQ(game.Pager()->CurrentPage(), 2);

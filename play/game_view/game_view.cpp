@@ -1,0 +1,156 @@
+// The game screen of one machine, built into "GameView" from the game-screen layout: the top
+// bar with the credit display, the reel sets with their windows, frames, bars, flash frames and
+// payline images, the bonus wheel of the bonus machine, the bet and win displays and the bottom
+// row with the VIP card.
+#include <string>
+
+#include "platform/core/element.hpp"
+#include "platform/core/stage.hpp"
+#include "platform/input/button.hpp"
+#include "platform/ui/image.hpp"
+#include "platform/ui/label.hpp"
+#include "play/bonus_wheel/bonus.hpp"
+#include "play/game_view/game_layout.hpp"
+#include "play/game_view/layout_elements.hpp"
+#include "play/reel/reel.hpp"
+#include "play/spin/spin_rules.hpp"
+#include "play/widgets/effect.hpp"
+#include "play/widgets/hold_button.hpp"
+#include "play/widgets/number.hpp"
+#include "play/widgets/number_format.hpp"
+#include "play/widgets/sprite_animation.hpp"
+#include "play/widgets/text_animation.hpp"
+#include "screens/button_controller.hpp"
+#include "session/game.hpp"
+
+namespace kestrune {
+namespace {
+
+Image* ImageOf(Element& element) {
+    return element.GetComponent<Image>();
+}
+
+}  // namespace
+
+void Game::InitGameView(Theme theme) {
+    if (gameView == nullptr) return;
+    // The old screen goes at once; a win still counting up on it ends its spin first.
+    if (Number* counter = creditNumber_game.Get()) counter->RunPendingCompletion();
+    if (gameView->ChildCount() > 0) gameView->Child(0).Destroy();
+
+    const ElementFactory& factory = Factory();
+    const GameLayout layout(theme, tables.MACHINE,
+                            {.win_size = ToLayoutVec(WIN_SIZE),
+                             .safe_size = ToLayoutVec(SAFE_SIZE),
+                             .safe_position = ToLayoutVec(SAFE_POSITION)});
+    const std::string name(layout.ThemeName());
+
+    // Root and background; the root is the first child of the game view.
+    Element& root = AddLayoutImage(*gameView, factory, layout.Root());
+    root.SetSiblingIndex(0);
+    AddLayoutBackground(root, factory, layout);
+
+    // Top bar: video, lobby, the credit display and the buy button.
+    Element& top = AddLayoutImage(root, factory, layout.TopBar());
+    AddLayoutButton(top, factory, layout.VideoButton(), [this] { OnVideoButton(); });
+    AddLayoutButton(top, factory, layout.LobbyButton(), [this] { OnBack(); });
+    const LayoutDigits credit = layout.CreditBox();
+    Element& credit_box = AddLayoutButton(top, factory, credit.box, [this] { OnShopButton(); });
+    Label& credit_label = AddLayoutDigitLabels(credit_box, factory, credit);
+    creditNumber_game = &credit_label.GetElement().AddComponent<Number>();
+    creditNumber_game->SetNumber(Credit()).SetAudio([this] { PlaySound(sounds.creditSound, 1); });
+    AddLayoutButton(credit_box, factory, layout.BuyButton(), [this] { OnShopButton(); });
+
+    // The machines.
+    for (int32_t j = 0; j < MAX_MACHINES; ++j) {
+        const auto m = static_cast<std::size_t>(j);
+        reelObject[m] = {};
+        reelEffect[m] = {};
+        paylineImages[m].clear();
+    }
+    for (int32_t j = 0; j < layout.Machines(); ++j) {
+        const auto m = static_cast<std::size_t>(j);
+        Element& machine = AddLayoutBox(root, layout.Machine(j));
+        for (int32_t i = 0; i < REELS; ++i) {
+            const auto r = static_cast<std::size_t>(i);
+            Element& window = AddLayoutImage(machine, factory, layout.ReelWindow(i));
+            Reel& reel = AddLayoutBox(window, layout.ReelElement(j, i)).AddComponent<Reel>();
+            reel.InitReel(this, name, j, i, tables.REEL[r], spin.reel_index[m][r]);
+            reelObject[m][r] = &reel;
+            AddLayoutImage(machine, factory, layout.ReelFrame(j, i));
+        }
+        AddLayoutImage(machine, factory, layout.UpperBar());
+        AddLayoutImage(machine, factory, layout.LowerBar());
+        for (int32_t k = 0; k < REELS; ++k) {
+            reelEffect[m][static_cast<std::size_t>(k)] =
+                &AddLayoutImage(machine, factory, layout.FlashFrame(j, k)).AddComponent<Effect>();
+        }
+        for (const LayoutImage& payline : layout.Paylines(tables.PAYLINES)) {
+            paylineImages[m].push_back(ImageOf(AddLayoutImage(machine, factory, payline)));
+        }
+        if (layout.HasWheel()) {
+            Element& wheel_window = AddLayoutImage(machine, factory, layout.WheelWindow());
+            Bonus& wheel = AddLayoutBox(wheel_window, layout.WheelElement()).AddComponent<Bonus>();
+            wheel.InitBonus(name, tables.BONUS, GameLayout::WheelShift(tables.BONUS.size()),
+                            [this] { PlaySound(sounds.bonusReelSound, 1); });
+            bonusObject = &wheel;
+            bonusFade = ImageOf(AddLayoutImage(wheel_window, factory, layout.WheelDimmer()));
+            AddLayoutImage(wheel_window, factory, layout.WheelCover());
+            auto& frame = AddLayoutImage(machine, factory, layout.WheelFrame())
+                              .AddComponent<SpriteAnimation>();
+            frame.SetSprites(GameLayout::WHEEL_FRAMES, GameLayout::WHEEL_FRAMES_PER_SECOND);
+            frame.Stop(false);
+            bonusEffect = &frame;
+        }
+    }
+    if (!layout.HasWheel()) {
+        bonusObject = nullptr;
+        bonusFade = nullptr;
+        bonusEffect = nullptr;
+    }
+
+    // Bet display, with the number of machines beside a bet that is played on several.
+    const LayoutDigits bet = layout.BetBox();
+    Element& bet_box = AddLayoutImage(root, factory, bet.box);
+    betNumber = &AddLayoutDigitLabels(bet_box, factory, bet);
+    betNumber->text = FormatNumber(CurrentBet());
+    AddLayoutLabel(bet_box, factory, layout.BetCaption());
+    if (const auto count = layout.MachineCount()) AddLayoutLabel(bet_box, factory, *count);
+
+    // Win display.
+    const LayoutDigits win = layout.WinBox();
+    Element& win_box = AddLayoutImage(root, factory, win.box);
+    winNumber = &AddLayoutDigitLabels(win_box, factory, win);
+    winNumber->text = FormatNumber(spin._win);
+    winNumber->GetElement().AddComponent<TextAnimation>();
+    AddLayoutLabel(win_box, factory, layout.WinCaption());
+
+    // Bottom row: spin (a click spins, a hold of 1.5 s turns auto-spin on), bet up and down,
+    // the paytable and the VIP card.
+    Element& spin_element =
+        AddLayoutButton(root, factory, layout.SpinButton(), [this] { OnSpin(); });
+    spin_element.AddComponent<HoldButton>().Init([this](bool held) { OnHoldButton(held); },
+                                                 AUTO_SPIN_HOLD);
+    spinButton = &spin_element.AddComponent<ButtonController>();
+    if (isAuto) spinButton->SetButtonImage("Images/bt_spin_auto", "Images/bt_spin_auto_on");
+    betPlusButton = AddLayoutButton(root, factory, layout.BetUpButton(), [this] {
+                        OnBetPlus();
+                    }).GetComponent<Button>();
+    betMinusButton = AddLayoutButton(root, factory, layout.BetDownButton(), [this] {
+                         OnBetMinus();
+                     }).GetComponent<Button>();
+    AddLayoutButton(root, factory, layout.PaytableButton(),
+                    [this, theme] { OnPaytableButton(theme); });
+
+    Element& slot = AddLayoutImage(root, factory, layout.VipSlot());
+    Element& card = AddLayoutButton(slot, factory, layout.VipCard(), [this] { OnVIPCard(); });
+    // The badge, the points and the gauge are filled in for the player's rank below.
+    Image* icon = ImageOf(AddLayoutImage(card, factory, layout.VipIcon("")));
+    Label& points = AddLayoutLabel(card, factory, layout.VipPoints(""));
+    Image* gauge = ImageOf(AddLayoutImage(card, factory, layout.VipGauge()));
+    vipObject_game = &card.AddComponent<ButtonController>().Init(icon, &points, gauge);
+    RefreshVIPDisplays();
+    icon->SetNativeSize();
+}
+
+}  // namespace kestrune

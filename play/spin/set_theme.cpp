@@ -1,0 +1,18 @@
+// Opening a machine: its tables and each reel set's last stops, then its game screen.
+#include "engine/load_theme.hpp"
+#include "session/game.hpp"
+
+namespace kestrune {
+
+void Game::SetTheme(Theme theme) {
+    LoadTheme(static_cast<int32_t>(theme), tables, spin, StoredStopsReader());
+    status_reel = {};
+    status_machine = {};
+    // A damaged stored bet is put back on the ladder before the screen shows it.
+    CurrentBet();
+    InitGameView(theme);
+    // Only now: while the screen is built the previous machine is still the one loaded.
+    tables._theme = theme;
+}
+
+}  // namespace kestrune

@@ -1,0 +1,187 @@
+// One spin, from the press of the spin button to its result: accepting it and taking the stake,
+// drawing the outcome, starting the reels in a stagger, chaining their stop orders, the stop
+// bookkeeping, the nudges, and the three ends of a spin.
+#include <algorithm>
+
+#include "engine/spin_outcome.hpp"
+#include "platform/audio/audio_source.hpp"
+#include "platform/core/element.hpp"
+#include "platform/core/stage.hpp"
+#include "platform/ui/image.hpp"
+#include "platform/ui/label.hpp"
+#include "play/game_view/game_layout.hpp"
+#include "play/game_view/layout_elements.hpp"
+#include "play/reel/reel.hpp"
+#include "play/spin/spin_rules.hpp"
+#include "play/widgets/game_time.hpp"
+#include "play/widgets/number.hpp"
+#include "play/widgets/number_format.hpp"
+#include "play/widgets/sprite_animation.hpp"
+#include "session/game.hpp"
+
+namespace kestrune {
+namespace {
+
+bool IsReelCode(const MachineTables& tables, ReelCode code) {
+    return code.machine >= 0 && code.machine < std::min(tables.MACHINE, MAX_MACHINES) &&
+           code.reel >= 0 && code.reel < REELS;
+}
+
+}  // namespace
+
+void Game::StartControllerSequence(Sequence sequence) {
+    GetStage().StartSequence(std::move(sequence));
+}
+
+int32_t Game::CurrentBet() {
+    _bet_index = BetIndexOnLadder(_bet_index);
+    return BET[static_cast<std::size_t>(_bet_index)];
+}
+
+void Game::OnSpin() {
+    StartSpin();
+}
+
+void Game::StartSpin() {
+    // A spin needs its reels on screen to come to an end.
+    if (isSpinning || !isPlaying) return;
+    if (isSound) {
+        if (audioSource != nullptr) audioSource->Stop();
+        if (bonusSource != nullptr) bonusSource->Stop();
+    }
+    PlaySound(sounds.buttonSound, 1);
+    const int32_t bet = CurrentBet();
+    const int64_t stake = Stake(bet, tables.MACHINE);
+    if (!CanPay(Credit(), stake)) {
+        ShowFree();
+        OnHoldButton(false);
+        return;
+    }
+
+    // A count-up left over from a spin paid while the player was in the lobby belongs to no
+    // spin now; it goes before this spin sets the display.
+    if (Number* counter = creditNumber_game.Get()) counter->RunPendingCompletion();
+    ++_spin_number;
+    spin.isBonusAvailable = false;
+    isSpinning = true;
+    spin_count = StoredSpinCount();
+    spin._win = 0;
+    // The stake is kept in memory only; it is saved with the spin's result.
+    wallet.ChangeCredit(CreditEvent::SpinStarted, -stake);
+    spin.win_type_name = Types::none;
+    spin.identicals.Clear();
+    if (Label* label = winNumber.Get()) label->text = FormatNumber(spin._win);
+    if (tables._theme == Theme::bigbonus) {
+        if (Image* fade = bonusFade.Get()) fade->color = ToColor(GameLayout::WHEEL_DIMMED);
+        if (SpriteAnimation* frame = bonusEffect.Get()) frame->Stop(false);
+    }
+
+    const SpinInputs inputs{.credit = Credit(),
+                            .bet = bet,
+                            .spin_count = spin_count,
+                            .theme_spin_count = tables._theme == Theme::bigbonus
+                                                    ? StoredThemeSpinCount(Theme::bigbonus)
+                                                    : 0};
+    DrawOutcome(tables, spin, inputs, Random());
+    SpinReels();
+}
+
+void Game::SpinReels() {
+    if (isSound && !sounds.reelSound.empty()) {
+        const auto pick = static_cast<std::size_t>(
+            Random().Range(0, static_cast<int32_t>(sounds.reelSound.size())));
+        if (reelSource != nullptr) {
+            reelSource->clip = sounds.reelSound[pick];
+            reelSource->Play();
+        }
+    }
+    const int32_t machines = std::min(tables.MACHINE, MAX_MACHINES);
+    for (int32_t j = 0; j < machines; ++j) {
+        const auto m = static_cast<std::size_t>(j);
+        for (std::size_t r = 0; r < REELS; ++r) {
+            if (Reel* reel = reelObject[m][r].Get()) {
+                reel->SpinReel(static_cast<float>(r) * REEL_START_GAP);
+            }
+            status_reel[m][r] = 1;
+        }
+        status_machine[m] = 1;
+        // Every machine draws its own first stop time.
+        const int32_t k = Random().Range(20, 30);
+        if (Reel* first = reelObject[m][0].Get()) {
+            first->StopReel(FirstStopDelay(k), spin.reel_index[m][0]);
+        }
+    }
+}
+
+void Game::OnReelBroke(ReelCode code) {
+    if (!IsReelCode(tables, code) || code.reel >= REELS - 1) return;
+    const int32_t a = Random().Range(5, 8);
+    const auto m = static_cast<std::size_t>(code.machine);
+    const auto next = static_cast<std::size_t>(code.reel + 1);
+    if (Reel* reel = reelObject[m][next].Get()) {
+        reel->StopReel(NextStopDelay(code.steps, a), spin.reel_index[m][next]);
+    }
+}
+
+void Game::OnReelStopped(ReelCode code) {
+    if (!IsReelCode(tables, code)) return;
+    if (isPlaying) PlaySound(sounds.stopSound, 1);
+    const auto m = static_cast<std::size_t>(code.machine);
+    status_reel[m][static_cast<std::size_t>(code.reel)] = 0;
+    if (std::ranges::any_of(status_reel[m], [](int32_t s) { return s == 1; })) return;
+    // On the four-machine theme the reel sound ends with the first machine to come to rest.
+    if (isSound && reelSource != nullptr) reelSource->Stop();
+    status_machine[m] = 0;
+    const int32_t machines = std::min(tables.MACHINE, MAX_MACHINES);
+    for (int32_t j = 0; j < machines; ++j) {
+        if (status_machine[static_cast<std::size_t>(j)] == 1) return;
+    }
+    StartControllerSequence(AdjustReel(code.machine, 0));
+}
+
+Sequence Game::AdjustReel(int32_t machine, int32_t reel) {
+    if (reel >= tables.REEL_SIZE || reel >= REELS) {
+        StopSpin();
+        co_return;
+    }
+    const auto m = static_cast<std::size_t>(machine);
+    const auto r = static_cast<std::size_t>(reel);
+    const int32_t adjust = spin.reel_adjust[m][r];
+    Reel* shown = reelObject[m][r].Get();
+    if (adjust == 0 || shown == nullptr) {
+        co_await WaitGameSeconds(NO_ADJUST_PAUSE);
+        StartControllerSequence(AdjustReel(machine, reel + 1));
+        co_return;
+    }
+    if (isPlaying) PlaySound(sounds.adjustSound, 1);
+    // The slide reports to OnReelAdjusted, which walks on to the next reel.
+    shown->StartAdjust(adjust);
+}
+
+void Game::OnReelAdjusted(ReelCode code) {
+    if (!IsReelCode(tables, code)) return;
+    StartControllerSequence(AdjustReel(code.machine, code.reel + 1));
+}
+
+void Game::StopSpin() {
+    if (spin._win == 0) {
+        isSpinning = false;
+        UpdateResult();
+        if (isAuto) StartSpin();
+        return;
+    }
+    // A win keeps the spin running until its count-up is complete.
+    isRunLineEffect = true;
+    StartWinEffects();
+    if (spin.isBonusAvailable) {
+        RunBonusAnnouncement();
+        isBonusReadyToSpin = true;
+        StartControllerSequence(StartBonusSpin());
+        return;
+    }
+    if (isPlaying) PlaySound(sounds.winSound, 0.3f);
+    UpdateResult();
+    ShowWinBanner();
+}
+
+}  // namespace kestrune

@@ -1,0 +1,66 @@
+// Paying a spin: the win into the credits, the count-up of the game screen's credit display,
+// the stored counters, the report to the game services, and the end of the spin when the
+// count-up is complete.
+#include "platform/audio/audio_source.hpp"
+#include "platform/core/element.hpp"
+#include "platform/ui/label.hpp"
+#include "play/bonus_wheel/bonus.hpp"
+#include "play/spin/spin_rules.hpp"
+#include "play/widgets/number.hpp"
+#include "play/widgets/number_format.hpp"
+#include "play/widgets/text_animation.hpp"
+#include "session/game.hpp"
+
+namespace kestrune {
+
+void Game::UpdateResult() {
+    // The credits (saved) and the stored counters, in one batch of the store. The lobby's, the
+    // shop's and the free-credits screen's displays show the new total at once.
+    const int64_t win_all = PaySpinResult();
+
+    // The game screen counts up to it; the spin ends when the count-up is complete.
+    const uint64_t paid_spin = _spin_number;
+    Number* counter = creditNumber_game.Get();
+    if (counter != nullptr) {
+        counter->SetNumberWithAnimation(Credit(), [this, paid_spin] {
+            if (paid_spin == _spin_number) OnCountUpDone();
+        });
+    }
+
+    if (Label* label = winNumber.Get()) {
+        label->text = FormatNumber(spin._win);
+        if (auto* blink = label->GetElement().GetComponent<TextAnimation>()) {
+            blink->PauseBlink(0, 1);
+        }
+    }
+
+    if (spin._win > 0) ReportSpinResult(win_all);
+
+    // A win that has nothing to count up on (no game screen, or a display already showing the
+    // total) ends its spin now rather than never.
+    if (spin._win > 0 && (counter == nullptr || !counter->HasPendingCompletion())) {
+        if (counter != nullptr) counter->SetNumberWithAnimation(Credit(), nullptr);
+        OnCountUpDone();
+    }
+}
+
+void Game::OnCountUpDone() {
+    // The player left for the lobby during the payment: the spin is over already.
+    if (!isSpinning) return;
+    isSpinning = false;
+    isRunLineEffect = false;
+    if (tables._theme == Theme::bigbonus) {
+        if (Bonus* wheel = bonusObject.Get()) wheel->StopEffect(0);
+    }
+    if (bonusSource != nullptr) bonusSource->Stop();
+
+    const int32_t n = Random().Range(0, 100);
+    if (IsReviewAsked(n, isReview, spin_count, spin._win, CurrentBet())) {
+        if (gameView != nullptr) ShowReviewAlert(*gameView, true);
+        OnHoldButton(false);
+        return;
+    }
+    if (isAuto) StartSpin();
+}
+
+}  // namespace kestrune

@@ -1,0 +1,71 @@
+// Pictures of every machine's game screen for people to look at: at rest, and during the
+// presentation of a win (the first one with a banner, or the wheel's turn), on a tall phone and
+// on one with a notch. Written only when KESTRUNE_SHOTS_DIR names a folder; skipped otherwise.
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/core/element.hpp"
+#include "session/game.hpp"
+#include "session/state/stored_keys.hpp"
+#include "tests/support/headless_game.hpp"
+
+namespace kestrune {
+namespace {
+
+using testing::HeadlessGame;
+using testing::HeadlessGameOptions;
+
+TEST(GameScreenShots, EveryMachineAtRestAndDuringAWin) {
+    const char* dir = std::getenv("KESTRUNE_SHOTS_DIR");
+    if (dir == nullptr || dir[0] == '\0') GTEST_SKIP() << "KESTRUNE_SHOTS_DIR is not set";
+    const std::filesystem::path folder(dir);
+    std::filesystem::create_directories(folder);
+    const struct {
+        const char* name;
+        HeadlessGameOptions options;
+    } shapes[] = {
+        {"1080x1920", {.screen = Vec2{1080, 1920}, .dpi = 420}},
+        {"1080x2340_inset",
+         {.screen = Vec2{1080, 2340}, .safe = Rect{0, 0, 1080, 2240}, .dpi = 420}},
+    };
+    for (const auto& shape : shapes) {
+        for (int32_t number = 1; number <= THEME_COUNT; ++number) {
+            const auto theme = static_cast<Theme>(number);
+            const std::string name = std::string(ThemeName(theme)) + "_" + shape.name;
+            SCOPED_TRACE(name);
+            HeadlessGame h(shape.options);
+            Write(h.Prefs(), IsReviewKey(), true);
+            Write(h.Prefs(), CreditKey(), int64_t{250'000});
+            Write(h.Prefs(), VIPKey(), int64_t{4'200});
+            Game& game = h.Open(theme);
+            h.App().Wait(0.5);
+            EXPECT_TRUE(h.App().Screenshot(folder / (name + "_rest.png")));
+
+            // Auto-spin until a win pops a banner (or, failing that for 1200 spins, any win).
+            game.OnHoldButton(true);
+            bool is_shown = false;
+            for (int spin = 0; spin < 1500 && !is_shown; ++spin) {
+                const uint64_t number_before = game._spin_number;
+                ASSERT_TRUE(h.WaitUntil(
+                    [&] { return game.isRunLineEffect || game._spin_number != number_before; },
+                    120));
+                if (!game.isRunLineEffect) continue;
+                h.App().Frames(1);
+                const bool has_banner = game.gameView->ChildCount() > 1;
+                if (has_banner || spin >= 1200) {
+                    h.App().Wait(0.45);
+                    EXPECT_TRUE(h.App().Screenshot(folder / (name + "_win.png")));
+                    is_shown = true;
+                }
+                h.WaitUntil([&] { return game._spin_number != number_before; }, 120);
+            }
+            EXPECT_TRUE(is_shown);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace kestrune

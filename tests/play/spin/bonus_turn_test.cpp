@@ -1,0 +1,108 @@
+// The bonus machine's wheel: a spin that triggers it pays only once the wheel rests, with the
+// wheel's multiplier already in the win.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/audio/audio_source.hpp"
+#include "platform/core/element.hpp"
+#include "platform/ui/image.hpp"
+#include "platform/ui/label.hpp"
+#include "play/bonus_wheel/bonus.hpp"
+#include "play/reel/item.hpp"
+#include "play/widgets/number.hpp"
+#include "play/widgets/sprite_animation.hpp"
+#include "session/game.hpp"
+#include "session/state/stored_keys.hpp"
+#include "tests/support/headless_game.hpp"
+
+namespace kestrune {
+namespace {
+
+using testing::HeadlessGame;
+using Draw = testing::ScriptedGameRandom::Draw;
+
+// The sprites of the banners over the game screen now.
+std::vector<std::string> Banners(const Game& game) {
+    std::vector<std::string> sprites;
+    for (std::size_t i = 1; i < game.gameView->ChildCount(); ++i) {
+        if (const auto* image = game.gameView->Child(i).GetComponent<Image>()) {
+            sprites.push_back(image->SpritePath());
+        }
+    }
+    return sprites;
+}
+
+TEST(BonusTurn, TheWinIsPaidWhenTheWheelRestsWithItsMultiplier) {
+    HeadlessGame h;
+    Write(h.Prefs(), CreditKey(), int64_t{10'000});
+    Write(h.Prefs(), SpinCountKey(), 100);
+    Write(h.Prefs(), SpinCountKey(4), 10);  // not the staged first spin of the machine
+    Game& game = h.Open(Theme::bigbonus);
+    EXPECT_EQ(game.tables.MULTIPLE, 3);
+    // The wild on reel 0 and two red sevens on the centre line, each reel let through by luck;
+    // the wheel draws its first value, 4.
+    h.random.Script({{0, 1000, 500},
+                     {0, 32, 0},
+                     {0, 32, 0},
+                     {0, 32, 0},
+                     {0, 100, 0},
+                     {0, 16, 0},
+                     {0, 100, 0},
+                     {0, 16, 4},
+                     {0, 100, 0},
+                     {0, 16, 3},
+                     {0, 7, 0},
+                     {0, 3, 0},
+                     {20, 30, 25},
+                     {5, 8, 6},
+                     {5, 8, 6},
+                     {0, 100, 99}});
+    h.random.ScriptReal(2.0f);
+    game.OnSpin();
+    EXPECT_TRUE(game.spin.isBonusAvailable);
+    EXPECT_EQ(game.tables.MULTIPLE, 4);
+    // Red sevens pay 60 bets, the wild multiplies by the wheel's 4.
+    const int64_t win = 60 * 4 * 50;
+    EXPECT_EQ(game.spin._win, win);
+    const int64_t staked = 10'000 - 50;
+
+    // The reels stop; the wheel is announced and turns, and nothing is paid yet.
+    ASSERT_TRUE(h.WaitUntil([&] { return game.isRunLineEffect; }, 10));
+    EXPECT_EQ(game.winNumber->text, "BO,NUS");
+    EXPECT_EQ(Banners(game), (std::vector<std::string>{"Images/txt_spinbonus"}));
+    EXPECT_EQ(game.bonusFade->color.a, 0.0f);
+    EXPECT_TRUE(game.bonusEffect->GetElement().IsActiveSelf());
+    Bonus& wheel = *game.bonusObject.Get();
+    ASSERT_TRUE(h.WaitUntil([&] { return wheel.IsSpinning(); }, 3));
+    EXPECT_EQ(game.reelSource->SoundingClip(), game.sounds.bonusSound.get());
+    EXPECT_EQ(game.Credit(), staked);
+    EXPECT_EQ(Read(h.Prefs(), WinAllKey()), 0);
+    EXPECT_EQ(Read(h.Prefs(), SpinCountKey()), 100);
+
+    // It rests on the drawn value; only then the win is paid and its banner pops.
+    ASSERT_TRUE(h.WaitUntil([&] { return !wheel.IsSpinning(); }, 15));
+    EXPECT_EQ(wheel.ItemAt(2)->GetType(), 4);
+    EXPECT_TRUE(wheel.ItemAt(2)->isRunningEffect);
+    EXPECT_EQ(game.Credit(), staked + win);
+    EXPECT_EQ(Read(h.Prefs(), WinAllKey()), win);
+    EXPECT_EQ(game.winNumber->text, "12,000");
+    h.App().Frames(1);
+    EXPECT_EQ(Banners(game).back(), "Images/txt_bonus4x");
+
+    // The count-up ends the spin and the lit value with it.
+    ASSERT_TRUE(h.WaitUntil([&] { return !game.isSpinning; }, 30));
+    EXPECT_EQ(game.creditNumber_game->Shown(), staked + win);
+    EXPECT_FALSE(wheel.ItemAt(2)->isRunningEffect);
+    EXPECT_TRUE(h.random.mismatches.empty()) << h.random.mismatches.front();
+    EXPECT_EQ(h.random.Pending(), 0u);
+
+    // The next spin dims the wheel again.
+    game.OnSpin();
+    EXPECT_NEAR(game.bonusFade->color.a, 0.7f, 1e-6);
+    EXPECT_FALSE(game.bonusEffect->GetElement().IsActiveSelf());
+}
+
+}  // namespace
+}  // namespace kestrune

@@ -1,0 +1,104 @@
+// Credits are neither made nor lost over long runs of auto-spin: what the player ends with is
+// what they began with, less every stake, plus every win the engine drew, and the stored record
+// agrees. The win of each spin is read from the engine's outcome, not from the screen.
+//
+// CI runs CONSERVATION_SPINS spins a theme; KESTRUNE_LONG_RUN_SPINS=10000 in the environment
+// runs the long count (several minutes).
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/app/app.hpp"
+#include "platform/core/clock.hpp"
+#include "session/game.hpp"
+#include "session/state/record_file.hpp"
+#include "session/state/stored_keys.hpp"
+#include "tests/support/headless_game.hpp"
+
+namespace kestrune {
+namespace {
+
+using testing::HeadlessGame;
+
+// Frames of a tenth of a second: the reels still move on their fixed steps of 0.005 s, twenty a
+// frame, and the game's waits end at the first frame past them, so a spin plays as it does at
+// 60 frames a second, only with fewer frames to run.
+class TenthSecondClock final : public Clock {
+  public:
+    std::int64_t NextFrameNs() override { return NS_PER_SECOND / 10; }
+};
+
+constexpr int64_t CONSERVATION_SPINS = 500;
+constexpr int64_t START_CREDITS = 100'000'000;
+
+int64_t SpinsAsked() {
+    const char* text = std::getenv("KESTRUNE_LONG_RUN_SPINS");
+    if (text == nullptr) return CONSERVATION_SPINS;
+    const int64_t spins = std::strtoll(text, nullptr, 10);
+    return spins > 0 && spins <= 1'000'000 ? spins : CONSERVATION_SPINS;
+}
+
+struct AutoSpinRun {
+    int64_t spins = 0;
+    int64_t wins = 0;
+};
+
+// Auto-spin until `spins` spins have been paid; every spin's win as the engine drew it.
+AutoSpinRun AutoSpin(HeadlessGame& h, Game& game, int64_t spins) {
+    AutoSpinRun run;
+    game.OnHoldButton(true);
+    uint64_t number = game._spin_number;
+    int64_t win = game.spin._win;
+    // A spin lasts over a second, so each one is seen in a frame of its own; when the next
+    // one has begun, the one before it was paid.
+    while (run.spins < spins - 1) {
+        h.App().Frames(1);
+        if (game._spin_number != number) {
+            run.spins += static_cast<int64_t>(game._spin_number - number);
+            run.wins += win;
+            EXPECT_EQ(game._spin_number, number + 1) << "two spins began in one frame";
+        }
+        number = game._spin_number;
+        win = game.spin._win;
+        if (!game.isAuto) {
+            ADD_FAILURE() << "auto-spin stopped after " << run.spins << " spins";
+            return run;
+        }
+    }
+    game.OnHoldButton(false);
+    EXPECT_TRUE(h.WaitUntil([&] { return !game.isSpinning; }, 60)) << "the last spin never ended";
+    run.spins += 1;
+    run.wins += game.spin._win;
+    return run;
+}
+
+TEST(CreditConservation, LongAutoSpinRunsKeepEveryCredit) {
+    const int64_t spins = SpinsAsked();
+    for (const Theme theme : {Theme::triplex4, Theme::bigbonus, Theme::deluxe}) {
+        SCOPED_TRACE(ThemeName(theme));
+        HeadlessGame h({.seed = 20240601});
+        Write(h.Prefs(), CreditKey(), START_CREDITS);
+        Write(h.Prefs(), IsReviewKey(), true);
+        Game& game = h.Open(theme);
+        h.App().GetApp().SetClock(std::make_unique<TenthSecondClock>());
+        const int64_t stake = int64_t{50} * game.tables.MACHINE;
+        const AutoSpinRun run = AutoSpin(h, game, spins);
+        EXPECT_EQ(run.spins, spins);
+        const int64_t end = START_CREDITS - run.spins * stake + run.wins;
+        EXPECT_EQ(game.Credit(), end);
+        EXPECT_EQ(Read(h.Prefs(), CreditKey()), end);
+        const RecordFileRead file = ReadRecordFile(h.Folder() / std::string(RECORD_FILE_NAME));
+        EXPECT_EQ(file.status, RecordFileRead::Status::Good);
+        EXPECT_EQ(file.data.credit, end);
+        EXPECT_EQ(Read(h.Prefs(), WinAllKey()), run.wins);
+        EXPECT_EQ(Read(h.Prefs(), SpinCountKey()), run.spins);
+        EXPECT_EQ(Read(h.Prefs(), SpinCountKey(static_cast<int32_t>(theme))), run.spins);
+        EXPECT_GT(run.wins, 0);
+    }
+}
+
+}  // namespace
+}  // namespace kestrune
