@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -217,7 +218,7 @@ class Game final : public Component, public ReelListener {
     void ShowWinBanner();
     // A banner popped over the game screen for two seconds.
     void PopBanner(std::string_view sprite);
-    void OnVideoButton();
+    void OnVideoButton(Element& button);
     void OnShopButton();
     void OnPaytableButton(Theme theme);
     void OnVIPCard();
@@ -319,8 +320,15 @@ class Game final : public Component, public ReelListener {
     Sequence InitializePurchasing();
     void ResultBuyItem(int32_t resultCode, std::string_view resultMessage);
     void ShowInterstitial(std::function<void()> callback);
-    // Plays a rewarded video; `on_done` learns whether it was watched to the end.
-    void ShowRewardedVideo(std::function<void(bool)> on_done);
+    // A free-coins video button gets its own rewarded video source when it is built (it starts
+    // loading at once); its click handler shows that video, and `on_done` learns whether it was
+    // watched to the end (no video ready: false at once).
+    void AttachRewardedVideo(Element& button);
+    void ShowRewardedVideo(Element& button, std::function<void(bool)> on_done);
+    // Buying a pack through the store (the answer comes back through ResultBuyItem), and the
+    // store's localised price text of a product, when the store offers it.
+    void PurchaseProduct(std::string_view product_id);
+    std::optional<std::string> ProductPrice(std::string_view product_id);
     void GetAdReward();
 
     // ---- paytable, options, game services, cross-promotion ..... screens/options/, services/

@@ -41,9 +41,22 @@ void Game::ShowInterstitial(std::function<void()> callback) {
     if (callback) callback();
 }
 
-void Game::ShowRewardedVideo(std::function<void(bool)> on_done) {
+void Game::AttachRewardedVideo(Element& /*button*/) {
+    unbuilt_calls.push_back("AttachRewardedVideo");
+}
+
+void Game::ShowRewardedVideo(Element& /*button*/, std::function<void(bool)> on_done) {
     unbuilt_calls.push_back("ShowRewardedVideo");
     if (on_done) on_done(false);
+}
+
+void Game::PurchaseProduct(std::string_view /*product_id*/) {
+    unbuilt_calls.push_back("PurchaseProduct");
+}
+
+std::optional<std::string> Game::ProductPrice(std::string_view /*product_id*/) {
+    unbuilt_calls.push_back("ProductPrice");
+    return std::nullopt;
 }
 
 void Game::GetAdReward() {

@@ -52,7 +52,11 @@ void Game::InitGameView(Theme theme) {
 
     // Top bar: video, lobby, the credit display and the buy button.
     Element& top = AddLayoutImage(root, factory, layout.TopBar());
-    AddLayoutButton(top, factory, layout.VideoButton(), [this] { OnVideoButton(); });
+    Element& video = AddLayoutButton(top, factory, layout.VideoButton(), {});
+    video.GetComponent<Button>()->AddClick([this, button = video.GetRef()] {
+        if (Element* shown = button.Get()) OnVideoButton(*shown);
+    });
+    AttachRewardedVideo(video);
     AddLayoutButton(top, factory, layout.LobbyButton(), [this] { OnBack(); });
     const LayoutDigits credit = layout.CreditBox();
     Element& credit_box = AddLayoutButton(top, factory, credit.box, [this] { OnShopButton(); });

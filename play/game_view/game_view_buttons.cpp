@@ -6,10 +6,10 @@
 
 namespace kestrune {
 
-void Game::OnVideoButton() {
+void Game::OnVideoButton(Element& button) {
     OnHoldButton(false);
     PlaySound(sounds.buttonSound, 1);
-    ShowRewardedVideo([this](bool is_watched) {
+    ShowRewardedVideo(button, [this](bool is_watched) {
         // A video that failed or was not there pays nothing.
         if (!is_watched || shopView == nullptr) return;
         ShowAlert(*shopView, "FREE CREDITS EARNED",
