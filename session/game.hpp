@@ -24,6 +24,7 @@
 #include "screens/element_factory.hpp"
 #include "screens/popups.hpp"
 #include "services/cross_promotion/cross_promotion_context.hpp"
+#include "services/purchases/purchasing_context.hpp"
 #include "session/economy/economy_tables.hpp"
 #include "session/game_random.hpp"
 #include "session/lobby/lobby_layout.hpp"
@@ -41,6 +42,7 @@ class ButtonController;
 class Effect;
 class Element;
 class Float;
+class IAPManager;
 class Image;
 class Label;
 class MainViewLayout;
@@ -50,6 +52,7 @@ class Paging;
 class Reel;
 struct ScreenGeometry;
 class SecurePrefs;
+class ServicesInitializer;
 class SpriteAnimation;
 class TextAnimation;
 class WallClock;
@@ -66,6 +69,7 @@ struct GameContext {
     // Where reminders are scheduled; none (tools, tests of other parts) schedules nothing.
     NotificationService* notifications = nullptr;
     CrossPromotionContext cross_promotion{};  // web requests, the picture cache, the browser
+    PurchasingContext purchasing{};           // the store and its key; none: no purchases
 };
 
 // The sound clips of the scene, loaded by name when the controller is made; a clip that is
@@ -330,6 +334,13 @@ class Game final : public Component, public ReelListener {
     void PurchaseProduct(std::string_view product_id);
     std::optional<std::string> ProductPrice(std::string_view product_id);
     void GetAdReward();
+
+    // -- purchases internals
+    // The store's two services on the root, as a scene would supply them, when the program
+    // gives a store (otherwise there are none, and buying does nothing).
+    void AddPurchasingServices(PurchasingContext context, const std::filesystem::path& data_folder);
+    IAPManager* _iapManager = nullptr;
+    ServicesInitializer* _servicesInitializer = nullptr;
 
     // ---- paytable, options, game services, cross-promotion ..... screens/options/, services/
     // The game services' sign-in without a prompt, when the controller is made.

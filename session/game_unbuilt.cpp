@@ -27,15 +27,6 @@ void Game::StartAds() {
     unbuilt_calls.push_back("StartAds");
 }
 
-Sequence Game::InitializePurchasing() {
-    unbuilt_calls.push_back("InitializePurchasing");
-    co_return;
-}
-
-void Game::ResultBuyItem(int32_t /*resultCode*/, std::string_view /*resultMessage*/) {
-    unbuilt_calls.push_back("ResultBuyItem");
-}
-
 void Game::ShowInterstitial(std::function<void()> callback) {
     unbuilt_calls.push_back("ShowInterstitial");
     if (callback) callback();
@@ -48,15 +39,6 @@ void Game::AttachRewardedVideo(Element& /*button*/) {
 void Game::ShowRewardedVideo(Element& /*button*/, std::function<void(bool)> on_done) {
     unbuilt_calls.push_back("ShowRewardedVideo");
     if (on_done) on_done(false);
-}
-
-void Game::PurchaseProduct(std::string_view /*product_id*/) {
-    unbuilt_calls.push_back("PurchaseProduct");
-}
-
-std::optional<std::string> Game::ProductPrice(std::string_view /*product_id*/) {
-    unbuilt_calls.push_back("ProductPrice");
-    return std::nullopt;
 }
 
 void Game::GetAdReward() {

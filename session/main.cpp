@@ -19,6 +19,7 @@
 #include "platform/notifications/notification_delivery.hpp"
 #include "platform/storage/data_folder.hpp"
 #include "platform/storage/secure_prefs.hpp"
+#include "platform/store/store_options.hpp"
 #include "platform/system/clock_options.hpp"
 #include "platform/system/command_line.hpp"
 #include "platform/system/wall_clock.hpp"
@@ -26,6 +27,8 @@
 #include "play/spin/game_keys.hpp"
 #include "services/cross_promotion/banner_cache.hpp"
 #include "services/cross_promotion/cross_promotion_settings.hpp"
+#include "services/purchases/desktop_purchasing.hpp"
+#include "session/economy/store_catalogue.hpp"
 #include "session/game.hpp"
 #include "session/game_random.hpp"
 #include "session/lobby/lobby_keys.hpp"
@@ -44,11 +47,11 @@ std::unique_ptr<DesktopNotifier> MakeNotifier(const AppOptions& options) {
 // seeded from --seed or the operating system, the wall clock (the system's, or one set by
 // --now and --utc-offset, which headless runs with game time), the reminders' service, and the
 // web: requests, the picture cache and the browser (which only records pages in a headless
-// run). Outlives the app, so the requests still running when the game closes are cancelled by
-// the client's end.
+// run), and the sandbox store with its sheet over the game. Outlives the app, so the requests
+// still running when the game closes are cancelled by the client's end.
 struct PlayerSession {
     PlayerSession(App& app, const AppOptions& options, const ClockOptions& clock_options,
-                  const CrossPromotionSettings& promotion)
+                  const CrossPromotionSettings& promotion, const StoreSettings& store)
         : folder(ResolveDataFolder(options.data_dir)),
           prefs(folder.path),
           random(options.seed ? Xoshiro256(*options.seed) : Xoshiro256::FromOs()),
@@ -60,7 +63,8 @@ struct PlayerSession {
                                       : std::unique_ptr<UrlOpener>(new SystemUrlOpener)),
           cross_promotion(
               MakeCrossPromotionContext(promotion, &http, browser.get(),
-                                        ChooseCacheFolder(CacheFolderSourcesFromEnvironment()))) {}
+                                        ChooseCacheFolder(CacheFolderSourcesFromEnvironment()))),
+          purchasing(app, folder.path, store, SandboxCatalogue()) {}
 
     DataFolder folder;
     SecurePrefs prefs;
@@ -70,6 +74,7 @@ struct PlayerSession {
     CurlHttpClient http;
     std::unique_ptr<UrlOpener> browser;
     CrossPromotionContext cross_promotion;
+    DesktopPurchasing purchasing;
 };
 
 Game& StartController(App& app, PlayerSession& player) {
@@ -80,17 +85,20 @@ Game& StartController(App& app, PlayerSession& player) {
                                                      .random = player.random,
                                                      .clock = *player.clock,
                                                      .notifications = &player.notifications,
-                                                     .cross_promotion = player.cross_promotion});
+                                                     .cross_promotion = player.cross_promotion,
+                                                     .purchasing = player.purchasing.Context()});
     root.AddComponent<NotificationDelivery>(player.notifications);
     app.on_background = [&game] { game.OnBackground(); };
     app.on_foreground = [&game] { game.OnForeground(); };
     app.on_geometry_changed = [&game](const ScreenGeometry& geometry) {
         game.OnGeometryChanged(geometry);
     };
-    // The desktop's keys: the game screen's own (Space, Up, Down, +, -) and the lobby's (Left,
-    // Right, Enter, Escape); each acts only where its screen is the one in front.
+    // The desktop's keys: the store sheet's while it is open (Enter, Escape), else the game
+    // screen's own (Space, Up, Down, +, -) and the lobby's (Left, Right, Enter, Escape); each
+    // acts only where its screen is the one in front.
     GameKeys& game_keys = root.AddComponent<GameKeys>(game);
-    app.on_key = [&game, &game_keys](SDL_Keycode key) {
+    app.on_key = [&game, &game_keys, &player](SDL_Keycode key) {
+        if (player.purchasing.OnKey(key)) return;
         game_keys.OnKeyDown(key);
         HandleLobbyKey(game, key);
     };
@@ -117,6 +125,9 @@ int main(int argc, char** argv) {
     // The cross-promotion server and the store links' pages: --promo-server and the others.
     CrossPromotionSettings promotion;
     AddCrossPromotionOptions(cli, promotion);
+    // The sandbox store: --store ask|confirm|cancel|fail and --store-public-key.
+    StoreSettings store;
+    AddStoreOptions(cli, store);
 
     // ---- modes: each mode adds its flag here ----
     // Showcase modes for art and layout review: --gallery, --reels THEME.
@@ -149,7 +160,7 @@ int main(int argc, char** argv) {
         // ---- mode dispatch: a mode that was asked for builds its scene and returns ----
         if (showcase.IsRequested() && StartShowcase(app, showcase)) return;
         // ---- end of mode dispatch ----
-        player = std::make_unique<PlayerSession>(app, options, clock_options, promotion);
+        player = std::make_unique<PlayerSession>(app, options, clock_options, promotion, store);
         if (!player->folder.error.empty()) {
             throw std::runtime_error("player folder: " + player->folder.error);
         }
