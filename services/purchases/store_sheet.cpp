@@ -96,10 +96,11 @@ void StoreSheet::Ask(const PurchaseQuestion& question, std::function<void(bool)>
     label("StorePrice", BOLD_FONT, question.price_text, 44, INK, price_box, TextAnchor::MiddleRight,
           {w * 0.5f - price_box.x * 0.5f, top - 150});
 
-    Element& notice = Place(sheet, f.CreateImage("", "", {w, 80}, NOTICE), {0, top - 265});
+    Element& notice = Place(sheet, f.CreateImage("", "", {w, 90}, NOTICE), {0, top - 265});
     Place(notice,
-          f.CreateLabel("StoreNotice", COMMON_FONT, "A sandbox purchase: no real money is charged.",
-                        27, NOTICE_INK, {w - 30, 80}, TextAnchor::MiddleCenter),
+          f.CreateLabel("StoreNotice", COMMON_FONT,
+                        "This is a sandbox purchase.\nNo real money is charged.", 27, NOTICE_INK,
+                        {w - 30, 90}, TextAnchor::MiddleCenter),
           {0, 0});
 
     // Captioned as the game's questions are, so every way out of a question finds these too.
