@@ -5,28 +5,12 @@
 #include <span>
 #include <utility>
 
-#include "platform/core/stage.hpp"
 #include "platform/storage/data_folder.hpp"
 #include "platform/storage/durable_file.hpp"
 #include "platform/storage/file_read.hpp"
 #include "platform/system/utc_text.hpp"
 
 namespace kestrune {
-namespace {
-
-Sequence RunNextFrame(std::function<void()> action) {
-    co_await WaitFrames(1);
-    action();
-}
-
-}  // namespace
-
-StorePost PostToNextFrame(Stage& stage) {
-    return [&stage](std::function<void()> action) {
-        stage.StartSequence(RunNextFrame(std::move(action)));
-    };
-}
-
 SandboxStore::SandboxStore(Settings settings) : _settings(std::move(settings)) {
     if (_settings.folder.empty()) {
         _key_error = "it has no folder";

@@ -15,8 +15,6 @@
 
 namespace kestrune {
 
-class Stage;
-
 inline constexpr std::string_view SANDBOX_STORE = "SandboxStore";
 
 // How the sandbox store answers a purchase: it asks the player (the default), confirms or
@@ -47,10 +45,9 @@ class PurchaseConfirmation {
     virtual void Ask(const PurchaseQuestion& question, std::function<void(bool)> answer) = 0;
 };
 
-// How the store hands its answers back later, on the main thread.
+// How the store hands its answers back later, on the main thread (as a real store answers
+// after the call has returned).
 using StorePost = std::function<void(std::function<void()>)>;
-// The answer in the stage's next frame, as a real store answers after the call has returned.
-StorePost PostToNextFrame(Stage& stage);
 
 // The desktop's store: nothing is charged, but from the game's side it behaves like a phone's
 // store. It sells the products of its catalogue that the game registers; a purchase asks the

@@ -1,8 +1,23 @@
 #include "services/purchases/desktop_purchasing.hpp"
 
 #include "platform/app/app.hpp"
+#include "platform/core/stage.hpp"
 
 namespace kestrune {
+namespace {
+
+Sequence RunNextFrame(std::function<void()> action) {
+    co_await WaitFrames(1);
+    action();
+}
+
+}  // namespace
+
+StorePost PostToNextFrame(Stage& stage) {
+    return [&stage](std::function<void()> action) {
+        stage.StartSequence(RunNextFrame(std::move(action)));
+    };
+}
 
 DesktopPurchasing::DesktopPurchasing(App& app, const std::filesystem::path& data_folder,
                                      const StoreSettings& settings,

@@ -16,6 +16,10 @@
 namespace kestrune {
 
 class App;
+class Stage;
+
+// The store's answers in the stage's next frame.
+StorePost PostToNextFrame(Stage& stage);
 
 // The desktop's purchases as the program builds them: the sandbox store in its own folder of the
 // player's folder, asking through its sheet over the game and answering in the next frame; the

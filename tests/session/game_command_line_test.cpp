@@ -36,6 +36,8 @@ TEST_F(GameCommandLine, AWrongFlagEndsItWithStatusTwoAndOneLine) {
         {"--screen", "16384x16384"},
         {"--safe", "0,0,10,10"},  // a safe area without an emulated screen
         {"--script", "a.txt"},    // a script without --headless
+        {"--store", "maybe"},
+        {"--store"},
     };
     for (const auto& arguments : cases) {
         const auto run = Game(arguments);
@@ -43,7 +45,10 @@ TEST_F(GameCommandLine, AWrongFlagEndsItWithStatusTwoAndOneLine) {
         EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << arguments[0] << ": " << run.err;
         EXPECT_TRUE(run.err.starts_with("kestrune: ")) << run.err;
     }
-    EXPECT_EQ(Game({"--help"}).status, 0);
+    const auto help = Game({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("--store ask|confirm|cancel|fail"), std::string::npos) << help.out;
+    EXPECT_NE(help.out.find("--store-public-key"), std::string::npos);
     EXPECT_TRUE(scratch.Names().empty()) << "a folder was made";
 }
 
