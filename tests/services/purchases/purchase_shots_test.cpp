@@ -1,6 +1,6 @@
 // Pictures of the sandbox store's sheet for review, written to $KESTRUNE_SHOTS_DIR: over the
-// lobby, over a machine and over a message on the shop layer, on a phone and on a phone with a
-// top inset, and what follows a purchase.
+// lobby, over a machine, over a message on the shop layer and over the shop, on a phone and on
+// a phone with a top inset, and what follows a purchase.
 #include <cstdlib>
 
 #include <gtest/gtest.h>
@@ -63,7 +63,19 @@ TEST(PurchaseShots, TheStoresSheetOverTheGame) {
         // A second purchase asked over the message on the shop layer.
         game.PurchaseProduct(std::string(PREFIX) + "1");
         run.app().Wait(0.5);
-        ASSERT_TRUE(run.app().Screenshot(out / (name + "_store_over_shop_layer.png")));
+        ASSERT_TRUE(run.app().Screenshot(out / (name + "_store_over_message.png")));
+        ASSERT_TRUE(run.app().Key("Escape"));
+        run.app().Wait(0.5);
+        ASSERT_TRUE(run.Press("Purchase Failed", "Ok"));
+        // Over the shop, as a player buys from it.
+        game.ShowShop();
+        run.app().Wait(0.5);
+        game.PurchaseProduct(std::string(PREFIX) + "5");
+        run.app().Wait(0.5);
+        ASSERT_TRUE(run.app().Screenshot(out / (name + "_store_over_shop.png")));
+        ASSERT_TRUE(run.app().Key("Return"));
+        run.app().Wait(0.5);
+        ASSERT_TRUE(run.app().Screenshot(out / (name + "_shop_after_purchase.png")));
     }
 }
 
