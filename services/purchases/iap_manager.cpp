@@ -98,6 +98,8 @@ PurchaseProcessingResult IAPManager::ProcessPurchase(const PurchaseEventArgs& ar
         Report(in_progress, CANNOT_VALIDATE);
         return PurchaseProcessingResult::Complete;
     }
+    const PurchaseCallback& callback = in_progress ? in_progress : _defaultCallback;
+    if (!callback) return PurchaseProcessingResult::Pending;  // nobody here to grant it
     if (const std::string error = _ledger.BeginGrant(product.transaction_id, product.definition.id,
                                                      _vip_points ? _vip_points() : 0);
         !error.empty()) {
@@ -105,8 +107,7 @@ PurchaseProcessingResult IAPManager::ProcessPurchase(const PurchaseEventArgs& ar
         Report(in_progress, CANNOT_KEEP);
         return PurchaseProcessingResult::Pending;
     }
-    const PurchaseCallback& callback = in_progress ? in_progress : _defaultCallback;
-    if (callback) callback(PURCHASE_SUCCEEDED, product.definition.id);
+    callback(PURCHASE_SUCCEEDED, product.definition.id);
     _ledger.FinishGrant(product.transaction_id);
     return PurchaseProcessingResult::Complete;
 }

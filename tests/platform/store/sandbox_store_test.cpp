@@ -142,7 +142,7 @@ TEST_F(Sandbox, AConfirmedPurchaseHasASignedReceiptForItsTransaction) {
     EXPECT_TRUE(listener.controller->WithID(PACK_2)->is_available);
     Buy(*store, PACK_2);
     ASSERT_THAT(listener.purchases, SizeIs(1));
-    const Product& bought = listener.purchases[0];
+    const Product bought = listener.purchases[0];
     const ReceiptValidation check = ValidateReceipt(bought.receipt, *store->PublicKey());
     ASSERT_TRUE(check.receipt) << check.error;
     EXPECT_EQ(check.receipt->product_id, PACK_2);
