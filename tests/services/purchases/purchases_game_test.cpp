@@ -111,6 +111,47 @@ TEST_F(Purchases, APackCreditsItsCreditsAtTheRankBeforeAndItsPointsAndSaysSo) {
     }
 }
 
+// Each of the six packs at rank 0 (a new player each time, as pack 4 raises the rank) and, one
+// after the other, at rank 3 (50 %), where all six together stay below rank 4; the figures are
+// those a restart finds.
+TEST_F(Purchases, EachPackAtTwoRanksCreditsItsFiguresAndTheyLast) {
+    constexpr int64_t BASE[] = {12'000, 45'000, 105'000, 300'000, 1'050'000, 3'600'000};
+    constexpr int64_t AT_RANK_3[] = {18'000, 67'500, 157'500, 450'000, 1'575'000, 5'400'000};
+    constexpr int64_t POINTS[] = {200, 500, 1'000, 2'000, 5'000, 10'000};
+    for (int pack = 1; pack <= 6; ++pack) {
+        SCOPED_TRACE("pack " + std::to_string(pack) + " at rank 0");
+        testing::TempFolder player;
+        {
+            testing::PurchaseRun buy(player.Path(), clock);
+            ASSERT_TRUE(buy.UntilReady());
+            buy.game().PurchaseProduct(Pack(pack));
+            buy.Frames(3);
+        }
+        testing::PurchaseRun again(player.Path(), clock);
+        EXPECT_EQ(again.game().Credit(), 2'500 + BASE[pack - 1]);
+        EXPECT_EQ(again.game().VIP(), POINTS[pack - 1]);
+    }
+    int64_t credit = 0, vip = 15'000;
+    {
+        testing::PurchaseRun buy(folder.Path(), clock, {.credit = credit, .vip = vip});
+        ASSERT_TRUE(buy.UntilReady());
+        for (int pack = 1; pack <= 6; ++pack) {
+            SCOPED_TRACE("pack " + std::to_string(pack) + " at rank 3");
+            ASSERT_EQ(buy.game().Rank(), 3);
+            buy.game().PurchaseProduct(Pack(pack));
+            buy.Frames(3);
+            credit += AT_RANK_3[pack - 1];
+            vip += POINTS[pack - 1];
+            EXPECT_EQ(buy.game().Credit(), credit);
+            EXPECT_EQ(buy.game().VIP(), vip);
+        }
+    }
+    Start();
+    EXPECT_EQ(run->game().Credit(), credit);
+    EXPECT_EQ(run->game().VIP(), vip);
+    EXPECT_EQ(Ledger().size(), 6u);
+}
+
 TEST_F(Purchases, ABoughtPackIsKeptOverARestartAndNotGrantedAgain) {
     Start();
     ASSERT_TRUE(run->UntilReady());
