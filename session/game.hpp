@@ -24,6 +24,7 @@
 #include "screens/element_factory.hpp"
 #include "screens/popups.hpp"
 #include "services/cross_promotion/cross_promotion_context.hpp"
+#include "services/game_services/game_service_ids.hpp"
 #include "session/economy/economy_tables.hpp"
 #include "session/game_random.hpp"
 #include "session/lobby/lobby_layout.hpp"
@@ -41,6 +42,7 @@ class ButtonController;
 class Effect;
 class Element;
 class Float;
+class GameServices;
 class Image;
 class Label;
 class MainViewLayout;
@@ -66,6 +68,9 @@ struct GameContext {
     // Where reminders are scheduled; none (tools, tests of other parts) schedules nothing.
     NotificationService* notifications = nullptr;
     CrossPromotionContext cross_promotion{};  // web requests, the picture cache, the browser
+    // Sign-in, the leaderboard and the achievements; none (tools, tests of other parts) signs
+    // nobody in and reports nothing.
+    GameServices* game_services = nullptr;
 };
 
 // The sound clips of the scene, loaded by name when the controller is made; a clip that is
@@ -339,8 +344,15 @@ class Game final : public Component, public ReelListener {
     void OnLeaderBoard();
     void OnAchievement();
     // After a paid spin: the total won to the leaderboard and each special win kind of every
-    // reel set to its achievement, when the player is signed in.
+    // reel set to its achievement (once per reel set that shows it), when the player is signed
+    // in.
     void ReportSpinResult(int64_t win_all);
+    // The achievement of each special win kind: entry k for the kind k + 1.
+    std::array<std::string_view, ACHIEVEMENT_COUNT> achievementID = ACHIEVEMENT_IDS;
+    // The consent service's privacy options, for the options screen's button: shown only when
+    // the service has a form for this player.
+    bool IsConsentFormAvailable();
+    void ShowPrivacyOptionsForm();
     // The cross-promotion banner (services/cross_promotion/): ask the server, then show its
     // picture from the cache or download it first. A picture that arrives while one is on
     // screen is only kept. Nothing happens without a server.
@@ -358,6 +370,18 @@ class Game final : public Component, public ReelListener {
     // -- cross-promotion internals
     void OpenWebPage(std::string_view url);  // https pages only; none without a browser
     CrossPromotionContext _cross_promotion;
+
+    // -- options and game services internals
+    // A switch of the options screen: a gray face with a green check mark over it while on,
+    // and its caption; `on_change` runs only when the player flips it.
+    void AddSwitch(Element& panel, Vec2 position, std::string_view name, std::string_view word,
+                   std::string_view caption_name, bool is_on,
+                   std::function<void(bool, Label*)> on_change);
+    void OnSoundSwitch(bool ison, Label* caption);
+    void OnAmbientSwitch(bool ison, Label* caption);
+    // The options screen's close: the rating question's chance, else the ad-cadence close.
+    void CloseInfo(Ref<Element> dimmer, Ref<Element> panel);
+    GameServices* _game_services = nullptr;
 
   public:
     // ---- what every part of the controller builds with ---------------------------------

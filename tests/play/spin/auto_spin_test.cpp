@@ -58,14 +58,17 @@ TEST(AutoSpin, HoldingTheSpinButtonRunsSpinsUntilTheCreditsAreShort) {
 }
 
 TEST(AutoSpin, AnyOtherButtonOfTheGameScreenEndsIt) {
+    // What each opens: a part not built yet, by the call it records, or a pop-up of the game
+    // screen, by its name.
     const struct {
         const char* button;
         const char* opens;
+        bool is_built = false;
     } cases[] = {
         {"VideoButton", "ShowRewardedVideo"},
         {"CreditBox", "ShowShop"},
         {"BuyButton", "ShowShop"},
-        {"PaytableButton", "ShowPaytable"},
+        {"PaytableButton", "Paytable", true},
         {"VipCard", "ShowVIPPromotion"},
     };
     for (const auto& c : cases) {
@@ -76,7 +79,11 @@ TEST(AutoSpin, AnyOtherButtonOfTheGameScreenEndsIt) {
         ASSERT_TRUE(game.isSpinning);
         ASSERT_TRUE(h.App().TapName(c.button));
         EXPECT_FALSE(game.isAuto);
-        EXPECT_EQ(std::ranges::count(game.unbuilt_calls, c.opens), 1);
+        if (c.is_built) {
+            EXPECT_NE(game.gameView->Find(c.opens), nullptr);
+        } else {
+            EXPECT_EQ(std::ranges::count(game.unbuilt_calls, c.opens), 1);
+        }
         EXPECT_EQ(SpinFace(game), "Images/bt_spin");
         // The spin under way ends and no other follows.
         ASSERT_TRUE(h.WaitUntil([&] { return !game.isSpinning; }, 30));
