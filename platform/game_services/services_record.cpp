@@ -317,7 +317,7 @@ GameServicesFileRead ReadGameServicesFile(const std::filesystem::path& path) {
     if (status.type() == std::filesystem::file_type::not_found) return read;
     std::ifstream in;
     if (!error && std::filesystem::is_regular_file(status)) in.open(path, std::ios::binary);
-    if (!in) {
+    if (!in.is_open() || !in) {
         read.status = GameServicesFileRead::Status::Unreadable;
         read.error = "not a file that can be read";
         return read;

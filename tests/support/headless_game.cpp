@@ -44,7 +44,8 @@ void SignInBefore(const std::filesystem::path& folder, std::string_view name) {
                         {reinterpret_cast<const uint8_t*>(text.data()), text.size()});
 }
 
-HeadlessGame::HeadlessGame(HeadlessGameOptions options) : random(options.seed) {
+HeadlessGame::HeadlessGame(HeadlessGameOptions options)
+    : random(options.seed), _other_services(options.game_services) {
     ::setenv("SDL_AUDIODRIVER", "dummy", 0);
     _prefs = std::make_unique<SecurePrefs>(_folder.Path());
     AppOptions app;
@@ -68,12 +69,13 @@ Game& HeadlessGame::Start() {
     _game_services =
         &AddDesktopGameServices(app.GetStage(), app.Focus(), app.Geometry(), clock,
                                 DesktopGameServicesSettingsFor(_folder.Path()), LogSink{});
-    _game = &app.GetStage().Root().AddComponent<Game>(GameContext{.app = app,
-                                                                  .prefs = *_prefs,
-                                                                  .data_folder = _folder.Path(),
-                                                                  .random = random,
-                                                                  .clock = clock,
-                                                                  .game_services = _game_services});
+    _game = &app.GetStage().Root().AddComponent<Game>(GameContext{
+        .app = app,
+        .prefs = *_prefs,
+        .data_folder = _folder.Path(),
+        .random = random,
+        .clock = clock,
+        .game_services = _other_services != nullptr ? _other_services : _game_services});
     _app->Frames(1);
     return *_game;
 }

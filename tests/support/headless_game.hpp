@@ -20,6 +20,7 @@
 namespace kestrune {
 class DesktopGameServices;
 class Game;
+class GameServices;
 }  // namespace kestrune
 
 namespace kestrune::testing {
@@ -67,6 +68,8 @@ struct HeadlessGameOptions {
     std::optional<Rect> safe{};    // pixels, origin lower left
     std::optional<float> dpi{};
     std::uint64_t seed = 1;  // of the draws after the scripted ones
+    // The game services the controller gets; none: the desktop's, on the game's folder.
+    GameServices* game_services = nullptr;
 };
 
 // A player's folder where `name` signed in to the desktop's game services before, so the next
@@ -89,7 +92,8 @@ class HeadlessGame {
 
     HeadlessApp& App() { return *_app; }
     Game& GetGame() { return *_game; }
-    DesktopGameServices& GameServices() { return *_game_services; }
+    // The desktop's game services (none when the options named others).
+    DesktopGameServices* GameServices() { return _game_services; }
     SecurePrefs& Prefs() { return *_prefs; }
     const TempFolder& Folder() const { return _folder; }
 
@@ -113,6 +117,7 @@ class HeadlessGame {
     TempFolder _folder;
     std::unique_ptr<SecurePrefs> _prefs;
     std::unique_ptr<HeadlessApp> _app;
+    kestrune::GameServices* _other_services = nullptr;
     DesktopGameServices* _game_services = nullptr;
     Game* _game = nullptr;
 };

@@ -97,7 +97,7 @@ TEST(SpinCycle, AWinAndALossTakeTheStakeAtOnceAndSaveWithTheResult) {
         EXPECT_EQ(Read(h.Prefs(), SpinCountKey(3)), 1);
         EXPECT_EQ(Read(h.Prefs(), ReelKey(3, 0, "")), StoredStopsText(c.stops));
         // A win posts the total won to the leaderboard; a loss posts nothing.
-        const ServicePlayer* player = h.GameServices().Record().Find("Tester");
+        const ServicePlayer* player = h.GameServices()->Record().Find("Tester");
         ASSERT_NE(player, nullptr);
         const PlayerScore* posted = player->Score(GameServiceIds::leaderboard_total_wins);
         EXPECT_EQ(posted != nullptr, c.win > 0);
