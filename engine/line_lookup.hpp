@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "engine/line_table.hpp"
 #include "engine/machine_tables.hpp"
@@ -30,6 +32,23 @@ KESTRUNE_SPIN_INLINE void GetWinByTable(const MachineTables& tables, SpinState& 
 // A machine stopped on `stops`: its stop indexes, GetItem of its three reels and GetWin.
 KESTRUNE_SPIN_INLINE void StopAndPayByTable(const MachineTables& tables, SpinState& state,
                                             int32_t machine, const Stops& stops, int32_t bet);
+
+// What the line tables can answer for a run of spins, worked out once before it: the checks of
+// GetWinByTable made for all its spins at once.
+struct LinePlan {
+    const LineTables* lines = nullptr;   // nullptr: the rule chains answer
+    const LineEntry* variant = nullptr;  // the tables of MULTIPLE as the run starts, if any
+};
+
+// The plan for spins of the tables as they stand: the line tables serve when they were built
+// for this theme and payline count and for strips of these lengths (every drawn stop is then on
+// them).
+KESTRUNE_SPIN_INLINE LinePlan PlanLines(const MachineTables& tables);
+
+// StopAndPayByTable under a plan; `variant` is the plan's, or the one of a MULTIPLE drawn since.
+KESTRUNE_SPIN_INLINE void StopAndPay(const MachineTables& tables, const LinePlan& plan,
+                                     const LineEntry* variant, SpinState& state, int32_t machine,
+                                     const Stops& stops, int32_t bet);
 
 // ---------------------------------------------------------------------------------------------
 
@@ -67,6 +86,20 @@ KESTRUNE_SPIN_INLINE bool OnStrips(const LineTables& lines, const Stops& stops) 
 KESTRUNE_SPIN_INLINE void Show(SpinState& state, size_t m, size_t r, const ReelStop& stop) {
     state.reel_item[m][r] = stop.window;
     state.reel_adjust[m][r] = stop.adjust;
+}
+
+// The windows of three reels in three copies instead of six: each stop's window is copied with
+// the four bytes after it, which land on the next reel's first row and are overwritten at once.
+KESTRUNE_SPIN_INLINE void ShowThree(SpinState& state, size_t m, const ReelStop& a,
+                                    const ReelStop& b, const ReelStop& c) {
+    static_assert(offsetof(ReelStop, adjust) == sizeof(ReelStop::window));
+    static_assert(sizeof(state.reel_item[m]) == 3 * sizeof(ReelStop::window));
+    constexpr size_t WINDOW = sizeof(ReelStop::window);
+    auto* items = reinterpret_cast<unsigned char*>(state.reel_item[m].data());
+    std::memcpy(items, &a, WINDOW + sizeof(int32_t));
+    std::memcpy(items + WINDOW, &b, WINDOW + sizeof(int32_t));
+    std::memcpy(items + 2 * WINDOW, &c, WINDOW);
+    state.reel_adjust[m] = {a.adjust, b.adjust, c.adjust};
 }
 
 // GetWin's writes for a machine whose reels show stops a, b and c.
@@ -139,20 +172,57 @@ KESTRUNE_SPIN_INLINE void StopAndPayByTable(const MachineTables& tables, SpinSta
                                             int32_t machine, const Stops& stops, int32_t bet) {
     const LineTables& lines = tables.line_tables;
     const auto m = static_cast<size_t>(machine);
-    state.reel_index[m] = stops;
+    // Element by element: the stops stay in registers rather than going through memory whole.
+    const int32_t s0 = stops[0], s1 = stops[1], s2 = stops[2];
+    state.reel_index[m][0] = s0;
+    state.reel_index[m][1] = s1;
+    state.reel_index[m][2] = s2;
     const LineEntry* variant = line_lookup::ServingVariant(tables);
-    if (variant == nullptr || !line_lookup::OnStrips(lines, stops)) {
+    if (variant == nullptr || !line_lookup::OnStrips(lines, {s0, s1, s2})) {
         for (int32_t r = 0; r < REELS; ++r)
             GetItemByTable(tables, state, machine, r);
         GetWin(tables, state, machine, bet);
         return;
     }
-    const ReelStop& a = lines.stops[0][static_cast<size_t>(stops[0])];
-    const ReelStop& b = lines.stops[1][static_cast<size_t>(stops[1])];
-    const ReelStop& c = lines.stops[2][static_cast<size_t>(stops[2])];
-    line_lookup::Show(state, m, 0, a);
-    line_lookup::Show(state, m, 1, b);
-    line_lookup::Show(state, m, 2, c);
+    const ReelStop& a = lines.stops[0][static_cast<size_t>(s0)];
+    const ReelStop& b = lines.stops[1][static_cast<size_t>(s1)];
+    const ReelStop& c = lines.stops[2][static_cast<size_t>(s2)];
+    line_lookup::ShowThree(state, m, a, b, c);
+    line_lookup::Pay(lines, variant, state, m, a, b, c, bet);
+}
+
+KESTRUNE_SPIN_INLINE LinePlan PlanLines(const MachineTables& tables) {
+    const LineTables& lines = tables.line_tables;
+    if (lines.theme != tables._theme || lines.evaluated != tables._payline ||
+        lines.paylines != tables.PAYLINES) {
+        return {};
+    }
+    for (size_t r = 0; r < REELS; ++r) {
+        if (lines.stop_count[r] == 0 || lines.stop_count[r] != tables.REEL[r].size()) return {};
+    }
+    return {&lines, lines.Variant(tables.MULTIPLE)};
+}
+
+KESTRUNE_SPIN_INLINE void StopAndPay(const MachineTables& tables, const LinePlan& plan,
+                                     const LineEntry* variant, SpinState& state, int32_t machine,
+                                     const Stops& stops, int32_t bet) {
+    const auto m = static_cast<size_t>(machine);
+    // Element by element: the stops stay in registers rather than going through memory whole.
+    const int32_t s0 = stops[0], s1 = stops[1], s2 = stops[2];
+    state.reel_index[m][0] = s0;
+    state.reel_index[m][1] = s1;
+    state.reel_index[m][2] = s2;
+    if (plan.lines == nullptr || variant == nullptr) {
+        for (int32_t r = 0; r < REELS; ++r)
+            GetItemByTable(tables, state, machine, r);
+        GetWin(tables, state, machine, bet);
+        return;
+    }
+    const LineTables& lines = *plan.lines;
+    const ReelStop& a = lines.stops[0][static_cast<size_t>(s0)];
+    const ReelStop& b = lines.stops[1][static_cast<size_t>(s1)];
+    const ReelStop& c = lines.stops[2][static_cast<size_t>(s2)];
+    line_lookup::ShowThree(state, m, a, b, c);
     line_lookup::Pay(lines, variant, state, m, a, b, c, bet);
 }
 

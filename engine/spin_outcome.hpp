@@ -168,7 +168,7 @@ KESTRUNE_SPIN_INLINE void AfterWin(MachineTables& tables, SpinState& state,
 // after-win step are all the spin holds.
 template <Theme T, RandomSource R>
 void DrawThemeMachinesWith(MachineTables& tables, SpinState& state, const SpinInputs& inputs,
-                           int32_t lb, R& random);
+                           int32_t lb, R& random, const LinePlan& plan);
 
 template <Theme T, RandomSource R>
 void DrawThemeMachines(MachineTables& tables, SpinState& state, const SpinInputs& inputs,
@@ -177,10 +177,10 @@ void DrawThemeMachines(MachineTables& tables, SpinState& state, const SpinInputs
         // A generator held by value for the spin: nothing the spin writes can alias its state,
         // so it stays in registers.
         R local = random;
-        DrawThemeMachinesWith<T>(tables, state, inputs, lb, local);
+        DrawThemeMachinesWith<T>(tables, state, inputs, lb, local, PlanLines(tables));
         random = local;
     } else {
-        DrawThemeMachinesWith<T>(tables, state, inputs, lb, random);
+        DrawThemeMachinesWith<T>(tables, state, inputs, lb, random, PlanLines(tables));
     }
 }
 
@@ -206,7 +206,7 @@ KESTRUNE_SPIN_INLINE bool HaveIdenticalWinners(const MachineTables& tables, cons
 template <Theme T, RandomSource R>
 KESTRUNE_SPIN_INLINE void DrawMachine(MachineTables& tables, SpinState& state,
                                       const SpinInputs& inputs, int32_t machine, int32_t lb,
-                                      R& random) {
+                                      R& random, const LinePlan& plan) {
     const auto m = static_cast<size_t>(machine);
     // A braced list is evaluated left to right: reel 0 is drawn first.
     const Stops uniform = {random.Range(0, steering::Length(tables, 0)),
@@ -219,15 +219,21 @@ KESTRUNE_SPIN_INLINE void DrawMachine(MachineTables& tables, SpinState& state,
             GetItemByTable(tables, state, machine, r);
         DeluxeBreaks(tables, state, machine, lb, random);
         GetWinByTable(tables, state, machine, inputs.bet);
+    } else if constexpr (T == Theme::bigbonus) {
+        // The wheel has just set MULTIPLE: its own tables pay.
+        const LineEntry* variant =
+            plan.lines != nullptr ? plan.lines->Variant(tables.MULTIPLE) : nullptr;
+        StopAndPay(tables, plan, variant, state, machine, stops, inputs.bet);
     } else {
-        StopAndPayByTable(tables, state, machine, stops, inputs.bet);
+        StopAndPay(tables, plan, plan.variant, state, machine, stops, inputs.bet);
     }
     AfterWin<T>(tables, state, inputs, machine, lb, random);
 }
 
 template <Theme T, RandomSource R>
 KESTRUNE_SPIN_INLINE void DrawThemeMachinesWith(MachineTables& tables, SpinState& state,
-                                                const SpinInputs& inputs, int32_t lb, R& random) {
+                                                const SpinInputs& inputs, int32_t lb, R& random,
+                                                const LinePlan& plan) {
     state.isBonusAvailable = false;
     state._win = 0;
     state.win_type_name = Types::none;
@@ -235,12 +241,12 @@ KESTRUNE_SPIN_INLINE void DrawThemeMachinesWith(MachineTables& tables, SpinState
     const int32_t machines = std::min(tables.MACHINE, MAX_MACHINES);
     if (machines == 1) {
         // Most themes: one machine, nothing to group.
-        DrawMachine<T>(tables, state, inputs, 0, lb, random);
+        DrawMachine<T>(tables, state, inputs, 0, lb, random, plan);
         state._win = state.win_machine[0];
         return;
     }
     for (int32_t machine = 0; machine < machines; ++machine)
-        DrawMachine<T>(tables, state, inputs, machine, lb, random);
+        DrawMachine<T>(tables, state, inputs, machine, lb, random, plan);
     // Usually no two winning machines show the same centre line: then no group stays and
     // nothing is multiplied. Otherwise the winners are listed and grouped.
     if (HaveIdenticalWinners(tables, state, machines)) {
@@ -308,16 +314,17 @@ namespace outcome {
 template <Theme T, RandomSource R, class AfterSpin>
 void DrawThemeMachinesRepeatedly(MachineTables& tables, SpinState& state, const SpinInputs& inputs,
                                  int32_t lb, R& random, int64_t spins, AfterSpin& after_spin) {
+    const LinePlan plan = PlanLines(tables);
     if constexpr (std::is_trivially_copyable_v<R>) {
         R local = random;
         for (int64_t i = 0; i < spins; ++i) {
-            DrawThemeMachinesWith<T>(tables, state, inputs, lb, local);
+            DrawThemeMachinesWith<T>(tables, state, inputs, lb, local, plan);
             after_spin(static_cast<const SpinState&>(state));
         }
         random = local;
     } else {
         for (int64_t i = 0; i < spins; ++i) {
-            DrawThemeMachinesWith<T>(tables, state, inputs, lb, random);
+            DrawThemeMachinesWith<T>(tables, state, inputs, lb, random, plan);
             after_spin(static_cast<const SpinState&>(state));
         }
     }
