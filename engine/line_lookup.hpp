@@ -38,6 +38,7 @@ KESTRUNE_SPIN_INLINE void StopAndPayByTable(const MachineTables& tables, SpinSta
 struct LinePlan {
     const LineTables* lines = nullptr;   // nullptr: the rule chains answer
     const LineEntry* variant = nullptr;  // the tables of MULTIPLE as the run starts, if any
+    std::array<int32_t, 3> lengths{};    // of the strips, as the draws use them
 };
 
 // The plan for spins of the tables as they stand: the line tables serve when they were built
@@ -108,13 +109,15 @@ KESTRUNE_SPIN_INLINE void Pay(const LineTables& lines, const LineEntry* variant,
                               int32_t bet) {
     const int32_t evaluated = std::clamp(lines.evaluated, 0, MAX_PAYLINES);
     // Whole rows are cleared at once, then the paylines played are written over them.
-    state.win_line[m] = {};
-    state.win_type[m] = NO_KINDS;
-    state.win_position[m] = NO_MARKS;
+    if (evaluated < MAX_PAYLINES) {
+        state.win_line[m] = {};
+        state.win_type[m] = NO_KINDS;
+        state.win_position[m] = NO_MARKS;
+    }
     if (evaluated == 1) {
         // Most themes play the centre line alone.
         const LineEntry& entry = variant[a.key[0] + b.key[0] + c.key[0]];
-        const int64_t amount = LineAmount(entry.payout, bet, entry.multiplier);
+        const int64_t amount = LineAmount(entry.payout, static_cast<float>(bet), entry.multiplier);
         state.win_line[m][0] = amount;
         state.win_type[m][0] = entry.kind;
         state.win_position[m][0] = entry.marks;
@@ -127,7 +130,7 @@ KESTRUNE_SPIN_INLINE void Pay(const LineTables& lines, const LineEntry* variant,
     for (int32_t l = 0; l < evaluated; ++l) {
         const auto i = static_cast<size_t>(l);
         const LineEntry& entry = variant[a.key[i] + b.key[i] + c.key[i]];
-        const int64_t amount = LineAmount(entry.payout, bet, entry.multiplier);
+        const int64_t amount = LineAmount(entry.payout, static_cast<float>(bet), entry.multiplier);
         total += amount;
         state.win_line[m][i] = amount;
         state.win_type[m][i] = entry.kind;
@@ -193,14 +196,19 @@ KESTRUNE_SPIN_INLINE void StopAndPayByTable(const MachineTables& tables, SpinSta
 
 KESTRUNE_SPIN_INLINE LinePlan PlanLines(const MachineTables& tables) {
     const LineTables& lines = tables.line_tables;
+    LinePlan plan;
+    for (size_t r = 0; r < REELS; ++r)
+        plan.lengths[r] = static_cast<int32_t>(tables.REEL[r].size());
     if (lines.theme != tables._theme || lines.evaluated != tables._payline ||
         lines.paylines != tables.PAYLINES) {
-        return {};
+        return plan;
     }
     for (size_t r = 0; r < REELS; ++r) {
-        if (lines.stop_count[r] == 0 || lines.stop_count[r] != tables.REEL[r].size()) return {};
+        if (lines.stop_count[r] == 0 || lines.stop_count[r] != tables.REEL[r].size()) return plan;
     }
-    return {&lines, lines.Variant(tables.MULTIPLE)};
+    plan.lines = &lines;
+    plan.variant = lines.Variant(tables.MULTIPLE);
+    return plan;
 }
 
 KESTRUNE_SPIN_INLINE void StopAndPay(const MachineTables& tables, const LinePlan& plan,

@@ -111,7 +111,7 @@ LineTables BuildLineTables(const MachineTables& tables, Theme theme) {
                 LineEntry entry;
                 if (shown) {
                     const LineWin win = EvaluateLine(work, scratch, 0, l, 1);
-                    entry = {win.payout, win.multiplier, win.kind, win.marks};
+                    entry = {win.payout, static_cast<float>(win.multiplier), win.kind, win.marks};
                 }
                 answers.push_back(entry);
             }

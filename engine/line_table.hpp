@@ -21,10 +21,11 @@ struct alignas(64) ReelStop {
 };
 
 // What a payline pays for one combination of what its reels show: the rule chain's answer with
-// the bet left out, so the amount is LineAmount(payout, bet, multiplier) for any bet.
+// the bet left out, so the amount is LineAmount(payout, bet, multiplier) for any bet (the
+// multiplier kept in single precision, as the amount is worked out).
 struct LineEntry {
     float payout = 0;
-    int32_t multiplier = 1;
+    float multiplier = 1;
     Types kind = Types::none;
     std::array<int32_t, 3> marks = {-1, -1, -1};
 

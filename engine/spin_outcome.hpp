@@ -117,7 +117,8 @@ KESTRUNE_SPIN_INLINE void AfterWin(MachineTables& tables, SpinState& state,
     if constexpr (T == Theme::x5) {
         // A big win is drawn once more, and the second result stands.
         if (state.win_machine[m] > 10 * bet) {
-            StopAndPayByTable(tables, state, machine, steering::X5(tables, random), inputs.bet);
+            StopAndPayByTable(tables, state, machine, steering::X5(LengthsOf(tables), random),
+                              inputs.bet);
         }
     } else if constexpr (T == Theme::bigbonus) {
         const Types kind = state.win_type[m][0];
@@ -187,10 +188,10 @@ void DrawThemeMachines(MachineTables& tables, SpinState& state, const SpinInputs
 // Whether two winning machines show the same centre line before the nudge (the grouping key).
 KESTRUNE_SPIN_INLINE bool HaveIdenticalWinners(const MachineTables& tables, const SpinState& state,
                                                int32_t machines) {
+    // The centre line is the first payline of every theme.
     const auto& rows = tables.paylines[0];
-    const auto key = [&](size_t m, size_t r) {
-        return state.reel_item[m][r][static_cast<size_t>(rows[r])];
-    };
+    if ((rows[0] != 1) | (rows[1] != 1) | (rows[2] != 1)) return true;
+    const auto key = [&](size_t m, size_t r) { return state.reel_item[m][r][1]; };
     bool identical = false;
     for (size_t i = 0; i < static_cast<size_t>(machines); ++i) {
         for (size_t j = i + 1; j < static_cast<size_t>(machines); ++j) {
@@ -209,10 +210,11 @@ KESTRUNE_SPIN_INLINE void DrawMachine(MachineTables& tables, SpinState& state,
                                       R& random, const LinePlan& plan) {
     const auto m = static_cast<size_t>(machine);
     // A braced list is evaluated left to right: reel 0 is drawn first.
-    const Stops uniform = {random.Range(0, steering::Length(tables, 0)),
-                           random.Range(0, steering::Length(tables, 1)),
-                           random.Range(0, steering::Length(tables, 2))};
-    const Stops stops = SteerStops<T>(tables, state, uniform, lb, inputs.theme_spin_count, random);
+    const StripLengths& lengths = plan.lengths;
+    const Stops uniform = {random.Range(0, lengths[0]), random.Range(0, lengths[1]),
+                           random.Range(0, lengths[2])};
+    const Stops stops =
+        SteerStops<T>(tables, state, lengths, uniform, lb, inputs.theme_spin_count, random);
     if constexpr (T == Theme::deluxe) {
         state.reel_index[m] = stops;
         for (int32_t r = 0; r < REELS; ++r)
@@ -245,8 +247,16 @@ KESTRUNE_SPIN_INLINE void DrawThemeMachinesWith(MachineTables& tables, SpinState
         state._win = state.win_machine[0];
         return;
     }
-    for (int32_t machine = 0; machine < machines; ++machine)
-        DrawMachine<T>(tables, state, inputs, machine, lb, random, plan);
+    if (machines == MAX_MACHINES) {
+        // Written out, so that each machine's place in the state is a constant.
+        DrawMachine<T>(tables, state, inputs, 0, lb, random, plan);
+        DrawMachine<T>(tables, state, inputs, 1, lb, random, plan);
+        DrawMachine<T>(tables, state, inputs, 2, lb, random, plan);
+        DrawMachine<T>(tables, state, inputs, 3, lb, random, plan);
+    } else {
+        for (int32_t machine = 0; machine < machines; ++machine)
+            DrawMachine<T>(tables, state, inputs, machine, lb, random, plan);
+    }
     // Usually no two winning machines show the same centre line: then no group stays and
     // nothing is multiplied. Otherwise the winners are listed and grouped.
     if (HaveIdenticalWinners(tables, state, machines)) {

@@ -13,17 +13,22 @@ namespace kestrune {
 // Each theme's steering of the stop draw: keeps wilds, multipliers and top sevens off the
 // window unless a draw under the luck percentage lb lets them through. The draws are made in
 // exactly this order; a change of order changes every replayed spin.
-namespace steering {
+// The lengths of a theme's three strips, as the draws use them.
+using StripLengths = std::array<int32_t, 3>;
 
-KESTRUNE_SPIN_INLINE int32_t Length(const MachineTables& tables, size_t reel) {
-    return static_cast<int32_t>(tables.REEL[reel].size());
+KESTRUNE_SPIN_INLINE StripLengths LengthsOf(const MachineTables& tables) {
+    return {static_cast<int32_t>(tables.REEL[0].size()),
+            static_cast<int32_t>(tables.REEL[1].size()),
+            static_cast<int32_t>(tables.REEL[2].size())};
 }
+
+namespace steering {
 
 // x5 ignores luck: it redraws stops that show a wild, and keeps reel 2's wild away whenever
 // reel 0 or reel 1 still shows one.
 template <RandomSource R>
-KESTRUNE_SPIN_INLINE Stops X5(const MachineTables& tables, R& random) {
-    const int32_t L0 = Length(tables, 0), L1 = Length(tables, 1), L2 = Length(tables, 2);
+KESTRUNE_SPIN_INLINE Stops X5(const StripLengths& lengths, R& random) {
+    const int32_t L0 = lengths[0], L1 = lengths[1], L2 = lengths[2];
     const auto reel0_wild = [](int32_t s) { return s >= 16 && s <= 18; };
     Stops s{};
     s[0] = random.Range(0, L0);
@@ -39,8 +44,8 @@ KESTRUNE_SPIN_INLINE Stops X5(const MachineTables& tables, R& random) {
 }
 
 template <RandomSource R>
-KESTRUNE_SPIN_INLINE Stops X2345(const MachineTables& tables, int32_t lb, R& random) {
-    const int32_t L0 = Length(tables, 0), L1 = Length(tables, 1), L2 = Length(tables, 2);
+KESTRUNE_SPIN_INLINE Stops X2345(const StripLengths& lengths, int32_t lb, R& random) {
+    const int32_t L0 = lengths[0], L1 = lengths[1], L2 = lengths[2];
     const int32_t P = 2 * lb;
     Stops s{};
     if (random.Range(0, 100) < P) {
@@ -74,19 +79,18 @@ KESTRUNE_SPIN_INLINE int32_t AwayFromWild(int32_t length, int32_t lb, R& random)
 }
 
 template <RandomSource R>
-KESTRUNE_SPIN_INLINE Stops Triple(const MachineTables& tables, int32_t lb, R& random) {
+KESTRUNE_SPIN_INLINE Stops Triple(const StripLengths& lengths, int32_t lb, R& random) {
     // A braced list is evaluated left to right: reel 0 is drawn first.
-    return {AwayFromWild(Length(tables, 0), lb, random),
-            AwayFromWild(Length(tables, 1), lb, random),
-            AwayFromWild(Length(tables, 2), lb, random)};
+    return {AwayFromWild(lengths[0], lb, random), AwayFromWild(lengths[1], lb, random),
+            AwayFromWild(lengths[2], lb, random)};
 }
 
 template <RandomSource R>
-KESTRUNE_SPIN_INLINE Stops Triple9(const MachineTables& tables, int32_t lb, R& random) {
-    const int32_t L2 = Length(tables, 2);
+KESTRUNE_SPIN_INLINE Stops Triple9(const StripLengths& lengths, int32_t lb, R& random) {
+    const int32_t L2 = lengths[2];
     Stops s{};
-    s[0] = AwayFromWild(Length(tables, 0), lb, random);
-    s[1] = AwayFromWild(Length(tables, 1), lb, random);
+    s[0] = AwayFromWild(lengths[0], lb, random);
+    s[1] = AwayFromWild(lengths[1], lb, random);
     if (random.Range(0, 100) < lb) {
         s[2] = random.Range(0, L2);
     } else {
@@ -106,8 +110,8 @@ KESTRUNE_SPIN_INLINE int32_t EvenStop(int32_t length, R& random) {
 }
 
 template <RandomSource R>
-KESTRUNE_SPIN_INLINE Stops BigBonus(const MachineTables& tables, int32_t lb, R& random) {
-    const int32_t L0 = Length(tables, 0), L1 = Length(tables, 1), L2 = Length(tables, 2);
+KESTRUNE_SPIN_INLINE Stops BigBonus(const StripLengths& lengths, int32_t lb, R& random) {
+    const int32_t L0 = lengths[0], L1 = lengths[1], L2 = lengths[2];
     Stops s{};
     if (random.Range(0, 100) < lb) {
         s[0] = EvenStop(L0, random);
@@ -162,19 +166,19 @@ KESTRUNE_SPIN_INLINE void BonusWheel(MachineTables& tables, SpinState& state, R&
 
 // The wild cherry at 0: stops 1 to L - 1 keep it off the centre, 2 to L - 2 out of the window.
 template <RandomSource R>
-KESTRUNE_SPIN_INLINE Stops WildCherry(const MachineTables& tables, int32_t lb, R& random) {
+KESTRUNE_SPIN_INLINE Stops WildCherry(const StripLengths& lengths, int32_t lb, R& random) {
     const auto reel = [&](int32_t L) {
         if (random.Range(0, 100) < lb) return random.Range(0, L);
         const int32_t c = random.Range(0, 100);
         return c < 40 ? random.Range(2, L - 1) : random.Range(1, L);
     };
-    return {reel(Length(tables, 0)), reel(Length(tables, 1)), reel(Length(tables, 2))};
+    return {reel(lengths[0]), reel(lengths[1]), reel(lengths[2])};
 }
 
 // A lucky draw that is sometimes pulled onto an even index (a symbol); otherwise stops 2 to
 // L - 2 keep the seven at 0 out of the window.
 template <RandomSource R>
-KESTRUNE_SPIN_INLINE Stops Rwb(const MachineTables& tables, int32_t lb, R& random) {
+KESTRUNE_SPIN_INLINE Stops Rwb(const StripLengths& lengths, int32_t lb, R& random) {
     const auto reel = [&](int32_t L) {
         if (random.Range(0, 100) < lb) {
             const int32_t s = random.Range(0, L);
@@ -182,12 +186,12 @@ KESTRUNE_SPIN_INLINE Stops Rwb(const MachineTables& tables, int32_t lb, R& rando
         }
         return random.Range(2, L - 1);
     };
-    return {reel(Length(tables, 0)), reel(Length(tables, 1)), reel(Length(tables, 2))};
+    return {reel(lengths[0]), reel(lengths[1]), reel(lengths[2])};
 }
 
 // Without luck no reel stops on index 8 (the cherry on reels 0 and 1, the multiplier on 2).
 template <RandomSource R>
-KESTRUNE_SPIN_INLINE Stops X50(const MachineTables& tables, int32_t lb, int32_t even_below,
+KESTRUNE_SPIN_INLINE Stops X50(const StripLengths& lengths, int32_t lb, int32_t even_below,
                                R& random) {
     const auto reel = [&](int32_t L) {
         if (random.Range(0, 100) < lb) {
@@ -197,7 +201,7 @@ KESTRUNE_SPIN_INLINE Stops X50(const MachineTables& tables, int32_t lb, int32_t 
         const int32_t s = random.Range(0, L - 1);
         return s > 7 ? s + 1 : s;
     };
-    return {reel(Length(tables, 0)), reel(Length(tables, 1)), reel(Length(tables, 2))};
+    return {reel(lengths[0]), reel(lengths[1]), reel(lengths[2])};
 }
 
 }  // namespace steering
@@ -205,29 +209,30 @@ KESTRUNE_SPIN_INLINE Stops X50(const MachineTables& tables, int32_t lb, int32_t 
 // Algorithm of theme T: replaces the uniform stops, and on bigbonus draws the wheel value into
 // bonus_index and MULTIPLE.
 template <Theme T, RandomSource R>
-KESTRUNE_SPIN_INLINE Stops SteerStops(MachineTables& tables, SpinState& state, const Stops& uniform,
-                                      int32_t lb, int32_t theme_spin_count, R& random) {
+KESTRUNE_SPIN_INLINE Stops SteerStops(MachineTables& tables, SpinState& state,
+                                      const StripLengths& lengths, const Stops& uniform, int32_t lb,
+                                      int32_t theme_spin_count, R& random) {
     if constexpr (T == Theme::x5) {
-        return steering::X5(tables, random);
+        return steering::X5(lengths, random);
     } else if constexpr (T == Theme::x2345) {
-        return steering::X2345(tables, lb, random);
+        return steering::X2345(lengths, lb, random);
     } else if constexpr (T == Theme::triple || T == Theme::deluxe || T == Theme::tripledouble) {
-        return steering::Triple(tables, lb, random);
+        return steering::Triple(lengths, lb, random);
     } else if constexpr (T == Theme::triple9) {
-        return steering::Triple9(tables, lb, random);
+        return steering::Triple9(lengths, lb, random);
     } else if constexpr (T == Theme::bigbonus) {
-        const Stops s = theme_spin_count != 0 ? steering::BigBonus(tables, lb, random)
+        const Stops s = theme_spin_count != 0 ? steering::BigBonus(lengths, lb, random)
                                               : steering::BigBonusFirstSpin(random);
         steering::BonusWheel(tables, state, random);
         return s;
     } else if constexpr (T == Theme::wildcherry) {
-        return steering::WildCherry(tables, lb, random);
+        return steering::WildCherry(lengths, lb, random);
     } else if constexpr (T == Theme::rwb) {
-        return steering::Rwb(tables, lb, random);
+        return steering::Rwb(lengths, lb, random);
     } else if constexpr (T == Theme::x50) {
-        return steering::X50(tables, lb, 25, random);
+        return steering::X50(lengths, lb, 25, random);
     } else if constexpr (T == Theme::x100) {
-        return steering::X50(tables, lb, 15, random);
+        return steering::X50(lengths, lb, 15, random);
     } else {
         // x10, triplex4 and american are not steered: the uniform draw stands.
         return uniform;

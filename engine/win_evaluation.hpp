@@ -30,12 +30,16 @@ LineWin EvaluateLine(const MachineTables& tables, const SpinState& state, int32_
 void GetWin(const MachineTables& tables, SpinState& state, int32_t machine, int32_t bet);
 
 // PAYOUT factor x bet x multiplier in single precision, truncated toward zero.
-KESTRUNE_SPIN_INLINE int64_t LineAmount(float payout, int32_t bet, int32_t multiplier) {
-    const float amount = payout * static_cast<float>(bet) * static_cast<float>(multiplier);
+KESTRUNE_SPIN_INLINE int64_t LineAmount(float payout, float bet, float multiplier) {
+    const float amount = payout * bet * multiplier;
     // Only a designer's extreme multiplier gets near the top; keep the cast defined there.
     constexpr float LIMIT = 9.0e18f;
     if (!(amount < LIMIT)) return static_cast<int64_t>(LIMIT);
     return static_cast<int64_t>(amount);
+}
+
+KESTRUNE_SPIN_INLINE int64_t LineAmount(float payout, int32_t bet, int32_t multiplier) {
+    return LineAmount(payout, static_cast<float>(bet), static_cast<float>(multiplier));
 }
 
 }  // namespace kestrune
