@@ -41,8 +41,7 @@ std::vector<FigureComparison> CompareFigures(const ExactSheet& sheet,
         }
         if (sheet.kind_return[i] > 0 || simulated.kind_wins[i] > 0) {
             figures.push_back(Compared("kind " + name + " return", sheet.kind_return[i],
-                                       simulated.KindReturn(kind),
-                                       sheet.KindReturnError(kind, n)));
+                                       simulated.KindReturn(kind), sheet.KindReturnError(kind, n)));
         }
     }
     for (int32_t b = 0; b < RETURN_BANDS; ++b) {

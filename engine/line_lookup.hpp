@@ -79,9 +79,9 @@ KESTRUNE_SPIN_INLINE const LineEntry* ServingVariant(const MachineTables& tables
 }
 
 KESTRUNE_SPIN_INLINE bool OnStrips(const LineTables& lines, const Stops& stops) {
-    return (static_cast<uint32_t>(stops[0]) < lines.stop_count[0]) &
-           (static_cast<uint32_t>(stops[1]) < lines.stop_count[1]) &
-           (static_cast<uint32_t>(stops[2]) < lines.stop_count[2]);
+    return AllTrue(static_cast<uint32_t>(stops[0]) < lines.stop_count[0],
+                   static_cast<uint32_t>(stops[1]) < lines.stop_count[1],
+                   static_cast<uint32_t>(stops[2]) < lines.stop_count[2]);
 }
 
 KESTRUNE_SPIN_INLINE void Show(SpinState& state, size_t m, size_t r, const ReelStop& stop) {

@@ -8,3 +8,19 @@
 #else
 #define KESTRUNE_SPIN_INLINE inline
 #endif
+
+namespace kestrune {
+
+// Conditions tested all at once, without a branch between them: where one of them is common and
+// unforeseeable, a branch on it costs more than testing the rest.
+template <class... Conditions>
+constexpr bool AllTrue(Conditions... conditions) {
+    return (static_cast<unsigned>(static_cast<bool>(conditions)) & ...) != 0;
+}
+
+template <class... Conditions>
+constexpr bool AnyTrue(Conditions... conditions) {
+    return (static_cast<unsigned>(static_cast<bool>(conditions)) | ...) != 0;
+}
+
+}  // namespace kestrune

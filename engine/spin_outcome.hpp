@@ -126,13 +126,13 @@ KESTRUNE_SPIN_INLINE void AfterWin(MachineTables& tables, SpinState& state,
         for (size_t r = 0; r < REELS; ++r)
             wild_centre |= state.reel_item[m][r][1] == 1;
         state.isBonusAvailable |=
-            (kind != Types::super_triple_bonus) & (kind != Types::none) & wild_centre;
+            AllTrue(kind != Types::super_triple_bonus, kind != Types::none, wild_centre);
     } else if constexpr (T == Theme::x10) {
         bool wild_stop = false;
         for (size_t r = 0; r < REELS; ++r)
             wild_stop |= state.reel_index[m][r] == 0;
         // Both tests are made before branching: a win alone is common and unforeseeable.
-        if ((wild_stop & (state.win_machine[m] >= 1)) &&
+        if (AllTrue(wild_stop, state.win_machine[m] >= 1) &&
             100.0 - 0.75 * lb > static_cast<double>(random.Range(0, 100))) {
             for (int32_t r = 0; r < REELS; ++r) {
                 const auto i = static_cast<size_t>(r);
@@ -190,14 +190,14 @@ KESTRUNE_SPIN_INLINE bool HaveIdenticalWinners(const MachineTables& tables, cons
                                                int32_t machines) {
     // The centre line is the first payline of every theme.
     const auto& rows = tables.paylines[0];
-    if ((rows[0] != 1) | (rows[1] != 1) | (rows[2] != 1)) return true;
+    if (AnyTrue(rows[0] != 1, rows[1] != 1, rows[2] != 1)) return true;
     const auto key = [&](size_t m, size_t r) { return state.reel_item[m][r][1]; };
     bool identical = false;
     for (size_t i = 0; i < static_cast<size_t>(machines); ++i) {
         for (size_t j = i + 1; j < static_cast<size_t>(machines); ++j) {
-            identical |= (state.win_machine[i] > 0) & (state.win_machine[j] > 0) &
-                         (key(i, 0) == key(j, 0)) & (key(i, 1) == key(j, 1)) &
-                         (key(i, 2) == key(j, 2));
+            identical |=
+                AllTrue(state.win_machine[i] > 0, state.win_machine[j] > 0, key(i, 0) == key(j, 0),
+                        key(i, 1) == key(j, 1), key(i, 2) == key(j, 2));
         }
     }
     return identical;

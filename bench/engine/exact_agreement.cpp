@@ -49,10 +49,11 @@ int main(int argc, char** argv) {
         ++i;
     }
 
-    std::printf("exact sheets against %lld simulated spins a machine and luck (seed %lld, %lld "
-                "threads); z = (simulated - exact) / standard error\n",
-                static_cast<long long>(spins), static_cast<long long>(seed),
-                static_cast<long long>(threads));
+    std::printf(
+        "exact sheets against %lld simulated spins a machine and luck (seed %lld, %lld "
+        "threads); z = (simulated - exact) / standard error\n",
+        static_cast<long long>(spins), static_cast<long long>(seed),
+        static_cast<long long>(threads));
     double worst = 0;
     std::string worst_where;
     int64_t figures = 0;
