@@ -10,6 +10,7 @@
 
 #include <cairo-svg.h>
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 namespace kestrune::sim {
 
@@ -375,6 +376,14 @@ std::string PlotCards(const std::string& file, const std::string& heading,
     const double height = 2 * MARGIN + HEADING_H + rows * CARD_H + std::max(0, rows - 1) * GAP;
     const bool svg = EndsWith(Lower(file), ".svg");
 
+    // The font lookup keeps caches for the life of the program; they go with the picture, once
+    // everything drawn is gone (this is declared first, so it goes last).
+    struct FontCaches {
+        ~FontCaches() {
+            cairo_debug_reset_static_data();
+            FcFini();
+        }
+    } font_caches;
     using Surface = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
     Surface surface(svg ? cairo_svg_surface_create(file.c_str(), width, height)
                         : cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(width),
