@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <string>
 #include <thread>
 #include <vector>
@@ -62,7 +63,8 @@ struct SpinCost {
 
 struct Scaling {
     int32_t threads = 0;
-    double spins_per_second = 0;
+    double spins_per_second = 0;      // wall clock
+    double spins_per_cpu_second = 0;  // processor time of all threads together
 };
 
 std::vector<SpinCost> spin_costs;
@@ -134,6 +136,7 @@ void BM_SimulateThreads(benchmark::State& bench) {
     constexpr int64_t SPINS_PER_THREAD = 1'500'000;
     int64_t spins = 0;
     const auto start = Clock::now();
+    const std::clock_t cpu_start = std::clock();
     for (auto _ : bench) {
         for (int32_t n = 1; n <= THEME_COUNT; ++n) {
             SimulationOptions options;
@@ -146,8 +149,10 @@ void BM_SimulateThreads(benchmark::State& bench) {
         }
     }
     const double seconds = Nanoseconds(start) * 1e-9;
+    const double cpu_seconds = static_cast<double>(std::clock() - cpu_start) / CLOCKS_PER_SEC;
     bench.SetItemsProcessed(spins);
-    scaling.push_back({threads, static_cast<double>(spins) / seconds});
+    scaling.push_back(
+        {threads, static_cast<double>(spins) / seconds, static_cast<double>(spins) / cpu_seconds});
 }
 
 void ThreadCounts(benchmark::internal::Benchmark* bench) {
@@ -180,15 +185,20 @@ void PrintSummary() {
     if (!spin_costs.empty()) std::printf("largest spin / draws: %.2f\n", worst);
 
     if (scaling.empty()) return;
+    // Efficiency is the speed-up over the thread count. On a machine shared with other work the
+    // wall clock also counts cores the others hold; the processor time a spin takes shows whether
+    // the threads themselves slow each other down.
     std::printf(
         "\nSimulator threads (every machine, %u hardware threads; target: efficiency >= 0.8)\n",
         std::thread::hardware_concurrency());
-    std::printf("%8s %16s %10s %11s\n", "threads", "spins/s", "speed-up", "efficiency");
-    const double one = scaling.front().spins_per_second;
+    std::printf("%8s %16s %10s %11s %18s %15s\n", "threads", "spins/s", "speed-up", "efficiency",
+                "spins/cpu-second", "cpu efficiency");
+    const Scaling& one = scaling.front();
     for (const Scaling& s : scaling) {
-        const double speedup = s.spins_per_second / one;
-        std::printf("%8d %16.0f %10.2f %11.2f\n", s.threads, s.spins_per_second, speedup,
-                    speedup / s.threads);
+        const double speedup = s.spins_per_second / one.spins_per_second;
+        std::printf("%8d %16.0f %10.2f %11.2f %18.0f %15.2f\n", s.threads, s.spins_per_second,
+                    speedup, speedup / s.threads, s.spins_per_cpu_second,
+                    s.spins_per_cpu_second / one.spins_per_cpu_second);
     }
 }
 
