@@ -12,9 +12,9 @@
 #include "engine/theme_table.hpp"
 #include "engine/xoshiro256.hpp"
 #include "platform/system/decimal_number.hpp"
-#include "tools/sim/progress.hpp"
 #include "tools/sim/exact_command.hpp"
 #include "tools/sim/plot.hpp"
+#include "tools/sim/progress.hpp"
 #include "tools/sim/report_command.hpp"
 #include "tools/sim/sim_commands.hpp"
 
