@@ -329,6 +329,7 @@ class Game final : public Component, public ReelListener {
     // A free-coins video button: its rewarded video, and on a click the video, whose end
     // watched brings the "FREE CREDITS EARNED" message.
     void AddFreeCoinsVideo(Element& button);
+    void OnFreeCoinsVideoDone(bool is_watched);
     // The hourly-bonus button of a screen, clickable once the bonus is ready, and its caption.
     void KeepHourlyButton(Element& button, Label* caption, Ref<ButtonController>& kept_button,
                           Ref<Label>& kept_text);

@@ -64,12 +64,9 @@ Ref<Number> Game::AddCreditDisplay(Element& panel, Vec2 position) {
 }
 
 void Game::RefreshPrices() {
-    for (int32_t pack = 1; pack <= IAP_COUNT; ++pack) {
-        const std::optional<std::string> price = ProductPrice(PackProductId(PREFIX, pack));
-        // A price the store cannot give (not ready, no such product) or gives unusable keeps
-        // the last one known.
-        if (price && IsUsablePrice(*price)) PRICES[static_cast<size_t>(pack - 1)] = *price;
-    }
+    // A price the store cannot give (not ready, no such product) or gives unusable keeps the
+    // last one known.
+    TakeStorePrices(PRICES, PREFIX, [this](std::string_view id) { return ProductPrice(id); });
     Write(Prefs(), PricesKey(), JoinBars(PRICES));
 }
 
@@ -81,14 +78,16 @@ void Game::AddFreeCoinsVideo(Element& button) {
         Element* video = shown.Get();
         if (video == nullptr) return;
         PlaySound(sounds.buttonSound, 1);
-        ShowRewardedVideo(*video, [this](bool is_watched) {
-            // A video closed early, failed or not there pays nothing and says nothing.
-            if (!is_watched || shopView == nullptr) return;
-            // The credits come with the message's OK, not before.
-            ShowAlert(*shopView, "FREE CREDITS EARNED", FreeCreditsEarnedBody(AD_REWARD), "OK",
-                      [this] { GetAdReward(); });
-        });
+        ShowRewardedVideo(*video, [this](bool is_watched) { OnFreeCoinsVideoDone(is_watched); });
     });
+}
+
+void Game::OnFreeCoinsVideoDone(bool is_watched) {
+    // A video closed early, failed or not there pays nothing and says nothing.
+    if (!is_watched || shopView == nullptr) return;
+    // The credits come with the message's OK, not before.
+    ShowAlert(*shopView, "FREE CREDITS EARNED", FreeCreditsEarnedBody(AD_REWARD), "OK",
+              [this] { GetAdReward(); });
 }
 
 void Game::KeepHourlyButton(Element& button, Label* caption, Ref<ButtonController>& kept_button,

@@ -86,6 +86,17 @@ bool IsUsablePrice(std::string_view price) {
     });
 }
 
+void TakeStorePrices(std::span<std::string> prices, std::string_view prefix,
+                     const StorePrice& store_price) {
+    if (!store_price) return;
+    for (size_t i = 0; i < prices.size(); ++i) {
+        const auto pack = static_cast<int32_t>(i + 1);
+        if (const auto price = store_price(PackProductId(prefix, pack));
+            price && IsUsablePrice(*price))
+            prices[i] = *price;
+    }
+}
+
 std::optional<std::string> VIPRowProgressText(int64_t vip, int32_t rank,
                                               std::span<const int32_t> vip_min) {
     if (vip_min.empty()) return std::nullopt;

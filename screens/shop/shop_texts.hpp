@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -37,6 +38,12 @@ std::string PackProductId(std::string_view prefix, int32_t pack);
 // must say something, fit on the buy button, and hold neither the list's bar nor a rich-text
 // tag or a control character.
 bool IsUsablePrice(std::string_view price);
+
+// The shown prices of the packs, in pack order, after asking the store for each product: a
+// usable price it gives replaces the one shown, the others stay as they were.
+using StorePrice = std::function<std::optional<std::string>(std::string_view product_id)>;
+void TakeStorePrices(std::span<std::string> prices, std::string_view prefix,
+                     const StorePrice& store_price);
 
 // The shop's VIP row: the points still missing to the next rank, "... more to be a VIP" at rank
 // 0 and "... more to next rank" above it; none at the top rank. `vip_min` holds the threshold of

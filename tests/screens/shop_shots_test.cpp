@@ -34,13 +34,9 @@ TEST(ShopShots, OfEveryRankAndScreenShape) {
             const std::string name =
                 std::string(shape.name) + "_rank" + std::to_string(player.rank) + "_";
             SCOPED_TRACE(name);
-            AppOptions options;
-            options.screen = shape.pixels;
-            options.safe = shape.safe;
-            options.dpi = 420;
             testing::ShopGame shop(
                 {.credits = 1'234'567, .vip = player.vip, .is_hourly_ready = player.rank == 3},
-                options);
+                {.screen = shape.pixels, .safe = shape.safe, .dpi = 420});
             Game& game = shop.game();
             ASSERT_EQ(game.Rank(), player.rank);
             const struct {
@@ -52,10 +48,10 @@ TEST(ShopShots, OfEveryRankAndScreenShape) {
                            {"vip_offer", &Game::ShowVIPPromotion}};
             for (const auto& screen : screens) {
                 (game.*screen.show)();
-                shop.clock.Advance(std::chrono::seconds{1});  // the hourly countdown written
+                shop.Pass(std::chrono::seconds{1});  // the hourly countdown written
                 shop.app().Wait(0.1);
                 ASSERT_TRUE(shop.app().Screenshot(out / (name + screen.screen + ".png")));
-                ASSERT_TRUE(shop.app().TapSprite("Images/bt_close"));
+                ASSERT_TRUE(shop.Close());
                 ASSERT_EQ(shop.ShopView().ChildCount(), 0u);
             }
         }
