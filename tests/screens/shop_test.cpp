@@ -21,6 +21,7 @@ using namespace std::chrono;
 using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
+using testing::HeadlessGameOptions;
 using ::testing::Not;
 using testing::ShopGame;
 using testing::ShopPlayer;
@@ -54,6 +55,15 @@ const Rank RANKS[] = {
 std::string FirstLine(const std::string& text) {
     return text.substr(0, text.find('\n'));
 }
+
+// The shop's and the free-credits screen's hourly buttons, which the hourly countdown drives.
+struct HourlyScreen {
+    const char* popup;
+    void (Game::*show)();
+    Ref<Number> Game::*counter;
+};
+const HourlyScreen HOURLY_SCREENS[] = {{"Shop", &Game::ShowShop, &Game::creditNumber_shop},
+                                       {"Free", &Game::ShowFree, &Game::creditNumber_free}};
 
 TEST(Shop, ShowsEveryPackWithTheRanksShareAndTheWayToTheNextRank) {
     const char* amounts[] = {"12,000", "45,000", "105,000", "300,000", "1,050,000", "3,600,000"};
@@ -102,6 +112,38 @@ TEST(Shop, ShowsEveryPackWithTheRanksShareAndTheWayToTheNextRank) {
         EXPECT_NE(popup->Find("FreeCoinsVideo"), nullptr);
         EXPECT_NE(popup->Find("HourlyBonus"), nullptr);
         EXPECT_EQ(shop.Calls("AttachRewardedVideo"), 1) << "the video starts loading";
+    }
+}
+
+// The live credits lie on the unlit 8s segment for segment, as large as the plate holds, and
+// the row of 8s keeps clear of the "CREDITS" caption, on every screen shape.
+TEST(Shop, TheCreditFiguresLieOnTheirUnlitEightsBesideTheCaption) {
+    const HeadlessGameOptions shapes[] = {
+        {},
+        {.screen = Vec2{1080, 1920}, .dpi = 420},
+        {.screen = Vec2{1080, 2340}, .safe = Rect{0, 0, 1080, 2240}, .dpi = 420},
+        {.screen = Vec2{1536, 2048}, .dpi = 264},
+    };
+    for (const HeadlessGameOptions& shape : shapes) {
+        for (const HourlyScreen& screen : HOURLY_SCREENS) {
+            SCOPED_TRACE(screen.popup);
+            ShopGame shop({.credits = 1'234'567}, shape);
+            Game& game = shop.game();
+            (game.*screen.show)();
+            const float pixels_per_unit = 1 / game.GetApp().Geometry().scale;
+            const Element& plate = *shop.Popup(screen.popup)->Find("CreditNumberBG");
+            const Element& unlit = plate.Child(0);
+            const Element& caption = plate.Child(1);
+            const Label& lit = *(game.*screen.counter)->GetElement().GetComponent<Label>();
+            const int size = unlit.GetComponent<Label>()->LayOut(pixels_per_unit).font_size;
+            EXPECT_EQ(lit.LayOut(pixels_per_unit).font_size, size);
+            EXPECT_LE(size, 0.7f * plate.size.y);
+            EXPECT_GE(size, 25) << "still easy to read";
+            const float caption_right = caption.position.x + caption.size.x / 2;
+            EXPECT_GE(unlit.position.x - unlit.size.x / 2, caption_right);
+            EXPECT_EQ(lit.GetElement().position, unlit.position);
+            EXPECT_EQ(lit.GetElement().size, unlit.size);
+        }
     }
 }
 
@@ -164,15 +206,6 @@ TEST(Shop, TheVIPRowLeadsToTheOfferWithoutARankAndToTheVIPScreenWithOne) {
         EXPECT_EQ(shop.game()._ads.Ads(), 0) << "without an interstitial";
     }
 }
-
-// The shop's and the free-credits screen's hourly buttons, which the hourly countdown drives.
-struct HourlyScreen {
-    const char* popup;
-    void (Game::*show)();
-    Ref<Number> Game::*counter;
-};
-const HourlyScreen HOURLY_SCREENS[] = {{"Shop", &Game::ShowShop, &Game::creditNumber_shop},
-                                       {"Free", &Game::ShowFree, &Game::creditNumber_free}};
 
 TEST(HourlyButtons, WaitGreyedWithTheCountdownAndDoNothing) {
     for (const HourlyScreen& screen : HOURLY_SCREENS) {
