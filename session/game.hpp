@@ -316,7 +316,33 @@ class Game final : public Component, public ReelListener {
     Ref<ButtonController> hourlyButton_free;
     Ref<Label> hourlyText_shop;
     Ref<Label> hourlyText_free;
-    bool isVIPView = false;
+    bool isVIPView = false;  // the VIP screen is there: set when built, cleared when it goes
+
+    // The store's products of the six packs: PREFIX followed by the pack number, 1 to 6.
+    static constexpr std::string_view PREFIX = "com.brindlecap.kestrune.iap.coins";
+
+    // -- shop, free credits and VIP internals
+    // The credit display of the shop and the free-credits screen on `panel`; its counter
+    // shows the credits at once.
+    Ref<Number> AddCreditDisplay(Element& panel, Vec2 position);
+    // A credit counter on a display's lit digits, showing the credits and ticking with the
+    // credit sound (defined beside the crediting rule, which owns the counters' widget).
+    Ref<Number> AddCreditCounter(Element& digits);
+    // PRICES as the store has them now, each price it does not offer kept, and kept under
+    // "Prices" for the next start.
+    void RefreshPrices();
+    // A free-coins video button: its rewarded video, and on a click the video, whose end
+    // watched brings the "FREE CREDITS EARNED" message.
+    void AddFreeCoinsVideo(Element& button);
+    void OnFreeCoinsVideoDone(bool is_watched);
+    // The hourly-bonus button of a screen, clickable once the bonus is ready, and its caption.
+    void KeepHourlyButton(Element& button, Label* caption, Ref<ButtonController>& kept_button,
+                          Ref<Label>& kept_text);
+    // What every close of the shop and the free-credits screen does first: each credit counter
+    // shows the credits at once.
+    void SetCreditCountersNow();
+    // The close that shows an interstitial every fifth time.
+    void CloseWithAdCadence(Ref<Element> dimmer, Ref<Element> panel);
 
     // ---- purchases and ads ........................... services/purchases/, services/ads/
     // The banner and interstitial service (its banner height goes to ResizeViews) and the

@@ -7,22 +7,6 @@
 
 namespace kestrune {
 
-void Game::ShowShop() {
-    unbuilt_calls.push_back("ShowShop");
-}
-
-void Game::ShowFree() {
-    unbuilt_calls.push_back("ShowFree");
-}
-
-void Game::ShowVIP() {
-    unbuilt_calls.push_back("ShowVIP");
-}
-
-void Game::ShowVIPPromotion() {
-    unbuilt_calls.push_back("ShowVIPPromotion");
-}
-
 void Game::StartAds() {
     unbuilt_calls.push_back("StartAds");
 }

@@ -222,7 +222,8 @@ TEST(SpinCycle, TooFewCreditsRefuseTheSpinAndOfferFreeCredits) {
         Game& game = h.Open(Theme::x5);
         game.OnSpin();
         EXPECT_EQ(game.isSpinning, c.is_accepted);
-        const bool is_offered = std::ranges::count(game.unbuilt_calls, "ShowFree") == 1;
+        const bool is_offered =
+            game.shopView->ChildCount() == 1 && game.shopView->Child(0).name == "Free";
         EXPECT_EQ(is_offered, !c.is_accepted);
         EXPECT_EQ(game.Credit(), c.is_accepted ? 0 : c.credits);
     }
