@@ -118,8 +118,8 @@ TEST_F(DesktopServices, APlayerSignsInOnceAndLaterStartsSignThemInWithoutAsking)
     EXPECT_EQ(services->OpenScreen()->name, "SignInDialog");
     EXPECT_EQ(Shown("PlayerName"), "Player|");
     ClearName();
-    app->Type("Ada Lovelace");
-    EXPECT_EQ(Shown("PlayerName").rfind("Ada Lovelace", 0), 0u);
+    app->Type("Wren Halloway");
+    EXPECT_EQ(Shown("PlayerName").rfind("Wren Halloway", 0), 0u);
     app->Key("Return");
     EXPECT_TRUE(services->IsAuthenticated());
     EXPECT_EQ(services->OpenScreen(), nullptr);
@@ -128,7 +128,7 @@ TEST_F(DesktopServices, APlayerSignsInOnceAndLaterStartsSignThemInWithoutAsking)
     EXPECT_FALSE(services->IsAuthenticated()) << "nobody until the game asks";
     EXPECT_EQ(Ask(SignInPrompt::None), SignInStatus::Success);
     EXPECT_EQ(services->OpenScreen(), nullptr);
-    EXPECT_EQ(Shown("NoticeText"), "Ada Lovelace") << "welcomed back";
+    EXPECT_EQ(Shown("NoticeText"), "Wren Halloway") << "welcomed back";
     app->Wait(NOTICE_SECONDS + 0.1);
     EXPECT_EQ(app->FindTopMost("ServiceNotice"), nullptr) << "the notice goes by itself";
 
@@ -136,7 +136,7 @@ TEST_F(DesktopServices, APlayerSignsInOnceAndLaterStartsSignThemInWithoutAsking)
     Start();
     EXPECT_EQ(Ask(SignInPrompt::None), SignInStatus::NeedsSignIn);
     EXPECT_EQ(Ask(SignInPrompt::Allowed), std::nullopt);
-    EXPECT_EQ(Shown("PlayerName"), "Ada Lovelace|") << "the last name is offered";
+    EXPECT_EQ(Shown("PlayerName"), "Wren Halloway|") << "the last name is offered";
 }
 
 TEST_F(DesktopServices, TheDialogAnswersEveryoneWaitingOnceAndRefusesABlankName) {
@@ -164,7 +164,7 @@ TEST_F(DesktopServices, TheDialogAnswersEveryoneWaitingOnceAndRefusesABlankName)
     ASSERT_TRUE(app->TapName("SignInAccept"));
     EXPECT_THAT(answers, IsEmpty());
     EXPECT_EQ(Shown("SignInHint"), "Type a name of 1 to 20 characters");
-    app->Type("Ada ");
+    app->Type("Wren ");
     EXPECT_EQ(Shown("SignInHint"), "Enter signs in, Esc cancels") << "typing clears the problem";
     ASSERT_TRUE(app->TapName("SignInAccept"));
     EXPECT_THAT(answers, ElementsAre(SignInStatus::Success));
@@ -261,7 +261,7 @@ TEST_F(DesktopServices, TheScreensShowEveryPlayersBestAndThePlayersOwnAchievemen
             row += (row.empty() ? "" : " ") + child->Find(part)->GetComponent<Label>()->text;
         rows.push_back(row);
     }
-    EXPECT_THAT(rows, ElementsAre("1 Grace 900", "2 Ada 500"));
+    EXPECT_THAT(rows, ElementsAre("1 Grace 900", "2 Wren 500"));
     EXPECT_EQ(Shown("LeaderboardName"), "Total Wins");
     EXPECT_EQ(Shown("SignedInAs"), "Signed in as Ada");
 
