@@ -164,7 +164,7 @@ TEST_F(DesktopServices, TheDialogAnswersEveryoneWaitingOnceAndRefusesABlankName)
     ASSERT_TRUE(app->TapName("SignInAccept"));
     EXPECT_THAT(answers, IsEmpty());
     EXPECT_EQ(Shown("SignInHint"), "Type a name of 1 to 20 characters");
-    app->Type("Wren ");
+    app->Type("Ada ");
     EXPECT_EQ(Shown("SignInHint"), "Enter signs in, Esc cancels") << "typing clears the problem";
     ASSERT_TRUE(app->TapName("SignInAccept"));
     EXPECT_THAT(answers, ElementsAre(SignInStatus::Success));
@@ -261,7 +261,7 @@ TEST_F(DesktopServices, TheScreensShowEveryPlayersBestAndThePlayersOwnAchievemen
             row += (row.empty() ? "" : " ") + child->Find(part)->GetComponent<Label>()->text;
         rows.push_back(row);
     }
-    EXPECT_THAT(rows, ElementsAre("1 Grace 900", "2 Wren 500"));
+    EXPECT_THAT(rows, ElementsAre("1 Grace 900", "2 Ada 500"));
     EXPECT_EQ(Shown("LeaderboardName"), "Total Wins");
     EXPECT_EQ(Shown("SignedInAs"), "Signed in as Ada");
 
