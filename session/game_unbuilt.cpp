@@ -7,22 +7,6 @@
 
 namespace kestrune {
 
-void Game::ShowShop() {
-    unbuilt_calls.push_back("ShowShop");
-}
-
-void Game::ShowFree() {
-    unbuilt_calls.push_back("ShowFree");
-}
-
-void Game::ShowVIP() {
-    unbuilt_calls.push_back("ShowVIP");
-}
-
-void Game::ShowVIPPromotion() {
-    unbuilt_calls.push_back("ShowVIPPromotion");
-}
-
 void Game::StartAds() {
     unbuilt_calls.push_back("StartAds");
 }
@@ -45,28 +29,15 @@ void Game::GetAdReward() {
     unbuilt_calls.push_back("GetAdReward");
 }
 
-void Game::SignInSilently() {
-    unbuilt_calls.push_back("SignInSilently");
+// The consent service of the ads: until it is wired in there is no form, so the options screen
+// builds no privacy-options button.
+bool Game::IsConsentFormAvailable() {
+    unbuilt_calls.push_back("IsConsentFormAvailable");
+    return false;
 }
 
-void Game::ShowPaytable(Theme /*theme*/) {
-    unbuilt_calls.push_back("ShowPaytable");
-}
-
-void Game::ShowInfo(Element& /*view*/) {
-    unbuilt_calls.push_back("ShowInfo");
-}
-
-void Game::OnLeaderBoard() {
-    unbuilt_calls.push_back("OnLeaderBoard");
-}
-
-void Game::OnAchievement() {
-    unbuilt_calls.push_back("OnAchievement");
-}
-
-void Game::ReportSpinResult(int64_t /*win_all*/) {
-    unbuilt_calls.push_back("ReportSpinResult");
+void Game::ShowPrivacyOptionsForm() {
+    unbuilt_calls.push_back("ShowPrivacyOptionsForm");
 }
 
 }  // namespace kestrune

@@ -13,6 +13,7 @@
 #include "platform/browser/url_opener.hpp"
 #include "platform/core/element.hpp"
 #include "platform/core/stage.hpp"
+#include "platform/game_services/desktop_game_services.hpp"
 #include "platform/http/curl_http_client.hpp"
 #include "platform/notifications/desktop_notifications.hpp"
 #include "platform/notifications/freedesktop_notifier.hpp"
@@ -27,6 +28,7 @@
 #include "play/spin/game_keys.hpp"
 #include "services/cross_promotion/banner_cache.hpp"
 #include "services/cross_promotion/cross_promotion_settings.hpp"
+#include "services/game_services/game_services_catalogue.hpp"
 #include "services/purchases/desktop_purchasing.hpp"
 #include "session/economy/store_catalogue.hpp"
 #include "session/game.hpp"
@@ -58,6 +60,8 @@ struct PlayerSession {
           clock(MakeWallClock(
               clock_options, options.is_headless,
               [&stage = app.GetStage()] { return std::chrono::nanoseconds{stage.TimeNs()}; })),
+          game_services(AddDesktopGameServices(app.GetStage(), app.Focus(), app.Geometry(), *clock,
+                                               DesktopGameServicesSettingsFor(folder.path))),
           notifications(folder.path, *clock, MakeNotifier(options)),
           browser(options.is_headless ? std::unique_ptr<UrlOpener>(new RecordingUrlOpener)
                                       : std::unique_ptr<UrlOpener>(new SystemUrlOpener)),
@@ -70,6 +74,7 @@ struct PlayerSession {
     SecurePrefs prefs;
     SeededRandom random;
     std::unique_ptr<WallClock> clock;
+    DesktopGameServices& game_services;  // on its own layer of the stage, over the game
     DesktopNotifications notifications;
     CurlHttpClient http;
     std::unique_ptr<UrlOpener> browser;
@@ -86,6 +91,7 @@ Game& StartController(App& app, PlayerSession& player) {
                                                      .clock = *player.clock,
                                                      .notifications = &player.notifications,
                                                      .cross_promotion = player.cross_promotion,
+                                                     .game_services = &player.game_services,
                                                      .purchasing = player.purchasing.Context()});
     root.AddComponent<NotificationDelivery>(player.notifications);
     app.on_background = [&game] { game.OnBackground(); };
@@ -93,12 +99,10 @@ Game& StartController(App& app, PlayerSession& player) {
     app.on_geometry_changed = [&game](const ScreenGeometry& geometry) {
         game.OnGeometryChanged(geometry);
     };
-    // The desktop's keys: the store sheet's while it is open (Enter, Escape), else the game
-    // screen's own (Space, Up, Down, +, -) and the lobby's (Left, Right, Enter, Escape); each
-    // acts only where its screen is the one in front.
+    // The desktop's keys: the game screen's own (Space, Up, Down, +, -) and the lobby's (Left,
+    // Right, Enter, Escape); each acts only where its screen is the one in front.
     GameKeys& game_keys = root.AddComponent<GameKeys>(game);
-    app.on_key = [&game, &game_keys, &player](SDL_Keycode key) {
-        if (player.purchasing.OnKey(key)) return;
+    app.on_key = [&game, &game_keys](SDL_Keycode key) {
         game_keys.OnKeyDown(key);
         HandleLobbyKey(game, key);
     };

@@ -4,8 +4,6 @@
 #include <optional>
 #include <vector>
 
-#include <SDL.h>
-
 #include "platform/store/online_services.hpp"
 #include "platform/store/sandbox_store.hpp"
 #include "platform/store/store_options.hpp"
@@ -32,8 +30,6 @@ class DesktopPurchasing {
                       LogSink log = DebugLogSink());
 
     PurchasingContext Context();
-    // The store sheet's keys (Enter, Escape) while it is open.
-    bool OnKey(SDL_Keycode key) { return _sheet.OnKey(key); }
 
     SandboxStore& Store() { return _store; }
     StoreSheet& Sheet() { return _sheet; }

@@ -25,17 +25,17 @@ constexpr LabelOutline CAPTION_SHADOW{{0, 0, 0, 0.5f}, 1};
 constexpr float SHEET_HEIGHT = 540;
 constexpr float COLUMN_WIDTH = 580;  // the contents, on a sheet of any width
 
-// Keeps the sheet in front of whatever the top layer shows after it, and cancels the purchase
-// when something else takes the sheet away.
+// Keeps the sheet's layer in front of any the stage is given after it, and cancels the
+// purchase when something else takes the sheet away.
 class SheetKeeper final : public Component {
   public:
     SheetKeeper(Element& element, StoreSheet& sheet) : Component(element), _sheet(sheet) {}
     std::string_view Kind() const override { return "StoreSheetKeeper"; }
     void Update(float /*dt*/) override {
-        Element& sheet = GetElement();
-        const Element* layer = sheet.Parent();
-        if (layer != nullptr && sheet.SiblingIndex() + 1 != layer->ChildCount()) {
-            sheet.MoveToFront();
+        Element* layer = GetElement().Parent();
+        const Element* root = layer != nullptr ? layer->Parent() : nullptr;
+        if (root != nullptr && layer->SiblingIndex() + 1 != root->ChildCount()) {
+            layer->MoveToFront();
         }
     }
     void OnDestroy() override { _sheet.Answer(false); }
@@ -60,17 +60,15 @@ bool StoreSheet::IsOpen() const {
 
 void StoreSheet::Ask(const PurchaseQuestion& question, std::function<void(bool)> answer) {
     Answer(false);  // one question at a time; an earlier one still open is cancelled
-    Element* layer = _app.GetStage().FindLayer(LAYER);
-    if (layer == nullptr) {
-        if (answer) answer(false);
-        return;
-    }
     const ScreenGeometry& geometry = _app.Geometry();
     const Vec2 safe = geometry.SAFE_SIZE;
     const ElementFactory& f = _factory;
+    Element& layer = Layer();
+    layer.size = geometry.WIN_SIZE;
+    layer.MoveToFront();
 
     Element& shade =
-        Place(*layer, f.CreateImage("StoreSheet", "", geometry.WIN_SIZE, SHADE), {0, 0});
+        Place(layer, f.CreateImage("StoreSheet", "", geometry.WIN_SIZE, SHADE), {0, 0});
     const float bottom = geometry.SAFE_POSITION.y - safe.y * 0.5f;
     Element& sheet = Place(shade, f.CreateImage("StorePanel", "", {safe.x, SHEET_HEIGHT}, SHEET),
                            {geometry.SAFE_POSITION.x, bottom + SHEET_HEIGHT * 0.5f});
@@ -133,25 +131,27 @@ void StoreSheet::Ask(const PurchaseQuestion& question, std::function<void(bool)>
     shade.AddComponent<SheetKeeper>(*this);
     _sheet = &shade;
     _answer = std::move(answer);
+    // Every key is the sheet's while it is open: none reaches the game under it.
+    KeyFocus::Holder keys;
+    keys.on_key = [this](FocusKey key) {
+        if (key == FocusKey::Accept) Answer(true);
+        if (key == FocusKey::Cancel) Answer(false);
+    };
+    _keys = _app.Focus().Take(std::move(keys));
 }
 
-bool StoreSheet::OnKey(SDL_Keycode key) {
-    if (!IsOpen()) return false;
-    if (key == SDLK_RETURN || key == SDLK_KP_ENTER) {
-        Answer(true);
-        return true;
-    }
-    if (key == SDLK_ESCAPE || key == SDLK_AC_BACK) {
-        Answer(false);
-        return true;
-    }
-    return false;
+Element& StoreSheet::Layer() {
+    if (Element* layer = _layer.Get()) return *layer;
+    Element& layer = _app.GetStage().Root().AddChild({.name = std::string(LAYER)});
+    _layer = &layer;
+    return layer;
 }
 
 void StoreSheet::Answer(bool is_confirmed) {
-    // Both are let go first: destroying the sheet comes back here, and finds nothing to do.
+    // All is let go first: destroying the sheet comes back here, and finds nothing to do.
     Ref<Element> sheet = std::exchange(_sheet, {});
     std::function<void(bool)> answer = std::exchange(_answer, {});
+    _app.Focus().Release(std::exchange(_keys, 0));
     if (Element* shown = sheet.Get()) shown->Destroy();
     if (answer) answer(is_confirmed);
 }

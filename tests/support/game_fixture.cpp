@@ -7,6 +7,7 @@
 #include "platform/core/stage.hpp"
 #include "platform/notifications/desktop_notifier.hpp"
 #include "play/widgets/object_animation.hpp"
+#include "services/game_services/game_services_catalogue.hpp"
 
 namespace kestrune::testing {
 
@@ -32,6 +33,8 @@ GameRun::GameRun(const std::filesystem::path& folder, WallClock& clock, AppOptio
     ::setenv("SDL_AUDIODRIVER", "dummy", 0);
     _app = std::make_unique<HeadlessApp>(std::move(options));
     App& app = _app->GetApp();
+    _game_services = &AddDesktopGameServices(app.GetStage(), app.Focus(), app.Geometry(), clock,
+                                             DesktopGameServicesSettingsFor(folder), LogSink{});
     _game = &app.GetStage().Root().AddComponent<Game>(
         GameContext{.app = app,
                     .prefs = *_prefs,
@@ -39,14 +42,16 @@ GameRun::GameRun(const std::filesystem::path& folder, WallClock& clock, AppOptio
                     .random = _random,
                     .clock = clock,
                     .notifications = _notifications.get(),
-                    .cross_promotion = {
-                        .http = &_http,
-                        .browser = &_browser,
-                        .cross_url = "https://promo.kestrune.example/cross/?title=kestrune",
-                        .cache_folder = folder / "cache",
-                        .review_url = "https://kestrune.example/rate/",
-                        .company_url = "https://kestrune.example/more-games/",
-                    }});
+                    .cross_promotion =
+                        {
+                            .http = &_http,
+                            .browser = &_browser,
+                            .cross_url = "https://promo.kestrune.example/cross/?title=kestrune",
+                            .cache_folder = folder / "cache",
+                            .review_url = "https://kestrune.example/rate/",
+                            .company_url = "https://kestrune.example/more-games/",
+                        },
+                    .game_services = _game_services});
     app.on_background = [this] { _game->OnBackground(); };
     app.on_foreground = [this] { _game->OnForeground(); };
     _app->Frames(1);

@@ -11,6 +11,7 @@
 
 #include "platform/app/headless_app.hpp"
 #include "platform/browser/url_opener.hpp"
+#include "platform/game_services/desktop_game_services.hpp"
 #include "platform/http/http_client.hpp"
 #include "platform/notifications/desktop_notifications.hpp"
 #include "platform/storage/secure_prefs.hpp"
@@ -48,9 +49,9 @@ class OfflineHttpClient final : public HttpClient {
 
 // One run of the game on a player's folder: the headless app with the baked assets, the
 // store, a seeded generator, the test's clock, the reminders' service of a headless run (kept in
-// the folder, shown nowhere) and a cross-promotion server that never answers; the controller is
-// made and its first frame runs. A second
-// run on the same folder is the game started again.
+// the folder, shown nowhere), the desktop's game services of the folder and a cross-promotion
+// server that never answers; the controller is made and its first frame runs. A second run on
+// the same folder is the game started again.
 class GameRun {
   public:
     GameRun(const std::filesystem::path& folder, WallClock& clock, AppOptions options = {});
@@ -63,6 +64,7 @@ class GameRun {
     Stage& stage() { return _app->GetStage(); }
     SecurePrefs& prefs() { return *_prefs; }
     DesktopNotifications& notifications() { return *_notifications; }
+    DesktopGameServices& game_services() { return *_game_services; }
 
     // The element of that name under a layer ("MainView", ...), or null.
     Element* Find(std::string_view layer, std::string_view name);
@@ -81,6 +83,7 @@ class GameRun {
     OfflineHttpClient _http;
     RecordingUrlOpener _browser;
     std::unique_ptr<HeadlessApp> _app;
+    DesktopGameServices* _game_services = nullptr;
     Game* _game = nullptr;
 };
 

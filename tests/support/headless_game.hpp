@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/theme.hpp"
@@ -17,8 +18,10 @@
 #include "tests/support/temp_folder.hpp"
 
 namespace kestrune {
+class DesktopGameServices;
 class Game;
-}
+class GameServices;
+}  // namespace kestrune
 
 namespace kestrune::testing {
 
@@ -65,11 +68,18 @@ struct HeadlessGameOptions {
     std::optional<Rect> safe{};    // pixels, origin lower left
     std::optional<float> dpi{};
     std::uint64_t seed = 1;  // of the draws after the scripted ones
+    // The game services the controller gets; none: the desktop's, on the game's folder.
+    GameServices* game_services = nullptr;
 };
 
+// A player's folder where `name` signed in to the desktop's game services before, so the next
+// start signs them in without asking.
+void SignInBefore(const std::filesystem::path& folder, std::string_view name);
+
 // The whole game headless with the baked assets, a fresh player folder, a scripted generator
-// and a fixed date. Stored values can be set before Start(), which adds the controller and
-// runs its first frame; Open(theme) opens a machine as the lobby does.
+// and a fixed date, and the desktop's game services of that folder. Stored values can be set
+// before Start(), which adds the game services and the controller and runs its first frame;
+// Open(theme) opens a machine as the lobby does.
 class HeadlessGame {
   public:
     explicit HeadlessGame(HeadlessGameOptions options = {});
@@ -82,6 +92,8 @@ class HeadlessGame {
 
     HeadlessApp& App() { return *_app; }
     Game& GetGame() { return *_game; }
+    // The desktop's game services (none when the options named others).
+    DesktopGameServices* GameServices() { return _game_services; }
     SecurePrefs& Prefs() { return *_prefs; }
     const TempFolder& Folder() const { return _folder; }
 
@@ -105,6 +117,8 @@ class HeadlessGame {
     TempFolder _folder;
     std::unique_ptr<SecurePrefs> _prefs;
     std::unique_ptr<HeadlessApp> _app;
+    kestrune::GameServices* _other_services = nullptr;
+    DesktopGameServices* _game_services = nullptr;
     Game* _game = nullptr;
 };
 

@@ -40,10 +40,7 @@ PurchaseRun::PurchaseRun(const std::filesystem::path& folder, WallClock& clock,
         .clock = clock,
         .purchasing = _purchasing->Context(),
     });
-    app.on_key = [this](SDL_Keycode key) {
-        if (_purchasing->OnKey(key)) return;
-        HandleLobbyKey(*_game, key);
-    };
+    app.on_key = [this](SDL_Keycode key) { HandleLobbyKey(*_game, key); };
     _app->Frames(1);
 }
 

@@ -29,7 +29,7 @@ struct PurchaseRunOptions {
 
 // One run of the game headless on a player's folder with the desktop's purchases, as the
 // program builds them: the sandbox store in the folder, its sheet over the game, the answers in
-// the next frame; keys go to the sheet first, then to the lobby's keys, as in the program. A
+// the next frame; the keys the sheet does not hold go to the lobby's keys, as in the program. A
 // second run on the same folder is the game started again.
 class PurchaseRun {
   public:

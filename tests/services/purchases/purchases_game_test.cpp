@@ -106,7 +106,7 @@ TEST_F(Purchases, APackCreditsItsCreditsAtTheRankBeforeAndItsPointsAndSaysSo) {
                         HasSubstr(std::string("<color=#ffff00ff>") + c.rank + "</color> VIP!"));
             ASSERT_TRUE(buy.Press("VIP RANK UP!", "Ok"));
             buy.Frames(1);
-            EXPECT_THAT(buy.Unbuilt(), ::testing::Contains("ShowVIP"));
+            EXPECT_TRUE(game.isVIPView) << "the VIP screen opens";
         }
     }
 }
@@ -169,33 +169,68 @@ TEST_F(Purchases, ABoughtPackIsKeptOverARestartAndNotGrantedAgain) {
     EXPECT_TRUE(Ledger()[0].is_granted);
 }
 
-// The shop is the stub of a part still to come: what a purchase does to the shop layer is seen
-// through the pop-ups it leaves and the call of ShowShop.
+std::vector<std::string> ShopLayerNames(const Game& game) {
+    std::vector<std::string> names;
+    for (const auto& child : game.shopView->Children())
+        names.push_back(child->name);
+    return names;
+}
+
 TEST_F(Purchases, WithAPopUpOpenTheShopLayerIsClearedAndTheShopBuiltAgain) {
     for (const bool is_rank_up : {false, true}) {
         SCOPED_TRACE(is_rank_up ? "pack 4, a new rank" : "pack 1");
-        Start();
-        ASSERT_TRUE(run->UntilReady());
-        Game& game = run->game();
-        game.GetPopups().AddDimmer(*game.shopView, "Shop", game.WIN_SIZE);
-        game.GetPopups().AddDimmer(*game.shopView, "VIP Promotion", game.WIN_SIZE);
-        game.unbuilt_calls.clear();
+        testing::TempFolder player;
+        testing::PurchaseRun buy(player.Path(), clock);
+        ASSERT_TRUE(buy.UntilReady());
+        Game& game = buy.game();
+        game.ShowShop();
+        game.ShowVIPPromotion();
+        const Ref<Element> old_shop = game.shopView->Find("Shop");
+        ASSERT_TRUE(old_shop);
 
         game.PurchaseProduct(Pack(is_rank_up ? 4 : 1));
-        run->Frames(3);
-        EXPECT_EQ(game.shopView->Find("Shop"), nullptr);
-        EXPECT_EQ(game.shopView->Find("VIP Promotion"), nullptr);
-        EXPECT_THAT(run->Unbuilt(), ::testing::Contains("ShowShop"));
-        // The question comes at once, over the rebuilt shop; no message.
+        buy.Frames(3);
+        EXPECT_FALSE(old_shop) << "the shop open before is gone";
+        // A new shop, with the question over it at once when the rank rose; no message.
         if (is_rank_up) {
-            EXPECT_THAT(run->ShopTitles(), ElementsAre("VIP RANK UP!"));
+            EXPECT_THAT(ShopLayerNames(game), ElementsAre("Shop", ""));
+            EXPECT_EQ(buy.ShopTitles().back(), "VIP RANK UP!");
+            EXPECT_EQ(testing::TextOf(game.shopView->Find("Pack1"), "Multiplier"), "x1.1")
+                << "the shop shows the new rank's share";
         } else {
-            EXPECT_THAT(run->ShopTitles(), IsEmpty());
+            EXPECT_THAT(ShopLayerNames(game), ElementsAre("Shop"));
         }
-        // Starting the shop again here: the next round is a new player.
-        run.reset();
-        std::filesystem::remove_all(folder.Path());
-        std::filesystem::create_directory(folder.Path());
+    }
+}
+
+// The shop's and the VIP offer's buttons buy through the store, which asks on its sheet.
+TEST_F(Purchases, TheShopsButtonsBuyThroughTheStoresSheet) {
+    struct Case {
+        const char* button;
+        void (Game::*screen)();
+        const char* asked;
+        int64_t credits;
+    };
+    const Case cases[] = {
+        {"Pack2", &Game::ShowShop, "Coin Pack 2", 45'000},
+        {"Buy5", &Game::ShowShop, "Coin Pack 5", 1'050'000},
+        {"JoinNow", &Game::ShowVIPPromotion, "Coin Pack 4", 300'000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        testing::TempFolder player;
+        testing::PurchaseRun buy(player.Path(), clock, {.store = {.mode = StoreMode::Ask}});
+        ASSERT_TRUE(buy.UntilReady());
+        Game& game = buy.game();
+        (game.*c.screen)();
+        ASSERT_TRUE(buy.app().TapName(c.button));
+        buy.Frames(1);
+        ASSERT_TRUE(buy.purchasing().Sheet().IsOpen());
+        EXPECT_EQ(testing::TextOf(buy.app().FindTopMost("StoreSheet"), "StoreProduct"), c.asked);
+        ASSERT_TRUE(buy.app().TapName("StoreBuy"));
+        buy.Frames(2);
+        EXPECT_EQ(game.Credit(), 2'500 + c.credits);
+        EXPECT_EQ(ShopLayerNames(game).front(), "Shop") << "it ends in the shop";
     }
 }
 
@@ -211,6 +246,11 @@ TEST_F(Purchases, ThePricesAreTheStoresOnceItIsReady) {
     EXPECT_EQ(game.ProductPrice(Pack(2)), "$ 4.99");
     EXPECT_EQ(game.ProductPrice(Pack(3)), std::nullopt);
     EXPECT_EQ(game.ProductPrice(Pack(7)), std::nullopt);
+    // The shop shows them (a pack the store does not sell keeps its last known price).
+    game.ShowShop();
+    const Element* shop = game.shopView->Find("Shop");
+    EXPECT_THAT(testing::TextOf(shop->Find("Pack1"), "Price"), ::testing::EndsWith("\n2,29 €"));
+    EXPECT_THAT(testing::TextOf(shop->Find("Pack3"), "Price"), ::testing::EndsWith("\n$ 9.99"));
 
     Start({.store = {.mode = StoreMode::Fail}});
     EXPECT_FALSE(run->UntilReady());
@@ -314,13 +354,11 @@ TEST_F(Purchases, ASecondPurchaseWhileOneIsAskedIsRefusedAndLeavesTheFirstAlone)
     EXPECT_TRUE(run->purchasing().Sheet().IsOpen()) << "the first purchase is still asked";
 
     // Enter is the sheet's while it is open, not the message's under it.
-    game.unbuilt_calls.clear();
     ASSERT_TRUE(run->app().Key("Return"));
     run->Frames(2);
     EXPECT_EQ(game.Credit(), 2'500 + 12'000) << "the first purchase, pack 1";
     // The message was open on the shop layer: it goes, and the shop is built again.
-    EXPECT_THAT(run->ShopTitles(), IsEmpty());
-    EXPECT_THAT(run->Unbuilt(), ElementsAre("ShowShop"));
+    EXPECT_THAT(ShopLayerNames(game), ElementsAre("Shop"));
 }
 
 // The sheet answers to the mouse and to Enter and Escape, over whatever the game shows.

@@ -27,7 +27,7 @@ TEST(StoreSheet, ShowsTheProductItsCreditsItsPriceAndThatNothingIsCharged) {
     StoreSheet sheet(app.GetApp());
     sheet.Ask(PACK_2, nullptr);
     app.Frames(1);
-    const Element* shown = app.GetStage().FindLayer("BannerView")->Find("StoreSheet");
+    const Element* shown = app.GetStage().Root().Find("StoreSheet");
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(testing::TextOf(shown, "StoreProduct"), "Coin Pack 2");
     EXPECT_EQ(testing::TextOf(shown, "StoreCredits"), "45,000 credits");
@@ -58,7 +58,7 @@ TEST(StoreSheet, LiesInTheSafeAreaOnEveryScreenShape) {
         const ScreenGeometry& geometry = app.GetApp().Geometry();
         SCOPED_TRACE(std::to_string(geometry.WIN_SIZE.x) + " x " +
                      std::to_string(geometry.WIN_SIZE.y));
-        const Element* panel = app.GetStage().FindLayer("BannerView")->Find("StorePanel");
+        const Element* panel = app.GetStage().Root().Find("StorePanel");
         ASSERT_NE(panel, nullptr);
         const Rect r = panel->WorldRect();
         const float safe_bottom = geometry.SAFE_POSITION.y - geometry.SAFE_SIZE.y / 2;
@@ -73,30 +73,38 @@ TEST(StoreSheet, LiesInTheSafeAreaOnEveryScreenShape) {
     }
 }
 
-TEST(StoreSheet, StaysInFrontAndIsAnsweredOnce) {
+TEST(StoreSheet, StaysInFrontAndHasTheKeysTillItIsAnsweredOnce) {
     HeadlessApp app;
     StoreSheet sheet(app.GetApp());
     std::vector<bool> answers;
+    std::vector<SDL_Keycode> game_keys;
+    app.GetApp().on_key = [&game_keys](SDL_Keycode key) { game_keys.push_back(key); };
     sheet.Ask(PACK_2, [&answers](bool is_confirmed) { answers.push_back(is_confirmed); });
-    Element& layer = *app.GetStage().FindLayer("BannerView");
-    // A picture the cross-promotion puts on the same layer afterwards.
-    layer.AddChild({.name = "Banner"});
+    // A layer the stage is given afterwards, as a service over the game makes its own.
+    Element& root = app.GetStage().Root();
+    root.AddChild({.name = "LaterView"});
     app.Frames(1);
-    EXPECT_EQ(layer.Child(layer.ChildCount() - 1).name, "StoreSheet");
+    EXPECT_EQ(root.Child(root.ChildCount() - 1).name, "StoreView");
 
-    EXPECT_TRUE(sheet.OnKey(SDLK_KP_ENTER));
+    ASSERT_TRUE(app.Key("Space"));
+    EXPECT_TRUE(game_keys.empty()) << "no key reaches the game under the sheet";
+    EXPECT_TRUE(sheet.IsOpen());
+    ASSERT_TRUE(app.Key("Keypad Enter"));
     EXPECT_FALSE(sheet.IsOpen());
-    EXPECT_FALSE(sheet.OnKey(SDLK_ESCAPE)) << "nothing to answer any more";
+    ASSERT_TRUE(app.Key("Escape"));
+    EXPECT_THAT(game_keys, ElementsAre(SDLK_ESCAPE)) << "the keys are the game's again";
     sheet.Answer(false);
     EXPECT_THAT(answers, ElementsAre(true));
 
     // Taken away by anything else, the question is answered as cancelled.
     answers.clear();
     sheet.Ask(PACK_2, [&answers](bool is_confirmed) { answers.push_back(is_confirmed); });
-    EXPECT_FALSE(sheet.OnKey(SDLK_SPACE)) << "other keys are not the sheet's";
-    layer.Find("StoreSheet")->Destroy();
+    root.Find("StoreSheet")->Destroy();
     EXPECT_FALSE(sheet.IsOpen());
     EXPECT_THAT(answers, ElementsAre(false));
+    game_keys.clear();
+    ASSERT_TRUE(app.Key("Return"));
+    EXPECT_THAT(game_keys, ElementsAre(SDLK_RETURN));
 }
 
 }  // namespace
