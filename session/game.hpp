@@ -13,6 +13,7 @@
 #include "engine/machine_tables.hpp"
 #include "engine/spin_state.hpp"
 #include "engine/theme.hpp"
+#include "platform/ads/ad_networks.hpp"
 #include "platform/audio/audio_clip.hpp"
 #include "platform/core/component.hpp"
 #include "platform/core/ref.hpp"
@@ -38,6 +39,7 @@ class AudioSource;
 class Bonus;
 class Button;
 class ButtonController;
+class DisplayAdsScript;
 class Effect;
 class Element;
 class Float;
@@ -52,6 +54,7 @@ struct ScreenGeometry;
 class SecurePrefs;
 class SpriteAnimation;
 class TextAnimation;
+class VideoAdsScript;
 class WallClock;
 
 // What the program that creates the controller hands it: the runtime, the player's store and
@@ -66,6 +69,8 @@ struct GameContext {
     // Where reminders are scheduled; none (tools, tests of other parts) schedules nothing.
     NotificationService* notifications = nullptr;
     CrossPromotionContext cross_promotion{};  // web requests, the picture cache, the browser
+    // The ad networks and their consent service; none: no ads are shown.
+    AdNetworks ads{};
 };
 
 // The sound clips of the scene, loaded by name when the controller is made; a clip that is
@@ -330,6 +335,15 @@ class Game final : public Component, public ReelListener {
     void PurchaseProduct(std::string_view product_id);
     std::optional<std::string> ProductPrice(std::string_view product_id);
     void GetAdReward();
+    // The options screen's privacy button: shown only when the consent service has a form for
+    // this player; it opens the privacy-options form.
+    bool IsConsentFormAvailable() const;
+    void ShowPrivacyOptionsForm();
+
+    // -- ads internals
+    Ref<DisplayAdsScript> _displayAds;  // the banner, the interstitial and the consent flow
+    Ref<VideoAdsScript> _videoAds;      // the video network's interstitial
+    AdNetworks _ad_networks;            // from the context
 
     // ---- paytable, options, game services, cross-promotion ..... screens/options/, services/
     // The game services' sign-in without a prompt, when the controller is made.

@@ -24,7 +24,8 @@ HttpRequest OfflineHttpClient::Get(std::string_view url, std::size_t /*max_body_
     return HttpRequest(std::move(exchange));
 }
 
-GameRun::GameRun(const std::filesystem::path& folder, WallClock& clock, AppOptions options)
+GameRun::GameRun(const std::filesystem::path& folder, WallClock& clock, AppOptions options,
+                 std::optional<AdSettings> ads)
     : _prefs(std::make_unique<SecurePrefs>(folder, LogSink{})),
       _random(Xoshiro256(7)),
       _notifications(std::make_unique<DesktopNotifications>(
@@ -32,6 +33,7 @@ GameRun::GameRun(const std::filesystem::path& folder, WallClock& clock, AppOptio
     ::setenv("SDL_AUDIODRIVER", "dummy", 0);
     _app = std::make_unique<HeadlessApp>(std::move(options));
     App& app = _app->GetApp();
+    if (ads) _ads = std::make_unique<HouseAds>(app, *_prefs, *ads);
     _game = &app.GetStage().Root().AddComponent<Game>(
         GameContext{.app = app,
                     .prefs = *_prefs,
@@ -39,14 +41,16 @@ GameRun::GameRun(const std::filesystem::path& folder, WallClock& clock, AppOptio
                     .random = _random,
                     .clock = clock,
                     .notifications = _notifications.get(),
-                    .cross_promotion = {
-                        .http = &_http,
-                        .browser = &_browser,
-                        .cross_url = "https://promo.kestrune.example/cross/?title=kestrune",
-                        .cache_folder = folder / "cache",
-                        .review_url = "https://kestrune.example/rate/",
-                        .company_url = "https://kestrune.example/more-games/",
-                    }});
+                    .cross_promotion =
+                        {
+                            .http = &_http,
+                            .browser = &_browser,
+                            .cross_url = "https://promo.kestrune.example/cross/?title=kestrune",
+                            .cache_folder = folder / "cache",
+                            .review_url = "https://kestrune.example/rate/",
+                            .company_url = "https://kestrune.example/more-games/",
+                        },
+                    .ads = _ads ? _ads->Networks() : AdNetworks{}});
     app.on_background = [this] { _game->OnBackground(); };
     app.on_foreground = [this] { _game->OnForeground(); };
     _app->Frames(1);

@@ -4,6 +4,7 @@
 
 #include "platform/core/element.hpp"
 #include "platform/core/stage.hpp"
+#include "services/ads/house_ads.hpp"
 #include "session/game.hpp"
 
 namespace kestrune::testing {
@@ -44,20 +45,24 @@ HeadlessGame::HeadlessGame(HeadlessGameOptions options) : random(options.seed) {
     app.safe = options.safe;
     app.dpi = options.dpi;
     _app = std::make_unique<HeadlessApp>(app);
+    if (options.ads) _ads = std::make_unique<HouseAds>(_app->GetApp(), *_prefs, *options.ads);
 }
 
 HeadlessGame::~HeadlessGame() {
-    // The stage (and the controller on it) goes before the store it writes to.
+    // The stage (and the controller on it) goes before the store it writes to and the ad
+    // services it was handed.
     _app.reset();
 }
 
 Game& HeadlessGame::Start() {
     if (_game != nullptr) return *_game;
-    _game = &_app->GetStage().Root().AddComponent<Game>(GameContext{.app = _app->GetApp(),
-                                                                    .prefs = *_prefs,
-                                                                    .data_folder = _folder.Path(),
-                                                                    .random = random,
-                                                                    .clock = clock});
+    _game = &_app->GetStage().Root().AddComponent<Game>(
+        GameContext{.app = _app->GetApp(),
+                    .prefs = *_prefs,
+                    .data_folder = _folder.Path(),
+                    .random = random,
+                    .clock = clock,
+                    .ads = _ads ? _ads->Networks() : AdNetworks{}});
     _app->Frames(1);
     return *_game;
 }

@@ -10,6 +10,7 @@
 
 #include "engine/theme.hpp"
 #include "engine/xoshiro256.hpp"
+#include "platform/ads/ad_settings.hpp"
 #include "platform/app/headless_app.hpp"
 #include "platform/storage/secure_prefs.hpp"
 #include "platform/system/wall_clock.hpp"
@@ -18,7 +19,8 @@
 
 namespace kestrune {
 class Game;
-}
+class HouseAds;
+}  // namespace kestrune
 
 namespace kestrune::testing {
 
@@ -65,6 +67,8 @@ struct HeadlessGameOptions {
     std::optional<Rect> safe{};    // pixels, origin lower left
     std::optional<float> dpi{};
     std::uint64_t seed = 1;  // of the draws after the scripted ones
+    // The house ad networks and the consent service, answering as these say; none: no ads.
+    std::optional<AdSettings> ads{};
 };
 
 // The whole game headless with the baked assets, a fresh player folder, a scripted generator
@@ -83,6 +87,7 @@ class HeadlessGame {
     HeadlessApp& App() { return *_app; }
     Game& GetGame() { return *_game; }
     SecurePrefs& Prefs() { return *_prefs; }
+    HouseAds* Ads() { return _ads.get(); }
     const TempFolder& Folder() const { return _folder; }
 
     // Frames until `done` holds or `seconds` of game time have passed; whether it held.
@@ -105,6 +110,7 @@ class HeadlessGame {
     TempFolder _folder;
     std::unique_ptr<SecurePrefs> _prefs;
     std::unique_ptr<HeadlessApp> _app;
+    std::unique_ptr<HouseAds> _ads;
     Game* _game = nullptr;
 };
 

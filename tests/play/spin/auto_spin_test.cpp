@@ -62,11 +62,9 @@ TEST(AutoSpin, AnyOtherButtonOfTheGameScreenEndsIt) {
         const char* button;
         const char* opens;
     } cases[] = {
-        {"VideoButton", "ShowRewardedVideo"},
-        {"CreditBox", "ShowShop"},
-        {"BuyButton", "ShowShop"},
-        {"PaytableButton", "ShowPaytable"},
-        {"VipCard", "ShowVIPPromotion"},
+        {"VideoButton", nullptr},  // its rewarded video: none in a game without ad networks
+        {"CreditBox", "ShowShop"},          {"BuyButton", "ShowShop"},
+        {"PaytableButton", "ShowPaytable"}, {"VipCard", "ShowVIPPromotion"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.button);
@@ -76,7 +74,9 @@ TEST(AutoSpin, AnyOtherButtonOfTheGameScreenEndsIt) {
         ASSERT_TRUE(game.isSpinning);
         ASSERT_TRUE(h.App().TapName(c.button));
         EXPECT_FALSE(game.isAuto);
-        EXPECT_EQ(std::ranges::count(game.unbuilt_calls, c.opens), 1);
+        if (c.opens != nullptr) {
+            EXPECT_EQ(std::ranges::count(game.unbuilt_calls, c.opens), 1);
+        }
         EXPECT_EQ(SpinFace(game), "Images/bt_spin");
         // The spin under way ends and no other follows.
         ASSERT_TRUE(h.WaitUntil([&] { return !game.isSpinning; }, 30));
