@@ -60,7 +60,7 @@ void AddAdOptions(CLI::App& cli, AdOptions& options) {
         ->check(CheckFill)
         ->capture_default_str();
     cli.add_option("--display-ads", options.display_ads,
-                   "The banner and interstitial network alone: fill, nofill or fail")
+                   "The display network alone (banner, interstitial, rewarded ad): fill, nofill or fail")
         ->type_name("MODE")
         ->envname("KESTRUNE_DISPLAY_ADS")
         ->check(CheckFill);

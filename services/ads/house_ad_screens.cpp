@@ -15,7 +15,6 @@
 namespace kestrune {
 namespace {
 
-constexpr Color AD_BACKGROUND = Color::Bytes(22, 10, 44, 0.97f);
 constexpr Color BANNER_BACKGROUND = Color::Bytes(28, 12, 56);
 constexpr Color GOLD = Color::Bytes(255, 235, 4);
 constexpr Color FORM_DIMMER{0, 0, 0, 0.6f};
@@ -68,36 +67,48 @@ void BuildBannerContent(Element& content, const ElementFactory& f,
     } else {
         AddNamePlate(content, f, promotion, {-195, 0});
     }
-    AddText(content, f, "AdTitle", BOLD_FONT, title, 30, GOLD, {380, 44}, {110, 16});
-    AddText(content, f, "AdLine", COMMON_FONT, line, 20, WHITE, {380, 30}, {110, -22});
+    AddText(content, f, "AdTitle", BOLD_FONT, title, 30, GOLD, {370, 44}, {95, 16});
+    AddText(content, f, "AdLine", COMMON_FONT, line, 20, WHITE, {370, 30}, {95, -22});
     Element& tag = Add(content, f.CreateImage("", "", {34, 20}, GOLD), {296, 34});
     tag.AddChild(f.CreateLabel("", COMMON_FONT, "AD", 14, BLACK, {34, 20}));
 }
 
-void BuildCreative(Element& creative, const ElementFactory& f, const HousePromotion& promotion) {
+// Builds the promotion's picture with its title and line; returns the picture, which a video
+// plays by zooming slowly.
+Element& BuildCreative(Element& creative, const ElementFactory& f,
+                       const HousePromotion& promotion) {
     if (promotion.IsShop()) {
         AddText(creative, f, "AdTitle", BOLD_FONT, "BIGGER PACKS, BIGGER BONUS", 44, GOLD,
-                {600, 70}, {0, 330});
+                {600, 70}, {0, 400});
+        Element& panel = Add(creative, f.CreateImage("", "Images/popup", {580, 520}), {0, 30});
+        Element& plate =
+            Add(panel, f.CreateImage("", "Images/shop_title", {500, 74}), {0, 250});
+        AddText(plate, f, "", BOLD_FONT, "BUY CREDITS", 50, WHITE, {400, 74}, {0, 0});
+        // The six packs, the largest at the top right, as tiles of the shop's own pictures.
         for (int pack = 1; pack <= 6; ++pack) {
             const int column = (pack - 1) % 3;
-            const float y = pack > 3 ? 110.0f : -70.0f;
-            Element& coin =
-                Add(creative, f.CreateImage("", "Images/coin_" + std::to_string(pack), {0, 0}),
-                    {-180.0f + 180 * static_cast<float>(column), y}, 2);
+            const float y = pack > 3 ? 70.0f : -120.0f;
+            Element& tile =
+                Add(panel, f.CreateImage("", "Images/bt_rect", {160, 160}),
+                    {-170.0f + 170 * static_cast<float>(column), y});
+            Add(tile, f.CreateImage("", "Images/coin_" + std::to_string(pack), {0, 0}), {0, -4},
+                1.5f);
             if (pack == 4 || pack == 6) {
-                Add(coin,
-                    f.CreateImage("", pack == 4 ? "Images/shop_hot" : "Images/shop_best", {0, 0}),
-                    {-26, 26}, 0.75f);
+                Add(tile, f.CreateImage("", pack == 4 ? "Images/shop_hot" : "Images/shop_best",
+                                        {0, 0}),
+                    {-40, 55});
             }
         }
         AddText(creative, f, "AdLine", COMMON_FONT, "Open the shop from the lobby or any machine",
-                30, WHITE, {600, 50}, {0, -260});
-        return;
+                30, WHITE, {600, 50}, {0, -300});
+        return panel;
     }
     AddText(creative, f, "AdTitle", BOLD_FONT, "NOW IN THE LOBBY", 48, GOLD, {600, 70}, {0, 400});
-    Add(creative, f.CreateImage("AdPicture", promotion.MachinePicture(), {0, 0}), {0, 10}, 1.25f);
+    Element& picture = Add(
+        creative, f.CreateImage("AdPicture", promotion.MachinePicture(), {0, 0}), {0, 10}, 1.25f);
     AddText(creative, f, "AdLine", COMMON_FONT, "Tap its picture in the lobby to play", 30, WHITE,
             {600, 50}, {0, -360});
+    return picture;
 }
 
 int WholeSecondsLeft(float seconds) {
@@ -165,7 +176,9 @@ class HouseAdClock final : public Component {
         Ref<Label> countdown;
         Ref<Element> progress;  // the filled part of the track, its left edge fixed
         float track_width = 0;
-        Ref<Element> creative;  // slowly zoomed while a video plays
+        Ref<Element> picture;  // slowly zoomed while a video plays
+        float picture_scale = 1;
+        Ref<Element> backdrop;  // the window's size, as the ad itself
     };
 
     HouseAdClock(Element& element, const FullScreenAdSpec& spec, FullScreenAdHandlers handlers,
@@ -176,6 +189,10 @@ class HouseAdClock final : public Component {
     std::string_view Kind() const override { return "HouseAdClock"; }
 
     void Update(float dt) override {
+        // A window that changes size stays covered.
+        Element& ad = GetElement();
+        if (ad.Parent() != nullptr) ad.size = ad.Parent()->size;
+        if (Element* backdrop = _parts.backdrop.Get()) backdrop->size = ad.size;
         _elapsed += dt;
         if (_spec.kind == FullScreenAdKind::Video && !_is_watched &&
             _elapsed >= _spec.video_seconds) {
@@ -200,28 +217,31 @@ class HouseAdClock final : public Component {
         if (Element* close = _parts.close.Get()) {
             if (close->IsActiveSelf() != can_close) close->SetActive(can_close);
         }
-        Label* countdown = _parts.countdown.Get();
-        if (_spec.kind == FullScreenAdKind::Picture) {
-            if (countdown != nullptr) {
-                countdown->GetElement().SetActive(!can_close);
-                countdown->text =
-                    std::to_string(WholeSecondsLeft(_spec.close_after_seconds - _elapsed));
+        if (_spec.kind == FullScreenAdKind::Video) {
+            const float done =
+                _spec.video_seconds > 0 ? std::min(1.0f, _elapsed / _spec.video_seconds) : 1;
+            if (Element* bar = _parts.progress.Get()) {
+                bar->size.x = std::max(1.0f, _parts.track_width * done);
+                bar->position.x = (bar->size.x - _parts.track_width) * 0.5f;
             }
-            return;
+            if (Element* picture = _parts.picture.Get()) {
+                const float zoom = _parts.picture_scale * (1 + 0.04f * std::sin(_elapsed * 0.9f));
+                picture->scale = {zoom, zoom};
+            }
         }
-        const float done =
-            _spec.video_seconds > 0 ? std::min(1.0f, _elapsed / _spec.video_seconds) : 1;
-        if (Element* bar = _parts.progress.Get()) {
-            bar->size.x = std::max(1.0f, _parts.track_width * done);
-            bar->position.x = (bar->size.x - _parts.track_width) * 0.5f;
-        }
-        if (Element* creative = _parts.creative.Get()) {
-            const float zoom = 1 + 0.04f * std::sin(_elapsed * 0.9f);
-            creative->scale = {zoom, zoom};
-        }
+        Label* countdown = _parts.countdown.Get();
         if (countdown == nullptr) return;
-        const int left = WholeSecondsLeft(_spec.video_seconds - _elapsed);
-        if (_spec.is_rewarded) {
+        // The text is set again only when what it says changes, once a second.
+        const bool is_picture = _spec.kind == FullScreenAdKind::Picture;
+        const int left = WholeSecondsLeft(
+            (is_picture ? _spec.close_after_seconds : _spec.video_seconds) - _elapsed);
+        if (left == _shown_left && _is_watched == _was_watched_shown) return;
+        _shown_left = left;
+        _was_watched_shown = _is_watched;
+        if (is_picture) {
+            countdown->GetElement().SetActive(!can_close);
+            countdown->text = std::to_string(left);
+        } else if (_spec.is_rewarded) {
             countdown->text = _is_watched
                                   ? "REWARD EARNED: CLOSE THE AD"
                                   : "WATCH TO THE END: FREE CREDITS IN " + std::to_string(left);
@@ -236,6 +256,8 @@ class HouseAdClock final : public Component {
     Parts _parts;
     float _elapsed = 0;
     bool _is_watched = false;
+    int _shown_left = -1;
+    bool _was_watched_shown = false;
 };
 
 constexpr std::string_view CONSENT_TEXT =
@@ -307,18 +329,25 @@ bool HouseAdScreensOnStage::ShowFullScreenAd(const FullScreenAdSpec& spec,
     const ElementFactory& f = _factory;
 
     // A see-through touch target over the whole window, like a pop-up's dimmer, so the game
-    // behind takes no touch and its Escape key finds the ad's close button.
-    Element& root = layer->AddChild(f.CreateImage(HOUSE_AD, "", layer->size, AD_BACKGROUND));
+    // behind takes no touch and its Escape key finds the ad's close button; the ad's own
+    // backdrop covers the game.
+    Element& root = layer->AddChild(f.CreateImage(HOUSE_AD, "", layer->size, CLEAR));
+    Element& backdrop = root.AddChild(
+        f.CreateImage("AdBackdrop", "Images/pattern", layer->size, ImageType::Simple));
     Element& badge = Add(root, f.CreateImage("AdBadge", "Images/bt_gray_small", {150, 40}),
                          {left + 95, top - 46});
     badge.AddChild(f.CreateLabel("", BOLD_FONT, "HOUSE AD", 20, WHITE, {150, 40}));
 
     Element& creative =
         root.AddChild({.name = "AdCreative", .position = {centre.x, centre.y + 20}});
-    BuildCreative(creative, f, _full_screen_promotions.Next());
+    Element& picture = BuildCreative(creative, f, _full_screen_promotions.Next());
 
     HouseAdClock::Parts parts;
-    parts.creative = spec.kind == FullScreenAdKind::Video ? Ref<Element>(creative) : Ref<Element>();
+    parts.backdrop = &backdrop;
+    if (spec.kind == FullScreenAdKind::Video) {
+        parts.picture = &picture;
+        parts.picture_scale = picture.scale.x;
+    }
     const Vec2 close_at{right - 52, top - 52};
     if (spec.kind == FullScreenAdKind::Picture) {
         parts.countdown =
