@@ -59,8 +59,9 @@ void AddAdOptions(CLI::App& cli, AdOptions& options) {
         ->envname("KESTRUNE_ADS")
         ->check(CheckFill)
         ->capture_default_str();
-    cli.add_option("--display-ads", options.display_ads,
-                   "The display network alone (banner, interstitial, rewarded ad): fill, nofill or fail")
+    cli.add_option(
+           "--display-ads", options.display_ads,
+           "The display network alone (banner, interstitial, rewarded ad): fill, nofill or fail")
         ->type_name("MODE")
         ->envname("KESTRUNE_DISPLAY_ADS")
         ->check(CheckFill);

@@ -81,21 +81,19 @@ Element& BuildCreative(Element& creative, const ElementFactory& f,
         AddText(creative, f, "AdTitle", BOLD_FONT, "BIGGER PACKS, BIGGER BONUS", 44, GOLD,
                 {600, 70}, {0, 400});
         Element& panel = Add(creative, f.CreateImage("", "Images/popup", {580, 520}), {0, 30});
-        Element& plate =
-            Add(panel, f.CreateImage("", "Images/shop_title", {500, 74}), {0, 250});
+        Element& plate = Add(panel, f.CreateImage("", "Images/shop_title", {500, 74}), {0, 250});
         AddText(plate, f, "", BOLD_FONT, "BUY CREDITS", 50, WHITE, {400, 74}, {0, 0});
         // The six packs, the largest at the top right, as tiles of the shop's own pictures.
         for (int pack = 1; pack <= 6; ++pack) {
             const int column = (pack - 1) % 3;
             const float y = pack > 3 ? 70.0f : -120.0f;
-            Element& tile =
-                Add(panel, f.CreateImage("", "Images/bt_rect", {160, 160}),
-                    {-170.0f + 170 * static_cast<float>(column), y});
+            Element& tile = Add(panel, f.CreateImage("", "Images/bt_rect", {160, 160}),
+                                {-170.0f + 170 * static_cast<float>(column), y});
             Add(tile, f.CreateImage("", "Images/coin_" + std::to_string(pack), {0, 0}), {0, -4},
                 1.5f);
             if (pack == 4 || pack == 6) {
-                Add(tile, f.CreateImage("", pack == 4 ? "Images/shop_hot" : "Images/shop_best",
-                                        {0, 0}),
+                Add(tile,
+                    f.CreateImage("", pack == 4 ? "Images/shop_hot" : "Images/shop_best", {0, 0}),
                     {-40, 55});
             }
         }
@@ -104,8 +102,8 @@ Element& BuildCreative(Element& creative, const ElementFactory& f,
         return panel;
     }
     AddText(creative, f, "AdTitle", BOLD_FONT, "NOW IN THE LOBBY", 48, GOLD, {600, 70}, {0, 400});
-    Element& picture = Add(
-        creative, f.CreateImage("AdPicture", promotion.MachinePicture(), {0, 0}), {0, 10}, 1.25f);
+    Element& picture = Add(creative, f.CreateImage("AdPicture", promotion.MachinePicture(), {0, 0}),
+                           {0, 10}, 1.25f);
     AddText(creative, f, "AdLine", COMMON_FONT, "Tap its picture in the lobby to play", 30, WHITE,
             {600, 50}, {0, -360});
     return picture;
