@@ -114,14 +114,12 @@ void RewardedAdsButton::OnAdFailedToLoad(const std::string& /*placement*/,
 }
 
 void RewardedAdsButton::OnShowComplete(const std::string& placement, VideoCompletion completion) {
-    if (placement == _adUnitId && completion == VideoCompletion::Completed) {
-        Answer(true);
-        _isLoaded = false;  // used up until the load below answers
-        LoadVideo();
-        return;
-    }
-    // Skipped, or another placement's: no reward, and the placement is not loaded again.
-    Answer(false);
+    Answer(placement == _adUnitId && completion == VideoCompletion::Completed);
+    if (placement != _adUnitId) return;
+    // Watched or skipped, the placement is used up: it is loaded again, or the next press would
+    // find nothing to show.
+    _isLoaded = false;
+    LoadVideo();
 }
 
 void RewardedAdsButton::OnShowFailure(const std::string& /*placement*/, const AdError& /*error*/) {

@@ -3,6 +3,7 @@
 // what they pay, and the desktop's Escape key over an ad.
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -234,6 +235,24 @@ TEST_P(RewardedVideo, WatchedToItsEndPaysTheRewardOnceTheAlertIsConfirmed) {
     EXPECT_EQ(game->Credit(), 1000 + AD_REWARD) << "paid once";
     ASSERT_TRUE(game->creditNumber_game);
     EXPECT_EQ(game->creditNumber_game->Shown(), 1000 + AD_REWARD) << "the game screen counted up";
+}
+
+// The video button's caller hears exactly one answer however the video ends: closed early is
+// a no, never silence, and a watched one is not followed by a no when it is closed. After a
+// video closed early the next press plays the next one, from either network.
+TEST_P(RewardedVideo, AnswersOnceHoweverItEnds) {
+    for (const bool is_watched : {false, true}) {
+        SCOPED_TRACE(is_watched ? "watched" : "closed early");
+        Element* button = h.App().FindTopMost("VideoButton");
+        ASSERT_NE(button, nullptr);
+        std::vector<bool> answers;
+        game->ShowRewardedVideo(*button, [&](bool answer) { answers.push_back(answer); });
+        ASSERT_EQ(AdOnScreen(h.App()), "video");
+        h.App().Wait(is_watched ? 15.1 : 1);
+        ASSERT_TRUE(h.App().TapName(AD_CLOSE));
+        h.App().Wait(LOADED);  // and the next one loads
+        EXPECT_EQ(answers, std::vector<bool>{is_watched});
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(FromEitherNetwork, RewardedVideo,
