@@ -43,6 +43,7 @@ Game::Game(Element& root, GameContext context)
     : Component(root),
       wallet(context.prefs, context.data_folder),
       _cross_promotion(std::move(context.cross_promotion)),
+      _game_services(context.game_services),
       _app(context.app),
       _prefs(context.prefs),
       _random(context.random),

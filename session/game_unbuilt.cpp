@@ -5,22 +5,6 @@
 
 namespace kestrune {
 
-void Game::ShowShop() {
-    unbuilt_calls.push_back("ShowShop");
-}
-
-void Game::ShowFree() {
-    unbuilt_calls.push_back("ShowFree");
-}
-
-void Game::ShowVIP() {
-    unbuilt_calls.push_back("ShowVIP");
-}
-
-void Game::ShowVIPPromotion() {
-    unbuilt_calls.push_back("ShowVIPPromotion");
-}
-
 Sequence Game::InitializePurchasing() {
     unbuilt_calls.push_back("InitializePurchasing");
     co_return;
@@ -37,30 +21,6 @@ void Game::PurchaseProduct(std::string_view /*product_id*/) {
 std::optional<std::string> Game::ProductPrice(std::string_view /*product_id*/) {
     unbuilt_calls.push_back("ProductPrice");
     return std::nullopt;
-}
-
-void Game::SignInSilently() {
-    unbuilt_calls.push_back("SignInSilently");
-}
-
-void Game::ShowPaytable(Theme /*theme*/) {
-    unbuilt_calls.push_back("ShowPaytable");
-}
-
-void Game::ShowInfo(Element& /*view*/) {
-    unbuilt_calls.push_back("ShowInfo");
-}
-
-void Game::OnLeaderBoard() {
-    unbuilt_calls.push_back("OnLeaderBoard");
-}
-
-void Game::OnAchievement() {
-    unbuilt_calls.push_back("OnAchievement");
-}
-
-void Game::ReportSpinResult(int64_t /*win_all*/) {
-    unbuilt_calls.push_back("ReportSpinResult");
 }
 
 }  // namespace kestrune

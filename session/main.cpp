@@ -14,6 +14,7 @@
 #include "platform/browser/url_opener.hpp"
 #include "platform/core/element.hpp"
 #include "platform/core/stage.hpp"
+#include "platform/game_services/desktop_game_services.hpp"
 #include "platform/http/curl_http_client.hpp"
 #include "platform/notifications/desktop_notifications.hpp"
 #include "platform/notifications/freedesktop_notifier.hpp"
@@ -28,6 +29,7 @@
 #include "services/ads/house_ads.hpp"
 #include "services/cross_promotion/banner_cache.hpp"
 #include "services/cross_promotion/cross_promotion_settings.hpp"
+#include "services/game_services/game_services_catalogue.hpp"
 #include "session/game.hpp"
 #include "session/game_random.hpp"
 #include "session/lobby/lobby_keys.hpp"
@@ -58,6 +60,8 @@ struct PlayerSession {
           clock(MakeWallClock(
               clock_options, options.is_headless,
               [&stage = app.GetStage()] { return std::chrono::nanoseconds{stage.TimeNs()}; })),
+          game_services(AddDesktopGameServices(app.GetStage(), app.Focus(), app.Geometry(), *clock,
+                                               DesktopGameServicesSettingsFor(folder.path))),
           notifications(folder.path, *clock, MakeNotifier(options)),
           browser(options.is_headless ? std::unique_ptr<UrlOpener>(new RecordingUrlOpener)
                                       : std::unique_ptr<UrlOpener>(new SystemUrlOpener)),
@@ -70,6 +74,7 @@ struct PlayerSession {
     HouseAds ads;
     SeededRandom random;
     std::unique_ptr<WallClock> clock;
+    DesktopGameServices& game_services;  // on its own layer of the stage, over the game
     DesktopNotifications notifications;
     CurlHttpClient http;
     std::unique_ptr<UrlOpener> browser;
@@ -85,6 +90,7 @@ Game& StartController(App& app, PlayerSession& player) {
                                                      .clock = *player.clock,
                                                      .notifications = &player.notifications,
                                                      .cross_promotion = player.cross_promotion,
+                                                     .game_services = &player.game_services,
                                                      .ads = player.ads.Networks()});
     root.AddComponent<NotificationDelivery>(player.notifications);
     app.on_background = [&game] { game.OnBackground(); };

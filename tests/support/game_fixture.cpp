@@ -7,6 +7,7 @@
 #include "platform/core/stage.hpp"
 #include "platform/notifications/desktop_notifier.hpp"
 #include "play/widgets/object_animation.hpp"
+#include "services/game_services/game_services_catalogue.hpp"
 
 namespace kestrune::testing {
 
@@ -33,6 +34,8 @@ GameRun::GameRun(const std::filesystem::path& folder, WallClock& clock, AppOptio
     ::setenv("SDL_AUDIODRIVER", "dummy", 0);
     _app = std::make_unique<HeadlessApp>(std::move(options));
     App& app = _app->GetApp();
+    _game_services = &AddDesktopGameServices(app.GetStage(), app.Focus(), app.Geometry(), clock,
+                                             DesktopGameServicesSettingsFor(folder), LogSink{});
     if (ads) _ads = std::make_unique<HouseAds>(app, *_prefs, *ads);
     _game = &app.GetStage().Root().AddComponent<Game>(
         GameContext{.app = app,
@@ -50,6 +53,7 @@ GameRun::GameRun(const std::filesystem::path& folder, WallClock& clock, AppOptio
                             .review_url = "https://kestrune.example/rate/",
                             .company_url = "https://kestrune.example/more-games/",
                         },
+                    .game_services = _game_services,
                     .ads = _ads ? _ads->Networks() : AdNetworks{}});
     app.on_background = [this] { _game->OnBackground(); };
     app.on_foreground = [this] { _game->OnForeground(); };

@@ -12,6 +12,7 @@
 #include "platform/ads/ad_settings.hpp"
 #include "platform/app/headless_app.hpp"
 #include "platform/browser/url_opener.hpp"
+#include "platform/game_services/desktop_game_services.hpp"
 #include "platform/http/http_client.hpp"
 #include "platform/notifications/desktop_notifications.hpp"
 #include "platform/storage/secure_prefs.hpp"
@@ -50,10 +51,10 @@ class OfflineHttpClient final : public HttpClient {
 
 // One run of the game on a player's folder: the headless app with the baked assets, the
 // store, a seeded generator, the test's clock, the reminders' service of a headless run (kept in
-// the folder, shown nowhere) and a cross-promotion server that never answers; the controller is
-// made and its first frame runs. With `ads` the house ad networks and the consent service answer
-// as those settings say; without, there are no ads. A second run on the same folder is the game
-// started again.
+// the folder, shown nowhere), the desktop's game services of the folder and a cross-promotion
+// server that never answers; the controller is made and its first frame runs. With `ads` the
+// house ad networks and the consent service answer as those settings say; without, there are no
+// ads. A second run on the same folder is the game started again.
 class GameRun {
   public:
     GameRun(const std::filesystem::path& folder, WallClock& clock, AppOptions options = {},
@@ -67,6 +68,7 @@ class GameRun {
     Stage& stage() { return _app->GetStage(); }
     SecurePrefs& prefs() { return *_prefs; }
     DesktopNotifications& notifications() { return *_notifications; }
+    DesktopGameServices& game_services() { return *_game_services; }
     HouseAds* ads() { return _ads.get(); }
 
     // The element of that name under a layer ("MainView", ...), or null.
@@ -86,6 +88,7 @@ class GameRun {
     OfflineHttpClient _http;
     RecordingUrlOpener _browser;
     std::unique_ptr<HeadlessApp> _app;
+    DesktopGameServices* _game_services = nullptr;
     std::unique_ptr<HouseAds> _ads;
     Game* _game = nullptr;
 };

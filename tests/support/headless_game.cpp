@@ -4,7 +4,10 @@
 
 #include "platform/core/element.hpp"
 #include "platform/core/stage.hpp"
+#include "platform/game_services/desktop_game_services.hpp"
+#include "platform/storage/durable_file.hpp"
 #include "services/ads/house_ads.hpp"
+#include "services/game_services/game_services_catalogue.hpp"
 #include "session/game.hpp"
 
 namespace kestrune::testing {
@@ -34,7 +37,16 @@ float ScriptedGameRandom::Real(float a, float b) {
     return value;
 }
 
-HeadlessGame::HeadlessGame(HeadlessGameOptions options) : random(options.seed) {
+void SignInBefore(const std::filesystem::path& folder, std::string_view name) {
+    GameServicesRecord record;
+    SignIn(record, name);
+    const std::string text = FormatGameServicesFile(record);
+    WriteFileAtomically(folder / GAME_SERVICES_FILE_NAME,
+                        {reinterpret_cast<const uint8_t*>(text.data()), text.size()});
+}
+
+HeadlessGame::HeadlessGame(HeadlessGameOptions options)
+    : random(options.seed), _other_services(options.game_services) {
     ::setenv("SDL_AUDIODRIVER", "dummy", 0);
     _prefs = std::make_unique<SecurePrefs>(_folder.Path());
     AppOptions app;
@@ -56,12 +68,17 @@ HeadlessGame::~HeadlessGame() {
 
 Game& HeadlessGame::Start() {
     if (_game != nullptr) return *_game;
-    _game = &_app->GetStage().Root().AddComponent<Game>(
-        GameContext{.app = _app->GetApp(),
+    kestrune::App& app = _app->GetApp();
+    _game_services =
+        &AddDesktopGameServices(app.GetStage(), app.Focus(), app.Geometry(), clock,
+                                DesktopGameServicesSettingsFor(_folder.Path()), LogSink{});
+    _game = &app.GetStage().Root().AddComponent<Game>(
+        GameContext{.app = app,
                     .prefs = *_prefs,
                     .data_folder = _folder.Path(),
                     .random = random,
                     .clock = clock,
+                    .game_services = _other_services != nullptr ? _other_services : _game_services,
                     .ads = _ads ? _ads->Networks() : AdNetworks{}});
     _app->Frames(1);
     return *_game;

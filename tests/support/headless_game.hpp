@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/theme.hpp"
@@ -18,7 +19,9 @@
 #include "tests/support/temp_folder.hpp"
 
 namespace kestrune {
+class DesktopGameServices;
 class Game;
+class GameServices;
 class HouseAds;
 }  // namespace kestrune
 
@@ -67,13 +70,20 @@ struct HeadlessGameOptions {
     std::optional<Rect> safe{};    // pixels, origin lower left
     std::optional<float> dpi{};
     std::uint64_t seed = 1;  // of the draws after the scripted ones
+    // The game services the controller gets; none: the desktop's, on the game's folder.
+    GameServices* game_services = nullptr;
     // The house ad networks and the consent service, answering as these say; none: no ads.
     std::optional<AdSettings> ads{};
 };
 
+// A player's folder where `name` signed in to the desktop's game services before, so the next
+// start signs them in without asking.
+void SignInBefore(const std::filesystem::path& folder, std::string_view name);
+
 // The whole game headless with the baked assets, a fresh player folder, a scripted generator
-// and a fixed date. Stored values can be set before Start(), which adds the controller and
-// runs its first frame; Open(theme) opens a machine as the lobby does.
+// and a fixed date, and the desktop's game services of that folder. Stored values can be set
+// before Start(), which adds the game services and the controller and runs its first frame;
+// Open(theme) opens a machine as the lobby does.
 class HeadlessGame {
   public:
     explicit HeadlessGame(HeadlessGameOptions options = {});
@@ -86,6 +96,8 @@ class HeadlessGame {
 
     HeadlessApp& App() { return *_app; }
     Game& GetGame() { return *_game; }
+    // The desktop's game services (none when the options named others).
+    DesktopGameServices* GameServices() { return _game_services; }
     SecurePrefs& Prefs() { return *_prefs; }
     HouseAds* Ads() { return _ads.get(); }
     const TempFolder& Folder() const { return _folder; }
@@ -110,6 +122,8 @@ class HeadlessGame {
     TempFolder _folder;
     std::unique_ptr<SecurePrefs> _prefs;
     std::unique_ptr<HeadlessApp> _app;
+    kestrune::GameServices* _other_services = nullptr;
+    DesktopGameServices* _game_services = nullptr;
     std::unique_ptr<HouseAds> _ads;
     Game* _game = nullptr;
 };

@@ -33,6 +33,16 @@ std::string SpinFace(const Game& game) {
     return game.spinButton->GetImage()->SpritePath();
 }
 
+// The pop-ups of that name on the shop view ("Free", "Shop", "VIP Promotion").
+std::ptrdiff_t PopupsNamed(const Game& game, std::string_view name) {
+    std::ptrdiff_t count = 0;
+    for (const Element* view : {game.shopView, game.gameView}) {
+        count += std::ranges::count_if(view->Children(),
+                                       [name](const auto& popup) { return popup->name == name; });
+    }
+    return count;
+}
+
 int32_t StoredSpins(HeadlessGame& h) {
     return Read(h.Prefs(), SpinCountKey());
 }
@@ -47,7 +57,7 @@ TEST(AutoSpin, HoldingTheSpinButtonRunsSpinsUntilTheCreditsAreShort) {
     EXPECT_EQ(SpinFace(game), "Images/bt_spin_auto");
 
     ASSERT_TRUE(h.WaitUntil([&] { return !game.isAuto; }, 3600));
-    EXPECT_EQ(std::ranges::count(game.unbuilt_calls, "ShowFree"), 1);
+    EXPECT_EQ(PopupsNamed(game, "Free"), 1) << "the free credits are offered once";
     EXPECT_FALSE(game.isSpinning);
     EXPECT_LT(game.Credit(), 50);
     EXPECT_FALSE(h.App().GetApp().IsScreenKeptAwake());
@@ -60,11 +70,12 @@ TEST(AutoSpin, HoldingTheSpinButtonRunsSpinsUntilTheCreditsAreShort) {
 TEST(AutoSpin, AnyOtherButtonOfTheGameScreenEndsIt) {
     const struct {
         const char* button;
-        const char* opens;
+        const char* opens;  // a pop-up of the shop view or the game screen, or a call into a
+                            // part not built yet
     } cases[] = {
         {"VideoButton", nullptr},  // its rewarded video: none in a game without ad networks
-        {"CreditBox", "ShowShop"},          {"BuyButton", "ShowShop"},
-        {"PaytableButton", "ShowPaytable"}, {"VipCard", "ShowVIPPromotion"},
+        {"CreditBox", "Shop"},          {"BuyButton", "Shop"},
+        {"PaytableButton", "Paytable"}, {"VipCard", "VIP Promotion"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.button);
@@ -75,7 +86,8 @@ TEST(AutoSpin, AnyOtherButtonOfTheGameScreenEndsIt) {
         ASSERT_TRUE(h.App().TapName(c.button));
         EXPECT_FALSE(game.isAuto);
         if (c.opens != nullptr) {
-            EXPECT_EQ(std::ranges::count(game.unbuilt_calls, c.opens), 1);
+            EXPECT_EQ(std::ranges::count(game.unbuilt_calls, c.opens) + PopupsNamed(game, c.opens),
+                      1);
         }
         EXPECT_EQ(SpinFace(game), "Images/bt_spin");
         // The spin under way ends and no other follows.
@@ -161,7 +173,7 @@ TEST_F(GameKeysTest, SpaceSpinsAndHeldTurnsAutoSpinOnTheArrowsStepTheBet) {
 
     ASSERT_TRUE(h.App().HoldKey("Space", 1.6));
     EXPECT_TRUE(game->isAuto);
-    EXPECT_EQ(std::ranges::count(game->unbuilt_calls, "ShowFree"), 0);
+    EXPECT_EQ(PopupsNamed(*game, "Free"), 0);
     ASSERT_TRUE(h.App().Key("Space"));  // a short press ends it
     EXPECT_FALSE(game->isAuto);
 }

@@ -84,7 +84,10 @@ TEST(AdShots, OfEveryAdAndForm) {
 
         app.Wait(30);  // the banner's next promotions
         ASSERT_TRUE(app.Screenshot(out / (name + "_banner_next.png")));
-        game.ShowPrivacyOptionsForm();
+        game.ShowInfo(*game.mainView);
+        app.Frames(2);
+        ASSERT_TRUE(app.Screenshot(out / (name + "_options_privacy_button.png")));
+        ASSERT_TRUE(app.TapName("Privacy Options"));
         app.Frames(3);
         ASSERT_TRUE(app.Screenshot(out / (name + "_privacy_options.png")));
         ASSERT_TRUE(app.TapName(CONSENT_CLOSE));

@@ -105,6 +105,22 @@ TEST_F(ConsentFlow, RequiredAsksAtTheFirstStartUntilAnswered) {
     }
 }
 
+TEST_F(ConsentFlow, TheOptionsScreensPrivacyButtonOpensThePrivacyOptions) {
+    auto run = Run(ConsentMode::NotRequired);
+    Game& game = run->game();
+    HeadlessApp& app = run->app();
+    game.ShowInfo(*game.mainView);
+    app.Frames(1);
+    ASSERT_NE(run->Find("MainView", "Privacy Options"), nullptr) << "the service has its form";
+    ASSERT_TRUE(app.TapName("Privacy Options"));
+    app.Frames(2);
+    ASSERT_NE(app.FindTopMost(CONSENT_FORM), nullptr);
+    EXPECT_NE(app.FindTopMost(CONSENT_CLOSE), nullptr) << "the privacy options, which may close";
+    ASSERT_TRUE(app.TapName(DO_NOT_CONSENT_BUTTON));
+    EXPECT_EQ(Stored(*run), "declined");
+    EXPECT_NE(run->Find("MainView", "Info"), nullptr) << "the options screen stays under it";
+}
+
 TEST(ConsentErrors, GoToTheErrorLogAndEndTheFlow) {
     testing::TempFolder folder;
     SecurePrefs prefs(folder.Path(), LogSink{});
