@@ -205,11 +205,11 @@ TEST_F(HeadlessTest, WhileSomethingHoldsTheKeyboardTheGameGetsNoKeys) {
          .on_text = [&](std::string_view text) { log.push_back("typed " + std::string(text)); }});
     EXPECT_TRUE(app.Key("Escape"));
     EXPECT_TRUE(app.Key("Space"));
-    EXPECT_TRUE(app.Type("Ada L"));
+    EXPECT_TRUE(app.Type("Wren L"));
     inner.Focus().Release(token);
     EXPECT_TRUE(app.Key("Escape"));
     // Releases still reach the game, so a key held when a dialog opened is let go.
-    EXPECT_THAT(log, ElementsAre("field 2", "up Escape", "field 3", "up Space", "typed Ada L",
+    EXPECT_THAT(log, ElementsAre("field 2", "up Escape", "field 3", "up Space", "typed Wren L",
                                  "Escape", "up Escape"));
 }
 

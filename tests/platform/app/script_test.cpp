@@ -27,10 +27,10 @@ TEST(Script, ParsesEveryCommandWithNamesThatHoldSpaces) {
     EXPECT_EQ((*commands)[12].kind, ScriptCommand::Kind::ADVANCE_CLOCK);
     EXPECT_EQ((*commands)[12].numbers, (std::vector<double>{-86400}));
 
-    const auto typing = ParseScript("type Ada  Lovelace ", "walk.txt", error);
+    const auto typing = ParseScript("type Wren  Halloway ", "walk.txt", error);
     ASSERT_TRUE(typing) << error;
     EXPECT_EQ(typing->front().kind, ScriptCommand::Kind::TYPE);
-    EXPECT_EQ(typing->front().text, "Ada  Lovelace") << "inner spaces are typed, the last ones not";
+    EXPECT_EQ(typing->front().text, "Wren  Halloway") << "inner spaces are typed, the last ones not";
 
     const auto waiting = ParseScript("wait-for Download label 10", "walk.txt", error);
     ASSERT_TRUE(waiting) << error;

@@ -118,8 +118,8 @@ TEST_F(DesktopServices, APlayerSignsInOnceAndLaterStartsSignThemInWithoutAsking)
     EXPECT_EQ(services->OpenScreen()->name, "SignInDialog");
     EXPECT_EQ(Shown("PlayerName"), "Player|");
     ClearName();
-    app->Type("Ada Lovelace");
-    EXPECT_EQ(Shown("PlayerName").rfind("Ada Lovelace", 0), 0u);
+    app->Type("Wren Halloway");
+    EXPECT_EQ(Shown("PlayerName").rfind("Wren Halloway", 0), 0u);
     app->Key("Return");
     EXPECT_TRUE(services->IsAuthenticated());
     EXPECT_EQ(services->OpenScreen(), nullptr);
@@ -128,7 +128,7 @@ TEST_F(DesktopServices, APlayerSignsInOnceAndLaterStartsSignThemInWithoutAsking)
     EXPECT_FALSE(services->IsAuthenticated()) << "nobody until the game asks";
     EXPECT_EQ(Ask(SignInPrompt::None), SignInStatus::Success);
     EXPECT_EQ(services->OpenScreen(), nullptr);
-    EXPECT_EQ(Shown("NoticeText"), "Ada Lovelace") << "welcomed back";
+    EXPECT_EQ(Shown("NoticeText"), "Wren Halloway") << "welcomed back";
     app->Wait(NOTICE_SECONDS + 0.1);
     EXPECT_EQ(app->FindTopMost("ServiceNotice"), nullptr) << "the notice goes by itself";
 
@@ -136,7 +136,7 @@ TEST_F(DesktopServices, APlayerSignsInOnceAndLaterStartsSignThemInWithoutAsking)
     Start();
     EXPECT_EQ(Ask(SignInPrompt::None), SignInStatus::NeedsSignIn);
     EXPECT_EQ(Ask(SignInPrompt::Allowed), std::nullopt);
-    EXPECT_EQ(Shown("PlayerName"), "Ada Lovelace|") << "the last name is offered";
+    EXPECT_EQ(Shown("PlayerName"), "Wren Halloway|") << "the last name is offered";
 }
 
 TEST_F(DesktopServices, TheDialogAnswersEveryoneWaitingOnceAndRefusesABlankName) {
