@@ -82,6 +82,7 @@ Game::Game(Element& root, GameContext context)
     wallet.SetCounterHook(
         [this](const CounterRefresh& refresh) { RefreshCreditCounters(refresh); });
     _notifications = context.notifications;
+    _ad_networks = context.ads;
     RegisterNotificationChannel();
     // The game services' sign-in without a prompt; its result is not waited for.
     SignInSilently();

@@ -13,6 +13,7 @@
 #include "engine/machine_tables.hpp"
 #include "engine/spin_state.hpp"
 #include "engine/theme.hpp"
+#include "platform/ads/ad_networks.hpp"
 #include "platform/audio/audio_clip.hpp"
 #include "platform/core/component.hpp"
 #include "platform/core/ref.hpp"
@@ -40,6 +41,7 @@ class AudioSource;
 class Bonus;
 class Button;
 class ButtonController;
+class DisplayAdsScript;
 class Effect;
 class Element;
 class Float;
@@ -57,6 +59,7 @@ class SecurePrefs;
 class ServicesInitializer;
 class SpriteAnimation;
 class TextAnimation;
+class VideoAdsScript;
 class WallClock;
 
 // What the program that creates the controller hands it: the runtime, the player's store and
@@ -74,6 +77,8 @@ struct GameContext {
     // Sign-in, the leaderboard and the achievements; none (tools, tests of other parts) signs
     // nobody in and reports nothing.
     GameServices* game_services = nullptr;
+    // The ad networks and their consent service; none: no ads are shown.
+    AdNetworks ads{};
     PurchasingContext purchasing{};  // the store and its key; none: no purchases
 };
 
@@ -365,6 +370,15 @@ class Game final : public Component, public ReelListener {
     void PurchaseProduct(std::string_view product_id);
     std::optional<std::string> ProductPrice(std::string_view product_id);
     void GetAdReward();
+    // The options screen's privacy button: shown only when the consent service has a form for
+    // this player; it opens the privacy-options form.
+    bool IsConsentFormAvailable() const;
+    void ShowPrivacyOptionsForm();
+
+    // -- ads internals
+    Ref<DisplayAdsScript> _displayAds;  // the banner, the interstitial and the consent flow
+    Ref<VideoAdsScript> _videoAds;      // the video network's interstitial
+    AdNetworks _ad_networks;            // from the context
 
     // -- purchases internals
     // The store's two services on the root, as a scene would supply them, when the program
@@ -386,10 +400,6 @@ class Game final : public Component, public ReelListener {
     void ReportSpinResult(int64_t win_all);
     // The achievement of each special win kind: entry k for the kind k + 1.
     std::array<std::string_view, ACHIEVEMENT_COUNT> achievementID = ACHIEVEMENT_IDS;
-    // The consent service's privacy options, for the options screen's button: shown only when
-    // the service has a form for this player.
-    bool IsConsentFormAvailable();
-    void ShowPrivacyOptionsForm();
     // The cross-promotion banner (services/cross_promotion/): ask the server, then show its
     // picture from the cache or download it first. A picture that arrives while one is on
     // screen is only kept. Nothing happens without a server.

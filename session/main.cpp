@@ -7,6 +7,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "platform/ads/ad_settings.hpp"
 #include "platform/app/app.hpp"
 #include "platform/app/headless_app.hpp"
 #include "platform/app/script.hpp"
@@ -26,6 +27,7 @@
 #include "platform/system/wall_clock.hpp"
 #include "play/showcase/showcase.hpp"  // showcase modes: --gallery, --reels THEME
 #include "play/spin/game_keys.hpp"
+#include "services/ads/house_ads.hpp"
 #include "services/cross_promotion/banner_cache.hpp"
 #include "services/cross_promotion/cross_promotion_settings.hpp"
 #include "services/game_services/game_services_catalogue.hpp"
@@ -49,13 +51,15 @@ std::unique_ptr<DesktopNotifier> MakeNotifier(const AppOptions& options) {
 // seeded from --seed or the operating system, the wall clock (the system's, or one set by
 // --now and --utc-offset, which headless runs with game time), the reminders' service, and the
 // web: requests, the picture cache and the browser (which only records pages in a headless
-// run), and the sandbox store with its sheet over the game. Outlives the app, so the requests
-// still running when the game closes are cancelled by the client's end.
+// run), the house ads and the sandbox store with its sheet over the game. Outlives the app, so
+// the requests still running when the game closes are cancelled by the client's end.
 struct PlayerSession {
     PlayerSession(App& app, const AppOptions& options, const ClockOptions& clock_options,
-                  const CrossPromotionSettings& promotion, const StoreSettings& store)
+                  const CrossPromotionSettings& promotion, const AdSettings& ad_settings,
+                  const StoreSettings& store)
         : folder(ResolveDataFolder(options.data_dir)),
           prefs(folder.path),
+          ads(app, prefs, ad_settings),
           random(options.seed ? Xoshiro256(*options.seed) : Xoshiro256::FromOs()),
           clock(MakeWallClock(
               clock_options, options.is_headless,
@@ -72,6 +76,7 @@ struct PlayerSession {
 
     DataFolder folder;
     SecurePrefs prefs;
+    HouseAds ads;
     SeededRandom random;
     std::unique_ptr<WallClock> clock;
     DesktopGameServices& game_services;  // on its own layer of the stage, over the game
@@ -92,6 +97,7 @@ Game& StartController(App& app, PlayerSession& player) {
                                                      .notifications = &player.notifications,
                                                      .cross_promotion = player.cross_promotion,
                                                      .game_services = &player.game_services,
+                                                     .ads = player.ads.Networks(),
                                                      .purchasing = player.purchasing.Context()});
     root.AddComponent<NotificationDelivery>(player.notifications);
     app.on_background = [&game] { game.OnBackground(); };
@@ -129,6 +135,9 @@ int main(int argc, char** argv) {
     // The cross-promotion server and the store links' pages: --promo-server and the others.
     CrossPromotionSettings promotion;
     AddCrossPromotionOptions(cli, promotion);
+    // How the house ad networks answer and whether the consent form asks at start.
+    AdOptions ad_options;
+    AddAdOptions(cli, ad_options);
     // The sandbox store: --store ask|confirm|cancel|fail and --store-public-key.
     StoreSettings store;
     AddStoreOptions(cli, store);
@@ -164,7 +173,8 @@ int main(int argc, char** argv) {
         // ---- mode dispatch: a mode that was asked for builds its scene and returns ----
         if (showcase.IsRequested() && StartShowcase(app, showcase)) return;
         // ---- end of mode dispatch ----
-        player = std::make_unique<PlayerSession>(app, options, clock_options, promotion, store);
+        player = std::make_unique<PlayerSession>(app, options, clock_options, promotion,
+                                                 ad_options.Settings(), store);
         if (!player->folder.error.empty()) {
             throw std::runtime_error("player folder: " + player->folder.error);
         }

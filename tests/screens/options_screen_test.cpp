@@ -157,7 +157,7 @@ TEST_F(Options, TheScreenHoldsTheRatingTheVersionAndNoPrivacyButtonWithoutAForm)
               "Are you enjoying 'KESTRUNE'? Please rate 'KESTRUNE'!");
     EXPECT_EQ(Text(run->Find("MainView", "ProjectVersion")), "v1.2.5");
     EXPECT_EQ(run->Find("MainView", "Privacy Options"), nullptr);
-    EXPECT_THAT(run->Unbuilt(), Contains("IsConsentFormAvailable"));
+    EXPECT_FALSE(game().IsConsentFormAvailable()) << "a run without a consent service";
     ASSERT_TRUE(run->app().TapName("RateNow"));
     EXPECT_THAT(run->OpenedPages(), ElementsAre("https://kestrune.example/rate/"));
     EXPECT_NE(run->Find("MainView", "Info"), nullptr) << "rating leaves the screen open";

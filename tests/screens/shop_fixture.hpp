@@ -13,6 +13,8 @@
 #include "platform/storage/secure_prefs.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/label.hpp"
+#include "services/ads/house_ad_screens.hpp"
+#include "services/ads/rewarded_ads_button.hpp"
 #include "session/game.hpp"
 #include "session/state/stored_keys.hpp"
 #include "tests/support/headless_game.hpp"
@@ -59,11 +61,18 @@ inline std::vector<std::string> SpritesUnder(const Element* element) {
     return sprites;
 }
 
-// The whole game for that player on a fresh folder, in the lobby, with scripted draws.
+// The whole game for that player on a fresh folder, in the lobby, with scripted draws. Unless
+// the options say otherwise, its ad networks have no ad to give, so the video buttons get their
+// rewarded videos and nothing shows.
+inline HeadlessGameOptions WithAds(HeadlessGameOptions options) {
+    if (!options.ads) options.ads = AdSettings{.display = AdFill::NoFill, .video = AdFill::NoFill};
+    return options;
+}
+
 class ShopGame {
   public:
     explicit ShopGame(const ShopPlayer& player = {}, HeadlessGameOptions options = {})
-        : h(options) {
+        : h(WithAds(options)) {
         using namespace std::chrono;
         SecurePrefs& prefs = h.Prefs();
         Write(prefs, CreditKey(), player.credits);
@@ -110,6 +119,13 @@ class ShopGame {
     void Pass(std::chrono::system_clock::duration by) {
         h.clock.now += by;
         h.App().Frames(1);
+    }
+    // The full-screen house ad on screen, or null.
+    Element* Ad() { return h.App().FindTopMost(HOUSE_AD); }
+    // Whether the button of that name under `under` has its rewarded video.
+    static bool HasRewardedVideo(const Element* under, std::string_view name) {
+        const Element* found = under != nullptr ? under->Find(name) : nullptr;
+        return found != nullptr && found->GetComponent<RewardedAdsButton>() != nullptr;
     }
     // Taps the close button of the pop-up on top.
     bool Close() { return h.App().TapSprite("Images/bt_close"); }

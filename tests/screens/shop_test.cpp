@@ -111,7 +111,8 @@ TEST(Shop, ShowsEveryPackWithTheRanksShareAndTheWayToTheNextRank) {
         // The rest of the shop is there at every rank.
         EXPECT_NE(popup->Find("FreeCoinsVideo"), nullptr);
         EXPECT_NE(popup->Find("HourlyBonus"), nullptr);
-        EXPECT_EQ(shop.Calls("AttachRewardedVideo"), 1) << "the video starts loading";
+        EXPECT_TRUE(ShopGame::HasRewardedVideo(popup, "FreeCoinsVideo"))
+            << "the video starts loading";
     }
 }
 
@@ -271,12 +272,14 @@ TEST(FreeCoinsVideo, EachScreensButtonShowsItsVideo) {
         SCOPED_TRACE(screen.popup);
         ShopGame shop;
         (shop.game().*screen.show)();
-        EXPECT_EQ(shop.Calls("AttachRewardedVideo"), 1);
+        EXPECT_TRUE(ShopGame::HasRewardedVideo(shop.Popup(screen.popup), "FreeCoinsVideo"));
+        shop.app().Wait(1);  // the networks answer: no video to give
         ASSERT_TRUE(shop.app().TapName("FreeCoinsVideo"));
-        EXPECT_EQ(shop.Calls("ShowRewardedVideo"), 1);
-        // No video was ready: nothing is said and nothing is paid.
+        shop.app().Wait(0.5);
+        // No video was ready: nothing is shown, said or paid.
+        EXPECT_EQ(shop.Ad(), nullptr);
         EXPECT_THAT(shop.PopupNames(), ElementsAre(screen.popup));
-        EXPECT_EQ(shop.Calls("GetAdReward"), 0);
+        EXPECT_EQ(shop.game().Credit(), 2500);
     }
 }
 
@@ -292,15 +295,16 @@ TEST(FreeCoinsVideo, AVideoWatchedToTheEndPaysWithTheMessagesOK) {
     EXPECT_EQ(ShopGame::TextOf(alert, "Title"), "FREE CREDITS EARNED");
     EXPECT_EQ(ShopGame::TextOf(alert, "Body"), "You earned 300 Free Credits!");
     EXPECT_EQ(ShopGame::TextOf(alert, "Ok"), "OK");
-    EXPECT_EQ(shop.Calls("GetAdReward"), 0) << "not before the OK";
+    EXPECT_EQ(game.Credit(), 2500) << "not before the OK";
     ASSERT_TRUE(shop.app().TapName("Ok"));
-    EXPECT_EQ(shop.Calls("GetAdReward"), 1);
+    EXPECT_EQ(game.Credit(), 2500 + AD_REWARD);
     EXPECT_THAT(shop.PopupNames(), ElementsAre("Free")) << "the screen stays open under it";
 }
 
 TEST(Closing, EveryFifthCloseOfEitherScreenShowsAnInterstitial) {
-    ShopGame shop;
+    ShopGame shop({}, {.ads = AdSettings{}});
     Game& game = shop.game();
+    shop.app().Wait(1);  // the interstitial loads
     for (int close = 1; close <= 10; ++close) {
         SCOPED_TRACE(close);
         (close % 2 == 0 ? game.ShowShop() : game.ShowFree());
@@ -309,7 +313,13 @@ TEST(Closing, EveryFifthCloseOfEitherScreenShowsAnInterstitial) {
         game.ShowVIPPromotion();
         ASSERT_TRUE(shop.Close());
         ASSERT_TRUE(shop.Close());
-        EXPECT_EQ(shop.Calls("ShowInterstitial"), close / 5);
+        EXPECT_EQ(shop.Ad() != nullptr, close % 5 == 0);
+        if (shop.Ad() != nullptr) {
+            EXPECT_EQ(shop.ShopView().ChildCount(), 1u) << "LOADING... stays while the ad shows";
+            shop.app().Wait(5.1);
+            ASSERT_TRUE(shop.app().TapName(AD_CLOSE));
+            shop.app().Wait(1);  // the next one loads
+        }
         EXPECT_EQ(shop.ShopView().ChildCount(), 0u) << "gone once the interstitial is over";
     }
 }
@@ -343,8 +353,9 @@ TEST(Closing, TheFreeCreditsScreenSometimesAsksForARatingInsteadOfAnInterstitial
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ShopGame shop({.spins = c.spins, .is_review = c.is_review});
+        ShopGame shop({.spins = c.spins, .is_review = c.is_review}, {.ads = AdSettings{}});
         Game& game = shop.game();
+        shop.app().Wait(1);  // the interstitial loads
         // Four closes before, so that this one would show an interstitial.
         for (int close = 0; close < 4; ++close) {
             game.ShowShop();
@@ -356,11 +367,12 @@ TEST(Closing, TheFreeCreditsScreenSometimesAsksForARatingInsteadOfAnInterstitial
         ASSERT_TRUE(shop.Close());
         EXPECT_EQ(shop.h.random.range_calls - draws, c.draw ? 1 : 0);
         EXPECT_TRUE(shop.h.random.mismatches.empty());
-        EXPECT_EQ(shop.ShopView().ChildCount(), 0u);
+        // The interstitial's close keeps LOADING... until the ad is over.
+        EXPECT_EQ(shop.ShopView().ChildCount(), c.is_asked ? 0u : 1u);
         const std::vector<std::string> lobby = testing::TextsUnder(game.mainView);
         EXPECT_EQ(std::ranges::count(lobby, "<size=35>Enjoying KESTRUNE?</size>"),
                   c.is_asked ? 1 : 0);
-        EXPECT_EQ(shop.Calls("ShowInterstitial"), c.is_asked ? 0 : 1);
+        EXPECT_EQ(shop.Ad() != nullptr, !c.is_asked);
     }
 }
 

@@ -38,6 +38,9 @@ TEST_F(GameCommandLine, AWrongFlagEndsItWithStatusTwoAndOneLine) {
         {"--script", "a.txt"},    // a script without --headless
         {"--store", "maybe"},
         {"--store"},
+        {"--ads", "sometimes"},
+        {"--video-ads", "FILL"},
+        {"--consent", "yes"},
     };
     for (const auto& arguments : cases) {
         const auto run = Game(arguments);
@@ -49,6 +52,9 @@ TEST_F(GameCommandLine, AWrongFlagEndsItWithStatusTwoAndOneLine) {
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("--store ask|confirm|cancel|fail"), std::string::npos) << help.out;
     EXPECT_NE(help.out.find("--store-public-key"), std::string::npos);
+    for (const char* flag : {"--ads", "--display-ads", "--video-ads", "--consent"}) {
+        EXPECT_NE(help.out.find(flag), std::string::npos) << flag;
+    }
     EXPECT_TRUE(scratch.Names().empty()) << "a folder was made";
 }
 

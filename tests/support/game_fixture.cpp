@@ -25,7 +25,8 @@ HttpRequest OfflineHttpClient::Get(std::string_view url, std::size_t /*max_body_
     return HttpRequest(std::move(exchange));
 }
 
-GameRun::GameRun(const std::filesystem::path& folder, WallClock& clock, AppOptions options)
+GameRun::GameRun(const std::filesystem::path& folder, WallClock& clock, AppOptions options,
+                 std::optional<AdSettings> ads)
     : _prefs(std::make_unique<SecurePrefs>(folder, LogSink{})),
       _random(Xoshiro256(7)),
       _notifications(std::make_unique<DesktopNotifications>(
@@ -35,6 +36,7 @@ GameRun::GameRun(const std::filesystem::path& folder, WallClock& clock, AppOptio
     App& app = _app->GetApp();
     _game_services = &AddDesktopGameServices(app.GetStage(), app.Focus(), app.Geometry(), clock,
                                              DesktopGameServicesSettingsFor(folder), LogSink{});
+    if (ads) _ads = std::make_unique<HouseAds>(app, *_prefs, *ads);
     _game = &app.GetStage().Root().AddComponent<Game>(
         GameContext{.app = app,
                     .prefs = *_prefs,
@@ -51,7 +53,8 @@ GameRun::GameRun(const std::filesystem::path& folder, WallClock& clock, AppOptio
                             .review_url = "https://kestrune.example/rate/",
                             .company_url = "https://kestrune.example/more-games/",
                         },
-                    .game_services = _game_services});
+                    .game_services = _game_services,
+                    .ads = _ads ? _ads->Networks() : AdNetworks{}});
     app.on_background = [this] { _game->OnBackground(); };
     app.on_foreground = [this] { _game->OnForeground(); };
     _app->Frames(1);

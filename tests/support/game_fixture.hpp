@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/ads/ad_settings.hpp"
 #include "platform/app/headless_app.hpp"
 #include "platform/browser/url_opener.hpp"
 #include "platform/game_services/desktop_game_services.hpp"
@@ -16,6 +17,7 @@
 #include "platform/notifications/desktop_notifications.hpp"
 #include "platform/storage/secure_prefs.hpp"
 #include "platform/system/wall_clock.hpp"
+#include "services/ads/house_ads.hpp"
 #include "session/game.hpp"
 #include "session/game_random.hpp"
 
@@ -50,11 +52,13 @@ class OfflineHttpClient final : public HttpClient {
 // One run of the game on a player's folder: the headless app with the baked assets, the
 // store, a seeded generator, the test's clock, the reminders' service of a headless run (kept in
 // the folder, shown nowhere), the desktop's game services of the folder and a cross-promotion
-// server that never answers; the controller is made and its first frame runs. A second run on
-// the same folder is the game started again.
+// server that never answers; the controller is made and its first frame runs. With `ads` the
+// house ad networks and the consent service answer as those settings say; without, there are no
+// ads. A second run on the same folder is the game started again.
 class GameRun {
   public:
-    GameRun(const std::filesystem::path& folder, WallClock& clock, AppOptions options = {});
+    GameRun(const std::filesystem::path& folder, WallClock& clock, AppOptions options = {},
+            std::optional<AdSettings> ads = std::nullopt);
     ~GameRun();
     GameRun(const GameRun&) = delete;
     GameRun& operator=(const GameRun&) = delete;
@@ -65,6 +69,7 @@ class GameRun {
     SecurePrefs& prefs() { return *_prefs; }
     DesktopNotifications& notifications() { return *_notifications; }
     DesktopGameServices& game_services() { return *_game_services; }
+    HouseAds* ads() { return _ads.get(); }
 
     // The element of that name under a layer ("MainView", ...), or null.
     Element* Find(std::string_view layer, std::string_view name);
@@ -84,6 +89,7 @@ class GameRun {
     RecordingUrlOpener _browser;
     std::unique_ptr<HeadlessApp> _app;
     DesktopGameServices* _game_services = nullptr;
+    std::unique_ptr<HouseAds> _ads;
     Game* _game = nullptr;
 };
 

@@ -6,6 +6,7 @@
 #include "platform/core/stage.hpp"
 #include "platform/game_services/desktop_game_services.hpp"
 #include "platform/storage/durable_file.hpp"
+#include "services/ads/house_ads.hpp"
 #include "services/game_services/game_services_catalogue.hpp"
 #include "session/game.hpp"
 
@@ -56,10 +57,12 @@ HeadlessGame::HeadlessGame(HeadlessGameOptions options)
     app.safe = options.safe;
     app.dpi = options.dpi;
     _app = std::make_unique<HeadlessApp>(app);
+    if (options.ads) _ads = std::make_unique<HouseAds>(_app->GetApp(), *_prefs, *options.ads);
 }
 
 HeadlessGame::~HeadlessGame() {
-    // The stage (and the controller on it) goes before the store it writes to.
+    // The stage (and the controller on it) goes before the store it writes to and the ad
+    // services it was handed.
     _app.reset();
 }
 
@@ -69,13 +72,14 @@ Game& HeadlessGame::Start() {
     _game_services =
         &AddDesktopGameServices(app.GetStage(), app.Focus(), app.Geometry(), clock,
                                 DesktopGameServicesSettingsFor(_folder.Path()), LogSink{});
-    _game = &app.GetStage().Root().AddComponent<Game>(GameContext{
-        .app = app,
-        .prefs = *_prefs,
-        .data_folder = _folder.Path(),
-        .random = random,
-        .clock = clock,
-        .game_services = _other_services != nullptr ? _other_services : _game_services});
+    _game = &app.GetStage().Root().AddComponent<Game>(
+        GameContext{.app = app,
+                    .prefs = *_prefs,
+                    .data_folder = _folder.Path(),
+                    .random = random,
+                    .clock = clock,
+                    .game_services = _other_services != nullptr ? _other_services : _game_services,
+                    .ads = _ads ? _ads->Networks() : AdNetworks{}});
     _app->Frames(1);
     return *_game;
 }

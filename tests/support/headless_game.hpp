@@ -11,6 +11,7 @@
 
 #include "engine/theme.hpp"
 #include "engine/xoshiro256.hpp"
+#include "platform/ads/ad_settings.hpp"
 #include "platform/app/headless_app.hpp"
 #include "platform/storage/secure_prefs.hpp"
 #include "platform/system/wall_clock.hpp"
@@ -21,6 +22,7 @@ namespace kestrune {
 class DesktopGameServices;
 class Game;
 class GameServices;
+class HouseAds;
 }  // namespace kestrune
 
 namespace kestrune::testing {
@@ -70,6 +72,8 @@ struct HeadlessGameOptions {
     std::uint64_t seed = 1;  // of the draws after the scripted ones
     // The game services the controller gets; none: the desktop's, on the game's folder.
     GameServices* game_services = nullptr;
+    // The house ad networks and the consent service, answering as these say; none: no ads.
+    std::optional<AdSettings> ads{};
 };
 
 // A player's folder where `name` signed in to the desktop's game services before, so the next
@@ -95,6 +99,7 @@ class HeadlessGame {
     // The desktop's game services (none when the options named others).
     DesktopGameServices* GameServices() { return _game_services; }
     SecurePrefs& Prefs() { return *_prefs; }
+    HouseAds* Ads() { return _ads.get(); }
     const TempFolder& Folder() const { return _folder; }
 
     // Frames until `done` holds or `seconds` of game time have passed; whether it held.
@@ -119,6 +124,7 @@ class HeadlessGame {
     std::unique_ptr<HeadlessApp> _app;
     kestrune::GameServices* _other_services = nullptr;
     DesktopGameServices* _game_services = nullptr;
+    std::unique_ptr<HouseAds> _ads;
     Game* _game = nullptr;
 };
 

@@ -30,7 +30,8 @@ TEST(Script, ParsesEveryCommandWithNamesThatHoldSpaces) {
     const auto typing = ParseScript("type Wren  Halloway ", "walk.txt", error);
     ASSERT_TRUE(typing) << error;
     EXPECT_EQ(typing->front().kind, ScriptCommand::Kind::TYPE);
-    EXPECT_EQ(typing->front().text, "Wren  Halloway") << "inner spaces are typed, the last ones not";
+    EXPECT_EQ(typing->front().text, "Wren  Halloway")
+        << "inner spaces are typed, the last ones not";
 
     const auto waiting = ParseScript("wait-for Download label 10", "walk.txt", error);
     ASSERT_TRUE(waiting) << error;

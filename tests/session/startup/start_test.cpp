@@ -46,9 +46,9 @@ class GameStart : public ::testing::Test {
     std::unique_ptr<testing::GameRun> run;
 };
 
-// The services still to be built are reached in the first frame's order, each once: the
-// game-services sign-in when the controller is made, then the ad services and the purchasing
-// service; the reminders are scheduled on the way.
+// The first frame's steps: the player's state before the lobby, the lobby before the daily
+// dialog over it, the reminders scheduled; every step is built (each service is seen starting by
+// its own tests), so none is recorded as unbuilt.
 TEST_F(GameStart, TheFirstStartEverOffersTheDailyBonusAndRunsTheStepsInOrder) {
     Store(CreditKey(), int64_t{7000});  // an earlier install's credits, no record file yet
     Start(testing::Day(0));
@@ -67,19 +67,7 @@ TEST_F(GameStart, TheFirstStartEverOffersTheDailyBonusAndRunsTheStepsInOrder) {
 
     EXPECT_EQ(run->notifications().Status(24), NotificationStatus::Scheduled)
         << "the reminders are scheduled at the start";
-    const std::vector<std::string> order = {"SignInSilently", "StartAds", "InitializePurchasing"};
-    std::vector<std::string> reached;
-    for (const std::string& call : run->Unbuilt()) {
-        if (std::find(order.begin(), order.end(), call) != order.end()) reached.push_back(call);
-    }
-    std::vector<std::string> expected;
-    for (const std::string& step : order) {
-        if (std::find(reached.begin(), reached.end(), step) != reached.end()) {
-            expected.push_back(step);
-        }
-    }
-    ASSERT_GE(reached.size(), 1u) << "the steps not built yet are recorded";
-    EXPECT_EQ(reached, expected);
+    EXPECT_THAT(run->Unbuilt(), IsEmpty()) << "every step of the first frame is built";
     EXPECT_THAT(run->BannerRequests(), IsEmpty()) << "no banner at a first start";
 
     ASSERT_TRUE(run->CollectDaily());
