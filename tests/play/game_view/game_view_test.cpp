@@ -18,17 +18,17 @@
 #include "screens/button_controller.hpp"
 #include "session/game.hpp"
 #include "session/state/stored_keys.hpp"
-#include "tests/support/headless_game.hpp"
+#include "tests/support/test_game.hpp"
 
 namespace kestrune {
 namespace {
 
-using testing::HeadlessGame;
-using testing::HeadlessGameOptions;
+using testing::TestGame;
+using testing::TestGameOptions;
 
 struct ScreenShape {
     const char* name;
-    HeadlessGameOptions options;
+    TestGameOptions options;
 };
 
 const std::vector<ScreenShape>& Shapes() {
@@ -76,7 +76,7 @@ TEST(GameView, EveryMachineFitsEveryScreenShape) {
         for (int32_t number = 1; number <= THEME_COUNT; ++number) {
             const auto theme = static_cast<Theme>(number);
             SCOPED_TRACE(std::string(shape.name) + ", " + std::string(ThemeName(theme)));
-            HeadlessGame h(shape.options);
+            TestGame h(shape.options);
             Game& game = h.Open(theme);
             const Element& root = game.gameView->Child(0);
             const Rect window = Rect::Centered({0, 0}, game.WIN_SIZE);
@@ -134,7 +134,7 @@ TEST(GameView, EveryMachineFitsEveryScreenShape) {
 }
 
 TEST(GameView, TheFourMachineAndTheBonusMachineKeepTheirOwnParts) {
-    HeadlessGame h;
+    TestGame h;
     Game& game = h.Open(Theme::triplex4);
     const Element& root = game.gameView->Child(0);
     for (int m = 0; m < 4; ++m) {
@@ -172,8 +172,8 @@ TEST(GameView, TheVIPCardShowsTheRankAndTheWayToTheNext) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.vip);
-        HeadlessGame h;
-        Write(h.Prefs(), VIPKey(), c.vip);
+        TestGame h;
+        Write(h.prefs(), VIPKey(), c.vip);
         Game& game = h.Open(Theme::x5);
         const auto* card = game.vipObject_game.Get();
         ASSERT_NE(card, nullptr);
@@ -187,8 +187,8 @@ TEST(GameView, TheVIPCardShowsTheRankAndTheWayToTheNext) {
 TEST(GameView, TheDigitsLieOnTheirUnlitEightsInsideTheirBox) {
     for (const ScreenShape& shape : Shapes()) {
         SCOPED_TRACE(shape.name);
-        HeadlessGame h(shape.options);
-        Write(h.Prefs(), CreditKey(), int64_t{123'456});
+        TestGame h(shape.options);
+        Write(h.prefs(), CreditKey(), int64_t{123'456});
         Game& game = h.Open(Theme::x5);
         EXPECT_EQ(game.creditNumber_game->GetElement().GetComponent<Label>()->text, "123,456");
         for (std::string_view box : {"CreditBox", "BetBox", "WinBox"}) {

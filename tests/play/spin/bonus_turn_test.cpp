@@ -15,12 +15,12 @@
 #include "play/widgets/sprite_animation.hpp"
 #include "session/game.hpp"
 #include "session/state/stored_keys.hpp"
-#include "tests/support/headless_game.hpp"
+#include "tests/support/test_game.hpp"
 
 namespace kestrune {
 namespace {
 
-using testing::HeadlessGame;
+using testing::TestGame;
 using Draw = testing::ScriptedGameRandom::Draw;
 
 // The sprites of the banners over the game screen now.
@@ -35,10 +35,10 @@ std::vector<std::string> Banners(const Game& game) {
 }
 
 TEST(BonusTurn, TheWinIsPaidWhenTheWheelRestsWithItsMultiplier) {
-    HeadlessGame h;
-    Write(h.Prefs(), CreditKey(), int64_t{10'000});
-    Write(h.Prefs(), SpinCountKey(), 100);
-    Write(h.Prefs(), SpinCountKey(4), 10);  // not the staged first spin of the machine
+    TestGame h;
+    Write(h.prefs(), CreditKey(), int64_t{10'000});
+    Write(h.prefs(), SpinCountKey(), 100);
+    Write(h.prefs(), SpinCountKey(4), 10);  // not the staged first spin of the machine
     Game& game = h.Open(Theme::bigbonus);
     EXPECT_EQ(game.tables.MULTIPLE, 3);
     // The wild on reel 0 and two red sevens on the centre line, each reel let through by luck;
@@ -78,17 +78,17 @@ TEST(BonusTurn, TheWinIsPaidWhenTheWheelRestsWithItsMultiplier) {
     ASSERT_TRUE(h.WaitUntil([&] { return wheel.IsSpinning(); }, 3));
     EXPECT_EQ(game.reelSource->SoundingClip(), game.sounds.bonusSound.get());
     EXPECT_EQ(game.Credit(), staked);
-    EXPECT_EQ(Read(h.Prefs(), WinAllKey()), 0);
-    EXPECT_EQ(Read(h.Prefs(), SpinCountKey()), 100);
+    EXPECT_EQ(Read(h.prefs(), WinAllKey()), 0);
+    EXPECT_EQ(Read(h.prefs(), SpinCountKey()), 100);
 
     // It rests on the drawn value; only then the win is paid and its banner pops.
     ASSERT_TRUE(h.WaitUntil([&] { return !wheel.IsSpinning(); }, 15));
     EXPECT_EQ(wheel.ItemAt(2)->GetType(), 4);
     EXPECT_TRUE(wheel.ItemAt(2)->isRunningEffect);
     EXPECT_EQ(game.Credit(), staked + win);
-    EXPECT_EQ(Read(h.Prefs(), WinAllKey()), win);
+    EXPECT_EQ(Read(h.prefs(), WinAllKey()), win);
     EXPECT_EQ(game.winNumber->text, "12,000");
-    h.App().Frames(1);
+    h.app().Frames(1);
     EXPECT_EQ(Banners(game).back(), "Images/txt_bonus4x");
 
     // The count-up ends the spin and the lit value with it.

@@ -16,12 +16,12 @@
 #include "session/game.hpp"
 #include "session/state/record_file.hpp"
 #include "session/state/stored_keys.hpp"
-#include "tests/support/headless_game.hpp"
+#include "tests/support/test_game.hpp"
 
 namespace kestrune {
 namespace {
 
-using testing::HeadlessGame;
+using testing::TestGame;
 
 // Frames of a tenth of a second: the reels still move on their fixed steps of 0.005 s, twenty a
 // frame, and the game's waits end at the first frame past them, so a spin plays as it does at
@@ -47,7 +47,7 @@ struct AutoSpinRun {
 };
 
 // Auto-spin until `spins` spins have been paid; every spin's win as the engine drew it.
-AutoSpinRun AutoSpin(HeadlessGame& h, Game& game, int64_t spins) {
+AutoSpinRun AutoSpin(TestGame& h, Game& game, int64_t spins) {
     AutoSpinRun run;
     game.OnHoldButton(true);
     uint64_t number = game._spin_number;
@@ -55,7 +55,7 @@ AutoSpinRun AutoSpin(HeadlessGame& h, Game& game, int64_t spins) {
     // A spin lasts over a second, so each one is seen in a frame of its own; when the next
     // one has begun, the one before it was paid.
     while (run.spins < spins - 1) {
-        h.App().Frames(1);
+        h.app().Frames(1);
         if (game._spin_number != number) {
             run.spins += static_cast<int64_t>(game._spin_number - number);
             run.wins += win;
@@ -79,23 +79,23 @@ TEST(CreditConservation, LongAutoSpinRunsKeepEveryCredit) {
     const int64_t spins = SpinsAsked();
     for (const Theme theme : {Theme::triplex4, Theme::bigbonus, Theme::deluxe}) {
         SCOPED_TRACE(ThemeName(theme));
-        HeadlessGame h({.seed = 20240601});
-        Write(h.Prefs(), CreditKey(), START_CREDITS);
-        Write(h.Prefs(), IsReviewKey(), true);
+        TestGame h({.seed = 20240601});
+        Write(h.prefs(), CreditKey(), START_CREDITS);
+        Write(h.prefs(), IsReviewKey(), true);
         Game& game = h.Open(theme);
-        h.App().GetApp().SetClock(std::make_unique<TenthSecondClock>());
+        h.app().GetApp().SetClock(std::make_unique<TenthSecondClock>());
         const int64_t stake = int64_t{50} * game.tables.MACHINE;
         const AutoSpinRun run = AutoSpin(h, game, spins);
         EXPECT_EQ(run.spins, spins);
         const int64_t end = START_CREDITS - run.spins * stake + run.wins;
         EXPECT_EQ(game.Credit(), end);
-        EXPECT_EQ(Read(h.Prefs(), CreditKey()), end);
-        const RecordFileRead file = ReadRecordFile(h.Folder() / std::string(RECORD_FILE_NAME));
+        EXPECT_EQ(Read(h.prefs(), CreditKey()), end);
+        const RecordFileRead file = ReadRecordFile(h.folder() / std::string(RECORD_FILE_NAME));
         EXPECT_EQ(file.status, RecordFileRead::Status::Good);
         EXPECT_EQ(file.data.credit, end);
-        EXPECT_EQ(Read(h.Prefs(), WinAllKey()), run.wins);
-        EXPECT_EQ(Read(h.Prefs(), SpinCountKey()), run.spins);
-        EXPECT_EQ(Read(h.Prefs(), SpinCountKey(static_cast<int32_t>(theme))), run.spins);
+        EXPECT_EQ(Read(h.prefs(), WinAllKey()), run.wins);
+        EXPECT_EQ(Read(h.prefs(), SpinCountKey()), run.spins);
+        EXPECT_EQ(Read(h.prefs(), SpinCountKey(static_cast<int32_t>(theme))), run.spins);
         EXPECT_GT(run.wins, 0);
     }
 }

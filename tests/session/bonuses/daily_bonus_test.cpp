@@ -7,8 +7,8 @@
 #include "platform/ui/image.hpp"
 #include "platform/ui/label.hpp"
 #include "session/state/stored_keys.hpp"
-#include "tests/support/game_fixture.hpp"
 #include "tests/support/temp_folder.hpp"
+#include "tests/support/test_game.hpp"
 
 namespace kestrune {
 namespace {
@@ -31,10 +31,11 @@ std::vector<std::string> TextsUnder(const Element* element) {
 
 class DailyBonus : public ::testing::Test {
   protected:
-    testing::GameRun& Start(WallClock::TimePoint at) {
-        clock.Set(at);
+    testing::TestGame& Start(WallClock::TimePoint at) {
         run.reset();
-        run = std::make_unique<testing::GameRun>(folder.Path(), clock);
+        run =
+            std::make_unique<testing::TestGame>(folder.Path(), testing::TestGameOptions{.now = at});
+        run->Start();
         return *run;
     }
 
@@ -60,8 +61,7 @@ class DailyBonus : public ::testing::Test {
     }
 
     testing::TempFolder folder;
-    testing::SetClock clock{testing::Day(0)};
-    std::unique_ptr<testing::GameRun> run;
+    std::unique_ptr<testing::TestGame> run;
 };
 
 TEST_F(DailyBonus, GrowsOverFiveConsecutiveDaysAndThenStaysAtFiveTimes) {

@@ -11,8 +11,8 @@
 #include "platform/ui/label.hpp"
 #include "session/lobby/paging.hpp"
 #include "session/state/stored_keys.hpp"
-#include "tests/support/game_fixture.hpp"
 #include "tests/support/temp_folder.hpp"
+#include "tests/support/test_game.hpp"
 
 namespace kestrune {
 namespace {
@@ -24,10 +24,11 @@ using ::testing::Not;
 
 class GameStart : public ::testing::Test {
   protected:
-    testing::GameRun& Start(WallClock::TimePoint at) {
-        clock.Set(at);
+    testing::TestGame& Start(WallClock::TimePoint at) {
         run.reset();
-        run = std::make_unique<testing::GameRun>(folder.Path(), clock);
+        run =
+            std::make_unique<testing::TestGame>(folder.Path(), testing::TestGameOptions{.now = at});
+        run->Start();
         return *run;
     }
     template <class Key, class Value>
@@ -42,8 +43,7 @@ class GameStart : public ::testing::Test {
     }
 
     testing::TempFolder folder;
-    testing::SetClock clock{testing::Day(0)};
-    std::unique_ptr<testing::GameRun> run;
+    std::unique_ptr<testing::TestGame> run;
 };
 
 // The services still to be built are reached in the first frame's order, each once: the
@@ -121,6 +121,7 @@ TEST_F(GameStart, ComingBackShowsTheDailyDialogWhenDueOrTheBannerWhenItIsOld) {
     Start(testing::Day(0));
     ASSERT_TRUE(run->CollectDaily());
     HeadlessApp& app = run->app();
+    testing::SetClock& clock = run->clock;
 
     // Leaving reschedules the reminders from now; the first return ever only notes the time.
     clock.Advance(hours{1});

@@ -7,8 +7,8 @@
 #include "session/lobby/lobby_keys.hpp"
 #include "session/lobby/paging.hpp"
 #include "session/state/stored_keys.hpp"
-#include "tests/support/game_fixture.hpp"
 #include "tests/support/temp_folder.hpp"
+#include "tests/support/test_game.hpp"
 
 namespace kestrune {
 namespace {
@@ -23,7 +23,7 @@ struct Kept {
 
 // What the player left: the page is the one the lobby opens at next (a spin's result stores
 // the machine played).
-Kept KeptOf(testing::GameRun& run) {
+Kept KeptOf(testing::TestGame& run) {
     Game& game = run.game();
     return {game.Credit(), game.VIP(), game._bet_index,
             UsableLobbyPage(Read(run.prefs(), ThemeIndexKey())), Read(run.prefs(), DayKey())};
@@ -31,11 +31,11 @@ Kept KeptOf(testing::GameRun& run) {
 
 TEST(WholeSession, TheDailyAMachineTheHourlyAndEverythingKeptForTheNextStart) {
     testing::TempFolder folder;
-    testing::SetClock clock{testing::Day(0)};
     Kept kept{};
+    WallClock::TimePoint left{};
     {
-        testing::GameRun run(folder.Path(), clock);
-        Game& game = run.game();
+        testing::TestGame run(folder.Path());
+        Game& game = run.Start();
         ASSERT_TRUE(run.CollectDaily());
         EXPECT_EQ(game.Credit(), 3000);
 
@@ -51,15 +51,16 @@ TEST(WholeSession, TheDailyAMachineTheHourlyAndEverythingKeptForTheNextStart) {
         EXPECT_EQ(game.Pager()->CurrentPage(), 2);
 
         // The clock passes the hourly bonus; it is collected (on the free-credits screen).
-        clock.Advance(minutes{10} + seconds{1});
+        run.clock.Advance(minutes{10} + seconds{1});
         run.app().Frames(1);
         ASSERT_TRUE(game.isHourly);
         game.GetHourly();
         EXPECT_EQ(game.Credit(), 3500);
         kept = KeptOf(run);
+        left = run.clock.UtcNow();
     }
-    clock.Advance(minutes{5});
-    testing::GameRun again(folder.Path(), clock);
+    testing::TestGame again(folder.Path(), {.now = left + minutes{5}});
+    again.Start();
     EXPECT_FALSE(again.game().isDailyView);
     EXPECT_EQ(KeptOf(again), kept);
     EXPECT_EQ(again.game().Pager()->CurrentPage(), kept.page);

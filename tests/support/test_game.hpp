@@ -1,0 +1,168 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/theme.hpp"
+#include "engine/xoshiro256.hpp"
+#include "platform/app/headless_app.hpp"
+#include "platform/browser/url_opener.hpp"
+#include "platform/http/http_client.hpp"
+#include "platform/notifications/desktop_notifications.hpp"
+#include "platform/storage/secure_prefs.hpp"
+#include "platform/system/wall_clock.hpp"
+#include "session/game.hpp"
+#include "session/game_random.hpp"
+#include "tests/support/temp_folder.hpp"
+
+namespace kestrune::testing {
+
+// 2026-12-23 10:00:00 UTC plus `days` days.
+WallClock::TimePoint Day(int days, std::chrono::seconds time_of_day = std::chrono::hours{10});
+
+// A wall clock the test sets: UTC now and the local offset stay where they are put.
+class SetClock final : public WallClock {
+  public:
+    explicit SetClock(TimePoint now) : _now(now) {}
+    TimePoint UtcNow() const override { return _now; }
+    std::chrono::seconds LocalOffset(TimePoint) const override { return offset; }
+
+    void Set(TimePoint now) { _now = now; }
+    void Advance(std::chrono::system_clock::duration by) { _now += by; }
+    std::chrono::seconds offset{0};
+
+  private:
+    TimePoint _now;
+};
+
+// Every draw of the game in order: each Range(a, b) takes the next scripted value, and once the
+// script is used up the draws come from a seeded generator, so a test scripts only the draws it
+// cares about (and one that scripts none plays as the game seeded with `seed` does). A scripted
+// draw asked with other bounds, or a value outside them, is written to `mismatches` (the test
+// checks it is empty). Real() does the same from its own list.
+class ScriptedGameRandom final : public GameRandom {
+  public:
+    explicit ScriptedGameRandom(std::uint64_t seed = 1) : _fallback(seed) {}
+
+    struct Draw {
+        int32_t a = 0;
+        int32_t b = 0;
+        int32_t value = 0;
+    };
+    void Script(std::vector<Draw> draws);
+    void ScriptReal(float value) { _reals.push_back(value); }
+
+    int32_t Range(int32_t a, int32_t b) override;
+    float Real(float a, float b) override;
+
+    std::size_t Pending() const { return _draws.size(); }
+    std::vector<std::string> mismatches;
+    int64_t range_calls = 0;
+
+  private:
+    std::deque<Draw> _draws;
+    std::deque<float> _reals;
+    Xoshiro256 _fallback;
+};
+
+// A web client that keeps the addresses asked for and answers each at once with a failure, as a
+// machine without a network would.
+class OfflineHttpClient final : public HttpClient {
+  public:
+    HttpRequest Get(std::string_view url, std::size_t max_body_bytes) override;
+    std::vector<std::string> asked;
+};
+
+struct TestGameOptions {
+    std::optional<Vec2> screen{};  // pixels; none: the design window
+    std::optional<Rect> safe{};    // pixels, origin lower left
+    std::optional<float> dpi{};
+    std::uint64_t seed = 1;  // of the draws after the scripted ones
+    WallClock::TimePoint now = Day(0);
+};
+
+// The whole game headless on a player's folder: the baked assets, the store, a scripted
+// generator, a wall clock the test sets, the reminders' service of a headless run (kept in the
+// folder, shown nowhere) and a cross-promotion server that never answers.
+//
+// Stored values can be written through prefs() before Start(), which adds the controller and
+// runs its first frame; Open(theme) then opens a machine as the lobby does. A game made on a
+// folder the test keeps can be started again on it: a second TestGame on the same folder is the
+// game started again (the first must be gone, as the store is the folder's).
+class TestGame {
+  public:
+    // A fresh player's folder of its own, in memory where the system has a memory file system
+    // (a spin's save then costs no disk flush), removed with the game.
+    explicit TestGame(TestGameOptions options = {});
+    // The player's folder `folder`, which the test keeps.
+    explicit TestGame(const std::filesystem::path& folder, TestGameOptions options = {});
+    ~TestGame();
+    TestGame(const TestGame&) = delete;
+    TestGame& operator=(const TestGame&) = delete;
+
+    // The controller and its first frame (once; later calls give the same controller).
+    Game& Start();
+    // Starts the game when it has not started yet and opens `theme`, with a frame after it.
+    Game& Open(Theme theme);
+
+    Game& game() { return *_game; }
+    HeadlessApp& app() { return *_app; }
+    Stage& stage() { return _app->GetStage(); }
+    SecurePrefs& prefs() { return *_prefs; }
+    const std::filesystem::path& folder() const { return _folder; }
+    DesktopNotifications& notifications() { return *_notifications; }
+
+    // The element of that name under a layer ("MainView", ...), or null.
+    Element* Find(std::string_view layer, std::string_view name);
+    // Lets the daily dialog's reveal finish and taps its COLLECT button.
+    bool CollectDaily();
+    // The calls that reached parts not built yet, by name.
+    std::vector<std::string> Unbuilt() const;
+    // Cross-promotion requests sent (none answers) and web pages opened, in order.
+    const std::vector<std::string>& BannerRequests() const { return _http.asked; }
+    const std::vector<std::string>& OpenedPages() const { return _browser.Opened(); }
+
+    // Frames until `done` holds or `seconds` of game time have passed; whether it held.
+    template <class Predicate>
+    bool WaitUntil(Predicate done, double seconds) {
+        const int frames = static_cast<int>(seconds * 60) + 1;
+        for (int i = 0; i < frames; ++i) {
+            if (done()) return true;
+            _app->Frames(1);
+        }
+        return done();
+    }
+    // The number of frames run so far.
+    int64_t FrameCount() { return _app->GetStage().FrameCount(); }
+
+    ScriptedGameRandom random;
+    SetClock clock;
+
+  private:
+    TestGame(std::unique_ptr<TempFolder> own_folder, const std::filesystem::path& folder,
+             const TestGameOptions& options);
+
+    std::unique_ptr<TempFolder> _own_folder;  // none when the test keeps the folder
+    std::filesystem::path _folder;
+    std::unique_ptr<SecurePrefs> _prefs;                   // outlives the controller, which
+    std::unique_ptr<DesktopNotifications> _notifications;  // writes to both
+    OfflineHttpClient _http;
+    RecordingUrlOpener _browser;
+    std::unique_ptr<HeadlessApp> _app;
+    Game* _game = nullptr;
+};
+
+// The tree of an element as its dump gives it, without what moves on its own (places, colours,
+// the lobby's fading sparks), so two dumps show whether elements were left behind.
+nlohmann::json StructureOf(const nlohmann::json& dump);
+
+}  // namespace kestrune::testing
