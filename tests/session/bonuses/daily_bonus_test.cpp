@@ -89,13 +89,24 @@ TEST_F(DailyBonus, IsOfferedOncePerUtcDay) {
     EXPECT_NE(Dialog(), nullptr);
 }
 
-// A clock set back neither pays the day again nor keeps the bonus away for longer than a day.
-TEST_F(DailyBonus, AClockSetBackWaitsAtMostADay) {
+// A clock set back never pays the day again: the bonus waits for the date it was due on.
+TEST_F(DailyBonus, AClockSetBackMakesItWaitLonger) {
     EXPECT_EQ(CollectOn(0), 500);
+    const Moment tomorrow = floor<days>(testing::Day(1));
+    for (int day : {-1, 0}) {
+        SCOPED_TRACE(day);
+        Start(testing::Day(day));
+        EXPECT_EQ(Dialog(), nullptr);
+        EXPECT_EQ(Read(run->prefs(), DailyKey({})), tomorrow);
+    }
+    EXPECT_EQ(CollectOn(1), 1000) << "the streak goes on on the day it was due";
+
+    // Three days and more back, no clock change explains the date: it counts as damaged, and
+    // the bonus is due tomorrow, as after a collect today.
     Start(testing::Day(-2));
     EXPECT_EQ(Dialog(), nullptr);
     EXPECT_EQ(Read(run->prefs(), DailyKey({})), floor<days>(testing::Day(-1)));
-    EXPECT_EQ(CollectOn(-1), 1000) << "the streak goes on from the day before";
+    EXPECT_EQ(CollectOn(-1), 1500) << "and the streak is not lost";
 }
 
 TEST_F(DailyBonus, CannotBeCollectedBeforeTheRevealHasShownTheButton) {

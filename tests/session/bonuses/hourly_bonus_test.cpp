@@ -64,7 +64,7 @@ TEST_F(HourlyBonus, ANewPlayersFirstOneCountsDownTenMinutesOncePerWholeSecond) {
 TEST_F(HourlyBonus, IsReadyAfterItsWaitAndPaysOnce) {
     Pass(minutes{10});
     EXPECT_EQ(Countdown(), "00:00") << "due only once the moment has passed";
-    Pass(seconds{1});
+    Pass(milliseconds{1250});  // collected a quarter of a second into a second
     EXPECT_TRUE(run->game().isHourly);
     EXPECT_EQ(Countdown(), "COLLECT");
     EXPECT_TRUE(IsButtonClickable());
@@ -92,22 +92,32 @@ TEST_F(HourlyBonus, IsReadyAfterItsWaitAndPaysOnce) {
     EXPECT_EQ(credits->GetComponent<Number>()->Shown(), 3500) << "the lobby counts up to it";
 
     // Started again half an hour later: the wait goes on, nothing is paid again.
-    Start(Now() + minutes{30});
+    Start(floor<seconds>(Now()) + minutes{30});
     EXPECT_FALSE(run->game().isHourly);
     EXPECT_EQ(Countdown(), "30:00");
     EXPECT_EQ(run->game().Credit(), 3500);
 }
 
-TEST_F(HourlyBonus, AClockSetBackKeepsCountingAndWaitsNoLongerThanAnHour) {
+// The wait is measured against the stored moment, and the countdown shows the minutes and
+// seconds of it, not its hours.
+TEST_F(HourlyBonus, AClockSetBackMakesItWaitLongerAndShowsTheMinutesOfTheWait) {
+    const Moment due = floor<seconds>(Now()) + minutes{10};
     Pass(seconds{5});
     EXPECT_EQ(Countdown(), "09:55");
-    Pass(-hours{2});  // the stored moment now lies 2:09:55 ahead
+    Pass(-hours{2});  // the moment now lies 2:09:55 ahead
+    EXPECT_EQ(Read(run->prefs(), HourlyKey({})), due);
+    EXPECT_EQ(Countdown(), "09:55");
+    Pass(seconds{1});
+    EXPECT_EQ(Countdown(), "09:54") << "the countdown goes on at once";
+    Pass(minutes{10});
+    EXPECT_FALSE(run->game().isHourly) << "two more hours to wait";
+    EXPECT_EQ(Countdown(), "59:54");
+
+    // Started again with the clock two days back: no clock change puts a collect's moment a
+    // day ahead, so it counts as damaged and the wait is an hour from now.
+    Start(Now() - days{2});
     EXPECT_EQ(Read(run->prefs(), HourlyKey({})), floor<seconds>(Now()) + hours{1});
-    EXPECT_EQ(Countdown(), "59:59");
-    Pass(seconds{1});
-    EXPECT_EQ(Countdown(), "59:59");
-    Pass(seconds{1});
-    EXPECT_EQ(Countdown(), "59:58") << "the countdown goes on at once";
+    EXPECT_FALSE(run->game().isHourly);
 }
 
 }  // namespace
