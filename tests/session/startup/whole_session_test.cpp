@@ -4,6 +4,7 @@
 
 #include "platform/core/element.hpp"
 #include "platform/ui/label.hpp"
+#include "play/widgets/number_format.hpp"
 #include "session/lobby/lobby_keys.hpp"
 #include "session/lobby/paging.hpp"
 #include "session/state/stored_keys.hpp"
@@ -29,6 +30,9 @@ Kept KeptOf(testing::TestGame& run) {
             UsableLobbyPage(Read(run.prefs(), ThemeIndexKey())), Read(run.prefs(), DayKey())};
 }
 
+constexpr int SPINS = 20;
+constexpr int64_t BET = 100;  // one step up the ladder
+
 TEST(WholeSession, TheDailyAMachineTheHourlyAndEverythingKeptForTheNextStart) {
     testing::TempFolder folder;
     Kept kept{};
@@ -39,14 +43,25 @@ TEST(WholeSession, TheDailyAMachineTheHourlyAndEverythingKeptForTheNextStart) {
         ASSERT_TRUE(run.CollectDaily());
         EXPECT_EQ(game.Credit(), 3000);
 
-        // Two pages on, open the machine in the middle, come back.
+        // Two pages on, open the machine in the middle, a step up the bet, twenty spins by the
+        // button, each to its end, and back.
         HandleLobbyKey(game, SDLK_RIGHT);
         HandleLobbyKey(game, SDLK_RIGHT);
         run.app().Wait(1.5);
         ASSERT_TRUE(run.app().TapName("x2345"));
         EXPECT_TRUE(game.isPlaying);
         EXPECT_EQ(game.tables._theme, Theme::x2345);
-        HandleLobbyKey(game, SDLK_ESCAPE);
+        ASSERT_TRUE(run.app().TapName("BetPlusButton"));
+        for (int spin = 0; spin < SPINS; ++spin) {
+            SCOPED_TRACE(spin);
+            ASSERT_TRUE(run.app().TapName("SpinButton"));
+            ASSERT_TRUE(game.isSpinning);
+            ASSERT_TRUE(run.WaitUntil([&] { return !game.isSpinning; }, 30));
+        }
+        const int64_t won = Read(run.prefs(), WinAllKey());
+        EXPECT_EQ(Read(run.prefs(), SpinCountKey()), SPINS);
+        EXPECT_EQ(game.Credit(), 3000 - SPINS * BET + won);
+        ASSERT_TRUE(run.app().TapName("LobbyButton"));
         EXPECT_FALSE(game.isPlaying);
         EXPECT_EQ(game.Pager()->CurrentPage(), 2);
 
@@ -55,7 +70,7 @@ TEST(WholeSession, TheDailyAMachineTheHourlyAndEverythingKeptForTheNextStart) {
         run.app().Frames(1);
         ASSERT_TRUE(game.isHourly);
         game.GetHourly();
-        EXPECT_EQ(game.Credit(), 3500);
+        EXPECT_EQ(game.Credit(), 3000 - SPINS * BET + won + 500);
         kept = KeptOf(run);
         left = run.clock.UtcNow();
     }
@@ -66,7 +81,10 @@ TEST(WholeSession, TheDailyAMachineTheHourlyAndEverythingKeptForTheNextStart) {
     EXPECT_EQ(again.game().Pager()->CurrentPage(), kept.page);
     EXPECT_EQ(kept.streak, 1);
     EXPECT_EQ(kept.vip, 10);
-    EXPECT_EQ(again.Find("MainView", "Credit")->GetComponent<Label>()->text, "3,500");
+    EXPECT_EQ(kept.bet, 1);
+    EXPECT_EQ(kept.page, 2);
+    EXPECT_EQ(again.Find("MainView", "Credit")->GetComponent<Label>()->text,
+              FormatNumber(kept.credits));
     EXPECT_EQ(again.Find("MainView", "HourlyBonusTime")->GetComponent<Label>()->text, "55:00");
 }
 
