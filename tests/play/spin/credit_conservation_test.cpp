@@ -2,8 +2,9 @@
 // what they began with, less every stake, plus every win the engine drew, and the stored record
 // agrees. The win of each spin is read from the engine's outcome, not from the screen.
 //
-// CI runs CONSERVATION_SPINS spins a theme; KESTRUNE_LONG_RUN_SPINS=10000 in the environment
-// runs the long count (several minutes).
+// Each machine is a test of its own, CONSERVATION_SPINS spins long (some seconds each, with the
+// player's folder in memory: every spin saves); KESTRUNE_LONG_RUN_SPINS in the environment asks
+// for another count.
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -31,7 +32,7 @@ class TenthSecondClock final : public Clock {
     std::int64_t NextFrameNs() override { return NS_PER_SECOND / 10; }
 };
 
-constexpr int64_t CONSERVATION_SPINS = 500;
+constexpr int64_t CONSERVATION_SPINS = 10'000;
 constexpr int64_t START_CREDITS = 100'000'000;
 
 int64_t SpinsAsked() {
@@ -75,30 +76,37 @@ AutoSpinRun AutoSpin(TestGame& h, Game& game, int64_t spins) {
     return run;
 }
 
-TEST(CreditConservation, LongAutoSpinRunsKeepEveryCredit) {
+class CreditConservation : public ::testing::TestWithParam<Theme> {};
+
+TEST_P(CreditConservation, LongAutoSpinRunsKeepEveryCredit) {
     const int64_t spins = SpinsAsked();
-    for (const Theme theme : {Theme::triplex4, Theme::bigbonus, Theme::deluxe}) {
-        SCOPED_TRACE(ThemeName(theme));
-        TestGame h({.seed = 20240601});
-        Write(h.prefs(), CreditKey(), START_CREDITS);
-        Write(h.prefs(), IsReviewKey(), true);
-        Game& game = h.Open(theme);
-        h.app().GetApp().SetClock(std::make_unique<TenthSecondClock>());
-        const int64_t stake = int64_t{50} * game.tables.MACHINE;
-        const AutoSpinRun run = AutoSpin(h, game, spins);
-        EXPECT_EQ(run.spins, spins);
-        const int64_t end = START_CREDITS - run.spins * stake + run.wins;
-        EXPECT_EQ(game.Credit(), end);
-        EXPECT_EQ(Read(h.prefs(), CreditKey()), end);
-        const RecordFileRead file = ReadRecordFile(h.folder() / std::string(RECORD_FILE_NAME));
-        EXPECT_EQ(file.status, RecordFileRead::Status::Good);
-        EXPECT_EQ(file.data.credit, end);
-        EXPECT_EQ(Read(h.prefs(), WinAllKey()), run.wins);
-        EXPECT_EQ(Read(h.prefs(), SpinCountKey()), run.spins);
-        EXPECT_EQ(Read(h.prefs(), SpinCountKey(static_cast<int32_t>(theme))), run.spins);
-        EXPECT_GT(run.wins, 0);
-    }
+    const Theme theme = GetParam();
+    TestGame h({.seed = 20240601});
+    Write(h.prefs(), CreditKey(), START_CREDITS);
+    Write(h.prefs(), IsReviewKey(), true);
+    Game& game = h.Open(theme);
+    h.app().GetApp().SetClock(std::make_unique<TenthSecondClock>());
+    const int64_t stake = int64_t{50} * game.tables.MACHINE;
+    const AutoSpinRun run = AutoSpin(h, game, spins);
+    EXPECT_EQ(run.spins, spins);
+    const int64_t end = START_CREDITS - run.spins * stake + run.wins;
+    EXPECT_EQ(game.Credit(), end);
+    EXPECT_EQ(Read(h.prefs(), CreditKey()), end);
+    const RecordFileRead file = ReadRecordFile(h.folder() / std::string(RECORD_FILE_NAME));
+    EXPECT_EQ(file.status, RecordFileRead::Status::Good);
+    EXPECT_EQ(file.data.credit, end);
+    EXPECT_EQ(Read(h.prefs(), WinAllKey()), run.wins);
+    EXPECT_EQ(Read(h.prefs(), SpinCountKey()), run.spins);
+    EXPECT_EQ(Read(h.prefs(), SpinCountKey(static_cast<int32_t>(theme))), run.spins);
+    EXPECT_GT(run.wins, 0);
 }
+
+// The four-machine theme, the bonus wheel's, and one with nudges.
+INSTANTIATE_TEST_SUITE_P(Machines, CreditConservation,
+                         ::testing::Values(Theme::triplex4, Theme::bigbonus, Theme::deluxe),
+                         [](const ::testing::TestParamInfo<Theme>& machine) {
+                             return std::string(ThemeName(machine.param));
+                         });
 
 }  // namespace
 }  // namespace kestrune
