@@ -1,6 +1,7 @@
 // Pictures of every machine's game screen for people to look at: at rest, and during the
-// presentation of a win (the first one with a banner, or the wheel's turn), on a tall phone and
-// on one with a notch. Written only when KESTRUNE_SHOTS_DIR names a folder; skipped otherwise.
+// presentation of a win (the first one with a banner, or the wheel's turn), on a tall phone, on
+// one with a notch and on a tablet. Written only when KESTRUNE_SHOTS_DIR names a folder; skipped
+// otherwise.
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -30,6 +31,7 @@ TEST(GameScreenShots, EveryMachineAtRestAndDuringAWin) {
         {"1080x1920", {.screen = Vec2{1080, 1920}, .dpi = 420}},
         {"1080x2340_inset",
          {.screen = Vec2{1080, 2340}, .safe = Rect{0, 0, 1080, 2240}, .dpi = 420}},
+        {"1536x2048_tablet", {.screen = Vec2{1536, 2048}, .dpi = 264}},
     };
     for (const auto& shape : shapes) {
         for (int32_t number = 1; number <= THEME_COUNT; ++number) {
