@@ -53,7 +53,10 @@ void GroupIdenticalMachines(const MachineTables& tables, SpinState& state) {
             continue;
         }
         for (int32_t machine : group.Members()) {
-            state.win_machine[static_cast<size_t>(machine)] *= group.size;
+            const auto m = static_cast<size_t>(machine);
+            state.win_machine[m] *= group.size;
+            for (int64_t& amount : state.win_line[m])
+                amount *= group.size;
         }
         ++g;
     }

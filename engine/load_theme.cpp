@@ -56,6 +56,7 @@ void LoadTheme(int32_t theme_number, MachineTables& tables, SpinState& state,
         state.reel_adjust[i] = {};
         state.reel_index[i] = {};
         state.win_machine[i] = 0;
+        state.win_line[i] = {};
         state.win_type[i].fill(static_cast<Types>(0));  // no kind until the first spin
         for (auto& marks : state.win_position[i])
             marks = {-1, -1, -1};
@@ -67,6 +68,8 @@ void LoadTheme(int32_t theme_number, MachineTables& tables, SpinState& state,
             ParseStoredStops(stored, lengths).value_or(DefaultStops(part, lengths));
     }
     tables._payline = tables.PAYLINES;
+    tables.line_tables = BuildLineTables(
+        tables, IsThemeNumber(theme_number) ? static_cast<Theme>(theme_number) : Theme{});
 }
 
 }  // namespace kestrune

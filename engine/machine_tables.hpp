@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/line_table.hpp"
 #include "engine/theme.hpp"
 #include "engine/theme_table.hpp"
 
@@ -29,6 +30,9 @@ struct MachineTables {
     int32_t LUCKY_BONUS = 0;
     int32_t _payline = 1;
     Theme _theme = static_cast<Theme>(0);  // 0 until a theme is opened
+    // The theme's wins as tables, built by LoadTheme from the tables above (a spin reads them
+    // instead of running the rule chains).
+    LineTables line_tables;
 };
 
 }  // namespace kestrune

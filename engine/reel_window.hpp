@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "engine/machine_tables.hpp"
+#include "engine/spin_inline.hpp"
 #include "engine/spin_state.hpp"
 #include "engine/symbol_code.hpp"
 
@@ -11,7 +12,8 @@ namespace kestrune {
 
 // Fills the window of one reel (rows 0, 1, 2 around its stop reel_index[machine][reel]) and its
 // nudge: +1 when the bottom code asks to slide up, else -1 when the top code asks to slide down.
-inline void GetItem(const MachineTables& tables, SpinState& state, int32_t machine, int32_t reel) {
+KESTRUNE_SPIN_INLINE void GetItem(const MachineTables& tables, SpinState& state, int32_t machine,
+                                  int32_t reel) {
     const auto m = static_cast<size_t>(machine);
     const auto r = static_cast<size_t>(reel);
     const std::vector<int32_t>& strip = tables.REEL[r];
@@ -34,7 +36,8 @@ inline void GetItem(const MachineTables& tables, SpinState& state, int32_t machi
 }
 
 // The code that stands in `row` of a reel once its nudge is played.
-inline int32_t CodeAfterNudge(const SpinState& state, int32_t machine, int32_t reel, int32_t row) {
+KESTRUNE_SPIN_INLINE int32_t CodeAfterNudge(const SpinState& state, int32_t machine, int32_t reel,
+                                            int32_t row) {
     const auto m = static_cast<size_t>(machine);
     const auto r = static_cast<size_t>(reel);
     // Nudging reels only play the centre line, so the shifted row stays inside the window.

@@ -26,6 +26,30 @@ Types BestKind(const MachineTables& tables, const SpinState& state) {
     return best;
 }
 
+// Adds one spin's figures.
+void Count(const MachineTables& tables, const SpinState& state, int64_t stake, double inverse_stake,
+           SimulationResult& result) {
+    const int64_t win = state._win;
+    result.stake_total += stake;
+    result.win_total += win;
+    if (win > 0) ++result.winning_spins;
+    if (win > result.max_win) result.max_win = win;
+    const double ratio = static_cast<double>(win) * inverse_stake;
+    result.sum_ratio_squares += ratio * ratio;
+    ++result.kinds[static_cast<size_t>(BestKind(tables, state))];
+    ++result.bands[static_cast<size_t>(ReturnBand(win, stake))];
+    if (state.isBonusAvailable) ++result.bonus_spins;
+    if (win > 0) {
+        for (int32_t m = 0; m < tables.MACHINE; ++m) {
+            for (int32_t l = 0; l < tables._payline; ++l) {
+                const auto i = static_cast<size_t>(m), j = static_cast<size_t>(l);
+                const auto kind = static_cast<size_t>(state.win_type[i][j]);
+                if (kind < result.kind_wins.size()) result.kind_wins[kind] += state.win_line[i][j];
+            }
+        }
+    }
+}
+
 SimulationResult RunStream(const SimulationOptions& options, int64_t spins, Xoshiro256 random) {
     MachineTables tables;
     SpinState state;
@@ -50,37 +74,37 @@ SimulationResult RunStream(const SimulationOptions& options, int64_t spins, Xosh
         inputs.theme_spin_count = 0;
     }
 
-    // Progress is told, and a stop looked for, every PROGRESS_STEP spins.
+    // Progress is told, and a stop looked for, every PROGRESS_STEP spins; the spins are drawn in
+    // runs of that length, so a run's draws and results are those of one long run.
     constexpr int64_t PROGRESS_STEP = 4096;
     SimulationProgress* const progress = options.progress;
     int64_t done = 0;
-    for (; done < spins; ++done) {
-        if (progress != nullptr && done % PROGRESS_STEP == 0 && done > 0) {
+    while (done < spins) {
+        if (progress != nullptr && done > 0) {
             progress->spins_done.fetch_add(PROGRESS_STEP, std::memory_order_relaxed);
             if (progress->stop.load(std::memory_order_relaxed)) break;
         }
+        const int64_t step = std::min(PROGRESS_STEP, spins - done);
         if (live) {
-            if (credit < 1 || credit < stake) {
-                credit = options.credit;
-                ++result.refills;
+            for (int64_t i = 0; i < step; ++i) {
+                if (credit < 1 || credit < stake) {
+                    credit = options.credit;
+                    ++result.refills;
+                }
+                credit -= stake;
+                inputs.credit = credit;
+                if (DrawOutcome(tables, state, inputs, random).in_streak) ++result.streak_spins;
+                credit += state._win;
+                ++inputs.spin_count;
+                ++inputs.theme_spin_count;
+                Count(tables, state, stake, inverse_stake, result);
             }
-            credit -= stake;
-            inputs.credit = credit;
-            if (DrawOutcome(tables, state, inputs, random).in_streak) ++result.streak_spins;
-            credit += state._win;
-            ++inputs.spin_count;
-            ++inputs.theme_spin_count;
         } else {
-            DrawMachines(tables, state, inputs, fixed_lb, random);
+            DrawMachinesRepeatedly(
+                tables, state, inputs, fixed_lb, random, step,
+                [&](const SpinState& spun) { Count(tables, spun, stake, inverse_stake, result); });
         }
-        const int64_t win = state._win;
-        result.stake_total += stake;
-        result.win_total += win;
-        if (win > 0) ++result.winning_spins;
-        if (win > result.max_win) result.max_win = win;
-        const double ratio = static_cast<double>(win) * inverse_stake;
-        result.sum_ratio_squares += ratio * ratio;
-        ++result.kinds[static_cast<size_t>(BestKind(tables, state))];
+        done += step;
     }
     result.spins = done;
     if (!live) result.lb = fixed_lb;
@@ -96,8 +120,13 @@ void Add(SimulationResult& total, const SimulationResult& part) {
     total.sum_ratio_squares += part.sum_ratio_squares;
     total.streak_spins += part.streak_spins;
     total.refills += part.refills;
-    for (size_t k = 0; k < total.kinds.size(); ++k)
+    for (size_t k = 0; k < total.kinds.size(); ++k) {
         total.kinds[k] += part.kinds[k];
+        total.kind_wins[k] += part.kind_wins[k];
+    }
+    for (size_t b = 0; b < total.bands.size(); ++b)
+        total.bands[b] += part.bands[b];
+    total.bonus_spins += part.bonus_spins;
 }
 
 }  // namespace
@@ -139,6 +168,31 @@ double SimulationResult::Sd() const {
 
 double SimulationResult::StreakShare() const {
     return spins > 0 ? static_cast<double>(streak_spins) / static_cast<double>(spins) : 0.0;
+}
+
+double SimulationResult::KindProbability(Types kind) const {
+    const auto k = static_cast<size_t>(kind);
+    return spins > 0 && k < kinds.size()
+               ? static_cast<double>(kinds[k]) / static_cast<double>(spins)
+               : 0.0;
+}
+
+double SimulationResult::KindReturn(Types kind) const {
+    const auto k = static_cast<size_t>(kind);
+    return stake_total > 0 && k < kind_wins.size()
+               ? static_cast<double>(kind_wins[k]) / static_cast<double>(stake_total)
+               : 0.0;
+}
+
+double SimulationResult::BandProbability(int32_t band) const {
+    const auto b = static_cast<size_t>(band);
+    return spins > 0 && b < bands.size()
+               ? static_cast<double>(bands[b]) / static_cast<double>(spins)
+               : 0.0;
+}
+
+double SimulationResult::BonusRate() const {
+    return spins > 0 ? static_cast<double>(bonus_spins) / static_cast<double>(spins) : 0.0;
 }
 
 SimulationResult Simulate(const SimulationOptions& options) {

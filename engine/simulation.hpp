@@ -6,6 +6,7 @@
 #include <optional>
 #include <string_view>
 
+#include "engine/return_bands.hpp"
 #include "engine/theme.hpp"
 #include "engine/types.hpp"
 
@@ -47,15 +48,22 @@ struct SimulationResult {
     int64_t win_total = 0;
     int64_t winning_spins = 0;
     int64_t max_win = 0;
-    double sum_ratio_squares = 0;     // sum over spins of (win / stake)^2
-    int64_t streak_spins = 0;         // live: spins played inside a lucky streak
-    int64_t refills = 0;              // live: times the bankroll could not pay a stake
-    std::array<int64_t, 23> kinds{};  // spins by their best kind, indexed by the kind's value
+    double sum_ratio_squares = 0;         // sum over spins of (win / stake)^2
+    int64_t streak_spins = 0;             // live: spins played inside a lucky streak
+    int64_t refills = 0;                  // live: times the bankroll could not pay a stake
+    std::array<int64_t, 23> kinds{};      // spins by their best kind, indexed by the kind's value
+    std::array<int64_t, 23> kind_wins{};  // credits paid by paylines of each kind
+    std::array<int64_t, RETURN_BANDS> bands{};  // spins by the band of their return
+    int64_t bonus_spins = 0;                    // spins that start the bonus wheel
 
     double Rtp() const;
     double HitRate() const;
     double Sd() const;  // standard deviation of win / stake per spin
     double StreakShare() const;
+    double KindProbability(Types kind) const;  // share of spins whose best kind it is
+    double KindReturn(Types kind) const;       // what its paylines paid, per credit staked
+    double BandProbability(int32_t band) const;
+    double BonusRate() const;
 };
 
 // Runs the real outcome drawing for the requested spins; the same options give the same result

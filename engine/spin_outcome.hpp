@@ -1,11 +1,15 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <type_traits>
 
 #include "engine/identical_machines.hpp"
+#include "engine/line_lookup.hpp"
 #include "engine/machine_tables.hpp"
 #include "engine/random_source.hpp"
 #include "engine/reel_window.hpp"
+#include "engine/spin_inline.hpp"
 #include "engine/spin_inputs.hpp"
 #include "engine/spin_state.hpp"
 #include "engine/steering.hpp"
@@ -29,6 +33,13 @@ Luck DrawLuck(const MachineTables& tables, SpinState& state, const SpinInputs& i
 template <RandomSource R>
 void DrawMachines(MachineTables& tables, SpinState& state, const SpinInputs& inputs, int32_t lb,
                   R& random);
+
+// `spins` times DrawMachines, calling after_spin(state) after each spin: the theme is chosen once
+// for the whole run and the generator stays in registers from spin to spin (the simulator's
+// loop). The draws and outcomes are those of as many calls of DrawMachines.
+template <RandomSource R, class AfterSpin>
+void DrawMachinesRepeatedly(MachineTables& tables, SpinState& state, const SpinInputs& inputs,
+                            int32_t lb, R& random, int64_t spins, AfterSpin&& after_spin);
 
 // ---------------------------------------------------------------------------------------------
 
@@ -66,8 +77,8 @@ namespace outcome {
 // deluxe breaks a line of bars on every reel, and three red sevens on the centre row, unless a
 // draw under the luck percentage lets it stand.
 template <RandomSource R>
-void DeluxeBreaks(const MachineTables& tables, SpinState& state, int32_t machine, int32_t lb,
-                  R& random) {
+KESTRUNE_SPIN_INLINE void DeluxeBreaks(const MachineTables& tables, SpinState& state,
+                                       int32_t machine, int32_t lb, R& random) {
     const auto m = static_cast<size_t>(machine);
     const int32_t Q = 100 - lb;
     bool all_bars = true;
@@ -82,7 +93,7 @@ void DeluxeBreaks(const MachineTables& tables, SpinState& state, int32_t machine
         const int32_t move = e != 0 ? -2 * e : (NudgeOf(centre) == 1 ? 1 : -1);
         state.reel_index[m][rk] = (state.reel_index[m][rk] + move + n) % n;
         state.reel_adjust[m][rk] = 0;
-        GetItem(tables, state, machine, k);
+        GetItemByTable(tables, state, machine, k);
     }
     bool red_sevens = true;
     for (size_t r = 0; r < REELS; ++r)
@@ -92,75 +103,212 @@ void DeluxeBreaks(const MachineTables& tables, SpinState& state, int32_t machine
         const auto rk = static_cast<size_t>(k);
         const auto n = static_cast<int32_t>(tables.REEL[rk].size());
         state.reel_index[m][rk] = (state.reel_index[m][rk] + 1) % n;
-        GetItem(tables, state, machine, k);
+        GetItemByTable(tables, state, machine, k);
+    }
+}
+
+// The theme's step after a machine's win is known.
+template <Theme T, RandomSource R>
+KESTRUNE_SPIN_INLINE void AfterWin(MachineTables& tables, SpinState& state,
+                                   const SpinInputs& inputs, int32_t machine, int32_t lb,
+                                   R& random) {
+    const auto m = static_cast<size_t>(machine);
+    const int64_t bet = inputs.bet;
+    if constexpr (T == Theme::x5) {
+        // A big win is drawn once more, and the second result stands.
+        if (state.win_machine[m] > 10 * bet) {
+            StopAndPayByTable(tables, state, machine, steering::X5(LengthsOf(tables), random),
+                              inputs.bet);
+        }
+    } else if constexpr (T == Theme::bigbonus) {
+        const Types kind = state.win_type[m][0];
+        bool wild_centre = false;
+        for (size_t r = 0; r < REELS; ++r)
+            wild_centre |= state.reel_item[m][r][1] == 1;
+        state.isBonusAvailable |=
+            AllTrue(kind != Types::super_triple_bonus, kind != Types::none, wild_centre);
+    } else if constexpr (T == Theme::x10) {
+        bool wild_stop = false;
+        for (size_t r = 0; r < REELS; ++r)
+            wild_stop |= state.reel_index[m][r] == 0;
+        // Both tests are made before branching: a win alone is common and unforeseeable.
+        if (AllTrue(wild_stop, state.win_machine[m] >= 1) &&
+            100.0 - 0.75 * lb > static_cast<double>(random.Range(0, 100))) {
+            for (int32_t r = 0; r < REELS; ++r) {
+                const auto i = static_cast<size_t>(r);
+                if (state.reel_index[m][i] != 0) continue;
+                state.reel_index[m][i] =
+                    random.Range(0, static_cast<int32_t>(tables.REEL[i].size()));
+                GetItemByTable(tables, state, machine, r);
+            }
+            GetWinByTable(tables, state, machine, inputs.bet);
+        }
+    } else if constexpr (T == Theme::american) {
+        if (lb <= 49 && state.win_machine[m] > 10 * bet && random.Range(0, 100) < 100 - lb) {
+            const int32_t k = random.Range(0, 3);
+            const auto rk = static_cast<size_t>(k);
+            const auto n = static_cast<int32_t>(tables.REEL[rk].size());
+            const int32_t e = state.reel_adjust[m][rk];
+            const int32_t a = CodeAfterNudge(state, machine, k, 1);
+            int32_t s = state.reel_index[m][rk];
+            if (a > 10 && a % 10 == 3) {
+                s += e != 0 ? e : 2;
+            } else if (a < 11 || a % 10 == 0) {
+                s -= 1;
+            } else {
+                s += e != 0 ? -2 * e : a % 10;
+            }
+            state.reel_index[m][rk] = ((s % n) + n) % n;
+            GetItemByTable(tables, state, machine, k);
+            GetWinByTable(tables, state, machine, inputs.bet);
+        }
+    }
+}
+
+// Every machine of theme T; the theme is fixed at compile time so that its steering and its
+// after-win step are all the spin holds.
+template <Theme T, RandomSource R>
+void DrawThemeMachinesWith(MachineTables& tables, SpinState& state, const SpinInputs& inputs,
+                           int32_t lb, R& random, const LinePlan& plan);
+
+template <Theme T, RandomSource R>
+void DrawThemeMachines(MachineTables& tables, SpinState& state, const SpinInputs& inputs,
+                       int32_t lb, R& random) {
+    if constexpr (std::is_trivially_copyable_v<R>) {
+        // A generator held by value for the spin: nothing the spin writes can alias its state,
+        // so it stays in registers.
+        R local = random;
+        DrawThemeMachinesWith<T>(tables, state, inputs, lb, local, PlanLines(tables));
+        random = local;
+    } else {
+        DrawThemeMachinesWith<T>(tables, state, inputs, lb, random, PlanLines(tables));
+    }
+}
+
+// Whether two winning machines show the same centre line before the nudge (the grouping key).
+KESTRUNE_SPIN_INLINE bool HaveIdenticalWinners(const MachineTables& tables, const SpinState& state,
+                                               int32_t machines) {
+    // The centre line is the first payline of every theme.
+    const auto& rows = tables.paylines[0];
+    if (AnyTrue(rows[0] != 1, rows[1] != 1, rows[2] != 1)) return true;
+    const auto key = [&](size_t m, size_t r) { return state.reel_item[m][r][1]; };
+    bool identical = false;
+    for (size_t i = 0; i < static_cast<size_t>(machines); ++i) {
+        for (size_t j = i + 1; j < static_cast<size_t>(machines); ++j) {
+            identical |=
+                AllTrue(state.win_machine[i] > 0, state.win_machine[j] > 0, key(i, 0) == key(j, 0),
+                        key(i, 1) == key(j, 1), key(i, 2) == key(j, 2));
+        }
+    }
+    return identical;
+}
+
+// One machine's stops, nudges and win (steps 1 to 6 of a machine's draw).
+template <Theme T, RandomSource R>
+KESTRUNE_SPIN_INLINE void DrawMachine(MachineTables& tables, SpinState& state,
+                                      const SpinInputs& inputs, int32_t machine, int32_t lb,
+                                      R& random, const LinePlan& plan) {
+    const auto m = static_cast<size_t>(machine);
+    // A braced list is evaluated left to right: reel 0 is drawn first.
+    const StripLengths& lengths = plan.lengths;
+    const Stops uniform = {random.Range(0, lengths[0]), random.Range(0, lengths[1]),
+                           random.Range(0, lengths[2])};
+    const Stops stops =
+        SteerStops<T>(tables, state, lengths, uniform, lb, inputs.theme_spin_count, random);
+    if constexpr (T == Theme::deluxe) {
+        state.reel_index[m] = stops;
+        for (int32_t r = 0; r < REELS; ++r)
+            GetItemByTable(tables, state, machine, r);
+        DeluxeBreaks(tables, state, machine, lb, random);
+        GetWinByTable(tables, state, machine, inputs.bet);
+    } else if constexpr (T == Theme::bigbonus) {
+        // The wheel has just set MULTIPLE: its own tables pay.
+        const LineEntry* variant =
+            plan.lines != nullptr ? plan.lines->Variant(tables.MULTIPLE) : nullptr;
+        StopAndPay(tables, plan, variant, state, machine, stops, inputs.bet);
+    } else {
+        StopAndPay(tables, plan, plan.variant, state, machine, stops, inputs.bet);
+    }
+    AfterWin<T>(tables, state, inputs, machine, lb, random);
+}
+
+template <Theme T, RandomSource R>
+KESTRUNE_SPIN_INLINE void DrawThemeMachinesWith(MachineTables& tables, SpinState& state,
+                                                const SpinInputs& inputs, int32_t lb, R& random,
+                                                const LinePlan& plan) {
+    state.isBonusAvailable = false;
+    state._win = 0;
+    state.win_type_name = Types::none;
+    state.identicals.Clear();
+    const int32_t machines = std::min(tables.MACHINE, MAX_MACHINES);
+    if (machines == 1) {
+        // Most themes: one machine, nothing to group.
+        DrawMachine<T>(tables, state, inputs, 0, lb, random, plan);
+        state._win = state.win_machine[0];
+        return;
+    }
+    if (machines == MAX_MACHINES) {
+        // Written out, so that each machine's place in the state is a constant.
+        DrawMachine<T>(tables, state, inputs, 0, lb, random, plan);
+        DrawMachine<T>(tables, state, inputs, 1, lb, random, plan);
+        DrawMachine<T>(tables, state, inputs, 2, lb, random, plan);
+        DrawMachine<T>(tables, state, inputs, 3, lb, random, plan);
+    } else {
+        for (int32_t machine = 0; machine < machines; ++machine)
+            DrawMachine<T>(tables, state, inputs, machine, lb, random, plan);
+    }
+    // Usually no two winning machines show the same centre line: then no group stays and
+    // nothing is multiplied. Otherwise the winners are listed and grouped.
+    if (HaveIdenticalWinners(tables, state, machines)) {
+        for (int32_t machine = 0; machine < machines; ++machine) {
+            if (state.win_machine[static_cast<size_t>(machine)] <= 0) continue;
+            IdenticalGroup& group =
+                state.identicals.groups[static_cast<size_t>(state.identicals.size++)];
+            group.machines[0] = machine;
+            group.size = 1;
+        }
+        GroupIdenticalMachines(tables, state);
+    }
+    for (int32_t machine = 0; machine < machines; ++machine) {
+        state._win += state.win_machine[static_cast<size_t>(machine)];
     }
 }
 
 template <RandomSource R>
-void AfterWin(MachineTables& tables, SpinState& state, const SpinInputs& inputs, int32_t machine,
-              int32_t lb, R& random) {
-    const auto m = static_cast<size_t>(machine);
-    const int64_t bet = inputs.bet;
+void DrawMachinesWith(MachineTables& tables, SpinState& state, const SpinInputs& inputs, int32_t lb,
+                      R& random) {
     switch (tables._theme) {
         case Theme::x5:
-            // A big win is drawn once more, and the second result stands.
-            if (state.win_machine[m] > 10 * bet) {
-                state.reel_index[m] = steering::X5(tables, random);
-                for (int32_t r = 0; r < REELS; ++r)
-                    GetItem(tables, state, machine, r);
-                GetWin(tables, state, machine, inputs.bet);
-            }
-            break;
-        case Theme::bigbonus: {
-            const Types kind = state.win_type[m][0];
-            bool wild_centre = false;
-            for (size_t r = 0; r < REELS; ++r)
-                wild_centre |= state.reel_item[m][r][1] == 1;
-            if (kind != Types::super_triple_bonus && kind != Types::none && wild_centre) {
-                state.isBonusAvailable = true;
-            }
-            break;
-        }
-        case Theme::x10: {
-            bool wild_stop = false;
-            for (size_t r = 0; r < REELS; ++r)
-                wild_stop |= state.reel_index[m][r] == 0;
-            if (state.win_machine[m] >= 1 && wild_stop &&
-                100.0 - 0.75 * lb > static_cast<double>(random.Range(0, 100))) {
-                for (int32_t r = 0; r < REELS; ++r) {
-                    const auto i = static_cast<size_t>(r);
-                    if (state.reel_index[m][i] != 0) continue;
-                    state.reel_index[m][i] =
-                        random.Range(0, static_cast<int32_t>(tables.REEL[i].size()));
-                    GetItem(tables, state, machine, r);
-                }
-                GetWin(tables, state, machine, inputs.bet);
-            }
-            break;
-        }
+            return DrawThemeMachines<Theme::x5>(tables, state, inputs, lb, random);
+        case Theme::x2345:
+            return DrawThemeMachines<Theme::x2345>(tables, state, inputs, lb, random);
+        case Theme::triple:
+            return DrawThemeMachines<Theme::triple>(tables, state, inputs, lb, random);
+        case Theme::bigbonus:
+            return DrawThemeMachines<Theme::bigbonus>(tables, state, inputs, lb, random);
+        case Theme::deluxe:
+            return DrawThemeMachines<Theme::deluxe>(tables, state, inputs, lb, random);
+        case Theme::wildcherry:
+            return DrawThemeMachines<Theme::wildcherry>(tables, state, inputs, lb, random);
+        case Theme::tripledouble:
+            return DrawThemeMachines<Theme::tripledouble>(tables, state, inputs, lb, random);
+        case Theme::rwb:
+            return DrawThemeMachines<Theme::rwb>(tables, state, inputs, lb, random);
+        case Theme::x10:
+            return DrawThemeMachines<Theme::x10>(tables, state, inputs, lb, random);
+        case Theme::x50:
+            return DrawThemeMachines<Theme::x50>(tables, state, inputs, lb, random);
+        case Theme::x100:
+            return DrawThemeMachines<Theme::x100>(tables, state, inputs, lb, random);
+        case Theme::triple9:
+            return DrawThemeMachines<Theme::triple9>(tables, state, inputs, lb, random);
+        case Theme::triplex4:
+            return DrawThemeMachines<Theme::triplex4>(tables, state, inputs, lb, random);
         case Theme::american:
-            if (lb <= 49 && state.win_machine[m] > 10 * bet && random.Range(0, 100) < 100 - lb) {
-                const int32_t k = random.Range(0, 3);
-                const auto rk = static_cast<size_t>(k);
-                const auto n = static_cast<int32_t>(tables.REEL[rk].size());
-                const int32_t e = state.reel_adjust[m][rk];
-                const int32_t a = CodeAfterNudge(state, machine, k, 1);
-                int32_t s = state.reel_index[m][rk];
-                if (a > 10 && a % 10 == 3) {
-                    s += e != 0 ? e : 2;
-                } else if (a < 11 || a % 10 == 0) {
-                    s -= 1;
-                } else {
-                    s += e != 0 ? -2 * e : a % 10;
-                }
-                state.reel_index[m][rk] = ((s % n) + n) % n;
-                GetItem(tables, state, machine, k);
-                GetWin(tables, state, machine, inputs.bet);
-            }
-            break;
-        default:
-            break;
+            return DrawThemeMachines<Theme::american>(tables, state, inputs, lb, random);
     }
+    // No theme opened yet: the uniform stops stand and nothing pays.
+    DrawThemeMachines<Theme{}>(tables, state, inputs, lb, random);
 }
 
 }  // namespace outcome
@@ -168,37 +316,81 @@ void AfterWin(MachineTables& tables, SpinState& state, const SpinInputs& inputs,
 template <RandomSource R>
 void DrawMachines(MachineTables& tables, SpinState& state, const SpinInputs& inputs, int32_t lb,
                   R& random) {
-    state.isBonusAvailable = false;
-    state._win = 0;
-    state.win_type_name = Types::none;
-    state.identicals.Clear();
-    const int32_t machines = std::min(tables.MACHINE, MAX_MACHINES);
-    for (int32_t machine = 0; machine < machines; ++machine) {
-        const auto m = static_cast<size_t>(machine);
-        Stops uniform{};
-        for (size_t r = 0; r < REELS; ++r) {
-            uniform[r] = random.Range(0, static_cast<int32_t>(tables.REEL[r].size()));
+    outcome::DrawMachinesWith(tables, state, inputs, lb, random);
+}
+
+namespace outcome {
+
+template <Theme T, RandomSource R, class AfterSpin>
+void DrawThemeMachinesRepeatedly(MachineTables& tables, SpinState& state, const SpinInputs& inputs,
+                                 int32_t lb, R& random, int64_t spins, AfterSpin& after_spin) {
+    const LinePlan plan = PlanLines(tables);
+    if constexpr (std::is_trivially_copyable_v<R>) {
+        R local = random;
+        for (int64_t i = 0; i < spins; ++i) {
+            DrawThemeMachinesWith<T>(tables, state, inputs, lb, local, plan);
+            after_spin(static_cast<const SpinState&>(state));
         }
-        state.reel_index[m] =
-            SteerStops(tables, state, uniform, lb, inputs.theme_spin_count, random);
-        for (int32_t r = 0; r < REELS; ++r)
-            GetItem(tables, state, machine, r);
-        if (tables._theme == Theme::deluxe) {
-            outcome::DeluxeBreaks(tables, state, machine, lb, random);
-        }
-        GetWin(tables, state, machine, inputs.bet);
-        outcome::AfterWin(tables, state, inputs, machine, lb, random);
-        if (machines > 1 && state.win_machine[m] > 0) {
-            IdenticalGroup& group =
-                state.identicals.groups[static_cast<size_t>(state.identicals.size++)];
-            group.machines[0] = machine;
-            group.size = 1;
+        random = local;
+    } else {
+        for (int64_t i = 0; i < spins; ++i) {
+            DrawThemeMachinesWith<T>(tables, state, inputs, lb, random, plan);
+            after_spin(static_cast<const SpinState&>(state));
         }
     }
-    if (machines > 1) GroupIdenticalMachines(tables, state);
-    for (int32_t machine = 0; machine < machines; ++machine) {
-        state._win += state.win_machine[static_cast<size_t>(machine)];
+}
+
+}  // namespace outcome
+
+template <RandomSource R, class AfterSpin>
+void DrawMachinesRepeatedly(MachineTables& tables, SpinState& state, const SpinInputs& inputs,
+                            int32_t lb, R& random, int64_t spins, AfterSpin&& after_spin) {
+    using outcome::DrawThemeMachinesRepeatedly;
+    switch (tables._theme) {
+        case Theme::x5:
+            return DrawThemeMachinesRepeatedly<Theme::x5>(tables, state, inputs, lb, random, spins,
+                                                          after_spin);
+        case Theme::x2345:
+            return DrawThemeMachinesRepeatedly<Theme::x2345>(tables, state, inputs, lb, random,
+                                                             spins, after_spin);
+        case Theme::triple:
+            return DrawThemeMachinesRepeatedly<Theme::triple>(tables, state, inputs, lb, random,
+                                                              spins, after_spin);
+        case Theme::bigbonus:
+            return DrawThemeMachinesRepeatedly<Theme::bigbonus>(tables, state, inputs, lb, random,
+                                                                spins, after_spin);
+        case Theme::deluxe:
+            return DrawThemeMachinesRepeatedly<Theme::deluxe>(tables, state, inputs, lb, random,
+                                                              spins, after_spin);
+        case Theme::wildcherry:
+            return DrawThemeMachinesRepeatedly<Theme::wildcherry>(tables, state, inputs, lb, random,
+                                                                  spins, after_spin);
+        case Theme::tripledouble:
+            return DrawThemeMachinesRepeatedly<Theme::tripledouble>(tables, state, inputs, lb,
+                                                                    random, spins, after_spin);
+        case Theme::rwb:
+            return DrawThemeMachinesRepeatedly<Theme::rwb>(tables, state, inputs, lb, random, spins,
+                                                           after_spin);
+        case Theme::x10:
+            return DrawThemeMachinesRepeatedly<Theme::x10>(tables, state, inputs, lb, random, spins,
+                                                           after_spin);
+        case Theme::x50:
+            return DrawThemeMachinesRepeatedly<Theme::x50>(tables, state, inputs, lb, random, spins,
+                                                           after_spin);
+        case Theme::x100:
+            return DrawThemeMachinesRepeatedly<Theme::x100>(tables, state, inputs, lb, random,
+                                                            spins, after_spin);
+        case Theme::triple9:
+            return DrawThemeMachinesRepeatedly<Theme::triple9>(tables, state, inputs, lb, random,
+                                                               spins, after_spin);
+        case Theme::triplex4:
+            return DrawThemeMachinesRepeatedly<Theme::triplex4>(tables, state, inputs, lb, random,
+                                                                spins, after_spin);
+        case Theme::american:
+            return DrawThemeMachinesRepeatedly<Theme::american>(tables, state, inputs, lb, random,
+                                                                spins, after_spin);
     }
+    DrawThemeMachinesRepeatedly<Theme{}>(tables, state, inputs, lb, random, spins, after_spin);
 }
 
 template <RandomSource R>

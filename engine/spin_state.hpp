@@ -39,6 +39,8 @@ struct SpinState {
     std::array<std::array<int32_t, REELS>, MAX_MACHINES> reel_adjust{};
     std::array<std::array<Window, REELS>, MAX_MACHINES> reel_item{};
     std::array<int64_t, MAX_MACHINES> win_machine{};
+    // What each payline paid; a group of identical machines multiplies it with win_machine.
+    std::array<std::array<int64_t, MAX_PAYLINES>, MAX_MACHINES> win_line{};
     std::array<std::array<Types, MAX_PAYLINES>, MAX_MACHINES> win_type{};
     std::array<std::array<std::array<int32_t, REELS>, MAX_PAYLINES>, MAX_MACHINES> win_position{};
     Types win_type_name = Types::none;

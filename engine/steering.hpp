@@ -4,6 +4,7 @@
 
 #include "engine/machine_tables.hpp"
 #include "engine/random_source.hpp"
+#include "engine/spin_inline.hpp"
 #include "engine/spin_state.hpp"
 #include "engine/stored_stops.hpp"
 
@@ -12,17 +13,22 @@ namespace kestrune {
 // Each theme's steering of the stop draw: keeps wilds, multipliers and top sevens off the
 // window unless a draw under the luck percentage lb lets them through. The draws are made in
 // exactly this order; a change of order changes every replayed spin.
-namespace steering {
+// The lengths of a theme's three strips, as the draws use them.
+using StripLengths = std::array<int32_t, 3>;
 
-inline int32_t Length(const MachineTables& tables, size_t reel) {
-    return static_cast<int32_t>(tables.REEL[reel].size());
+KESTRUNE_SPIN_INLINE StripLengths LengthsOf(const MachineTables& tables) {
+    return {static_cast<int32_t>(tables.REEL[0].size()),
+            static_cast<int32_t>(tables.REEL[1].size()),
+            static_cast<int32_t>(tables.REEL[2].size())};
 }
+
+namespace steering {
 
 // x5 ignores luck: it redraws stops that show a wild, and keeps reel 2's wild away whenever
 // reel 0 or reel 1 still shows one.
 template <RandomSource R>
-Stops X5(const MachineTables& tables, R& random) {
-    const int32_t L0 = Length(tables, 0), L1 = Length(tables, 1), L2 = Length(tables, 2);
+KESTRUNE_SPIN_INLINE Stops X5(const StripLengths& lengths, R& random) {
+    const int32_t L0 = lengths[0], L1 = lengths[1], L2 = lengths[2];
     const auto reel0_wild = [](int32_t s) { return s >= 16 && s <= 18; };
     Stops s{};
     s[0] = random.Range(0, L0);
@@ -38,8 +44,8 @@ Stops X5(const MachineTables& tables, R& random) {
 }
 
 template <RandomSource R>
-Stops X2345(const MachineTables& tables, int32_t lb, R& random) {
-    const int32_t L0 = Length(tables, 0), L1 = Length(tables, 1), L2 = Length(tables, 2);
+KESTRUNE_SPIN_INLINE Stops X2345(const StripLengths& lengths, int32_t lb, R& random) {
+    const int32_t L0 = lengths[0], L1 = lengths[1], L2 = lengths[2];
     const int32_t P = 2 * lb;
     Stops s{};
     if (random.Range(0, 100) < P) {
@@ -67,25 +73,24 @@ Stops X2345(const MachineTables& tables, int32_t lb, R& random) {
 
 // The wild sits at index 0: stops 2 to L - 2 keep it out of the window.
 template <RandomSource R>
-int32_t AwayFromWild(int32_t length, int32_t lb, R& random) {
+KESTRUNE_SPIN_INLINE int32_t AwayFromWild(int32_t length, int32_t lb, R& random) {
     if (random.Range(0, 100) < lb) return random.Range(0, length);
     return random.Range(2, length - 1);
 }
 
 template <RandomSource R>
-Stops Triple(const MachineTables& tables, int32_t lb, R& random) {
-    Stops s{};
-    for (size_t r = 0; r < 3; ++r)
-        s[r] = AwayFromWild(Length(tables, r), lb, random);
-    return s;
+KESTRUNE_SPIN_INLINE Stops Triple(const StripLengths& lengths, int32_t lb, R& random) {
+    // A braced list is evaluated left to right: reel 0 is drawn first.
+    return {AwayFromWild(lengths[0], lb, random), AwayFromWild(lengths[1], lb, random),
+            AwayFromWild(lengths[2], lb, random)};
 }
 
 template <RandomSource R>
-Stops Triple9(const MachineTables& tables, int32_t lb, R& random) {
-    const int32_t L2 = Length(tables, 2);
+KESTRUNE_SPIN_INLINE Stops Triple9(const StripLengths& lengths, int32_t lb, R& random) {
+    const int32_t L2 = lengths[2];
     Stops s{};
-    s[0] = AwayFromWild(Length(tables, 0), lb, random);
-    s[1] = AwayFromWild(Length(tables, 1), lb, random);
+    s[0] = AwayFromWild(lengths[0], lb, random);
+    s[1] = AwayFromWild(lengths[1], lb, random);
     if (random.Range(0, 100) < lb) {
         s[2] = random.Range(0, L2);
     } else {
@@ -100,13 +105,13 @@ Stops Triple9(const MachineTables& tables, int32_t lb, R& random) {
 
 // An even index: a symbol, possibly the wild at 0.
 template <RandomSource R>
-int32_t EvenStop(int32_t length, R& random) {
+KESTRUNE_SPIN_INLINE int32_t EvenStop(int32_t length, R& random) {
     return 2 * random.Range(0, length / 2);
 }
 
 template <RandomSource R>
-Stops BigBonus(const MachineTables& tables, int32_t lb, R& random) {
-    const int32_t L0 = Length(tables, 0), L1 = Length(tables, 1), L2 = Length(tables, 2);
+KESTRUNE_SPIN_INLINE Stops BigBonus(const StripLengths& lengths, int32_t lb, R& random) {
+    const int32_t L0 = lengths[0], L1 = lengths[1], L2 = lengths[2];
     Stops s{};
     if (random.Range(0, 100) < lb) {
         s[0] = EvenStop(L0, random);
@@ -132,7 +137,7 @@ Stops BigBonus(const MachineTables& tables, int32_t lb, R& random) {
 
 // The first spin ever on bigbonus shows its wild on the centre row of exactly one reel.
 template <RandomSource R>
-Stops BigBonusFirstSpin(R& random) {
+KESTRUNE_SPIN_INLINE Stops BigBonusFirstSpin(R& random) {
     Stops s{};
     s[0] = 2 * random.Range(0, 6);
     if (s[0] > 3) s[0] += 2;
@@ -150,7 +155,7 @@ Stops BigBonusFirstSpin(R& random) {
 
 // The wheel value of a bigbonus spin: a value above 5 is drawn once more.
 template <RandomSource R>
-void BonusWheel(MachineTables& tables, SpinState& state, R& random) {
+KESTRUNE_SPIN_INLINE void BonusWheel(MachineTables& tables, SpinState& state, R& random) {
     const auto n = static_cast<int32_t>(tables.BONUS.size());
     if (n == 0) return;
     int32_t b = random.Range(0, n);
@@ -161,92 +166,77 @@ void BonusWheel(MachineTables& tables, SpinState& state, R& random) {
 
 // The wild cherry at 0: stops 1 to L - 1 keep it off the centre, 2 to L - 2 out of the window.
 template <RandomSource R>
-Stops WildCherry(const MachineTables& tables, int32_t lb, R& random) {
-    Stops s{};
-    for (size_t r = 0; r < 3; ++r) {
-        const int32_t L = Length(tables, r);
-        if (random.Range(0, 100) < lb) {
-            s[r] = random.Range(0, L);
-        } else {
-            const int32_t c = random.Range(0, 100);
-            s[r] = c < 40 ? random.Range(2, L - 1) : random.Range(1, L);
-        }
-    }
-    return s;
+KESTRUNE_SPIN_INLINE Stops WildCherry(const StripLengths& lengths, int32_t lb, R& random) {
+    const auto reel = [&](int32_t L) {
+        if (random.Range(0, 100) < lb) return random.Range(0, L);
+        const int32_t c = random.Range(0, 100);
+        return c < 40 ? random.Range(2, L - 1) : random.Range(1, L);
+    };
+    return {reel(lengths[0]), reel(lengths[1]), reel(lengths[2])};
 }
 
 // A lucky draw that is sometimes pulled onto an even index (a symbol); otherwise stops 2 to
 // L - 2 keep the seven at 0 out of the window.
 template <RandomSource R>
-Stops Rwb(const MachineTables& tables, int32_t lb, R& random) {
-    Stops s{};
-    for (size_t r = 0; r < 3; ++r) {
-        const int32_t L = Length(tables, r);
+KESTRUNE_SPIN_INLINE Stops Rwb(const StripLengths& lengths, int32_t lb, R& random) {
+    const auto reel = [&](int32_t L) {
         if (random.Range(0, 100) < lb) {
-            s[r] = random.Range(0, L);
-            if (random.Range(0, 100) < 25) s[r] -= s[r] % 2;
-        } else {
-            s[r] = random.Range(2, L - 1);
+            const int32_t s = random.Range(0, L);
+            return random.Range(0, 100) < 25 ? s - s % 2 : s;
         }
-    }
-    return s;
+        return random.Range(2, L - 1);
+    };
+    return {reel(lengths[0]), reel(lengths[1]), reel(lengths[2])};
 }
 
 // Without luck no reel stops on index 8 (the cherry on reels 0 and 1, the multiplier on 2).
 template <RandomSource R>
-Stops X50(const MachineTables& tables, int32_t lb, int32_t even_below, R& random) {
-    Stops s{};
-    for (size_t r = 0; r < 3; ++r) {
-        const int32_t L = Length(tables, r);
+KESTRUNE_SPIN_INLINE Stops X50(const StripLengths& lengths, int32_t lb, int32_t even_below,
+                               R& random) {
+    const auto reel = [&](int32_t L) {
         if (random.Range(0, 100) < lb) {
-            s[r] = random.Range(0, L);
-            if (random.Range(0, 100) < even_below) s[r] -= s[r] % 2;
-        } else {
-            s[r] = random.Range(0, L - 1);
-            if (s[r] > 7) s[r] += 1;
+            const int32_t s = random.Range(0, L);
+            return random.Range(0, 100) < even_below ? s - s % 2 : s;
         }
-    }
-    return s;
+        const int32_t s = random.Range(0, L - 1);
+        return s > 7 ? s + 1 : s;
+    };
+    return {reel(lengths[0]), reel(lengths[1]), reel(lengths[2])};
 }
 
 }  // namespace steering
 
-// Algorithm of the theme now loaded: replaces the uniform stops, and on bigbonus draws the
-// wheel value into bonus_index and MULTIPLE.
-template <RandomSource R>
-Stops SteerStops(MachineTables& tables, SpinState& state, const Stops& uniform, int32_t lb,
-                 int32_t theme_spin_count, R& random) {
-    switch (tables._theme) {
-        case Theme::x5:
-            return steering::X5(tables, random);
-        case Theme::x2345:
-            return steering::X2345(tables, lb, random);
-        case Theme::triple:
-        case Theme::deluxe:
-        case Theme::tripledouble:
-            return steering::Triple(tables, lb, random);
-        case Theme::triple9:
-            return steering::Triple9(tables, lb, random);
-        case Theme::bigbonus: {
-            const Stops s = theme_spin_count != 0 ? steering::BigBonus(tables, lb, random)
-                                                  : steering::BigBonusFirstSpin(random);
-            steering::BonusWheel(tables, state, random);
-            return s;
-        }
-        case Theme::wildcherry:
-            return steering::WildCherry(tables, lb, random);
-        case Theme::rwb:
-            return steering::Rwb(tables, lb, random);
-        case Theme::x50:
-            return steering::X50(tables, lb, 25, random);
-        case Theme::x100:
-            return steering::X50(tables, lb, 15, random);
-        case Theme::x10:
-        case Theme::triplex4:
-        case Theme::american:
-            break;
+// Algorithm of theme T: replaces the uniform stops, and on bigbonus draws the wheel value into
+// bonus_index and MULTIPLE.
+template <Theme T, RandomSource R>
+KESTRUNE_SPIN_INLINE Stops SteerStops(MachineTables& tables, SpinState& state,
+                                      const StripLengths& lengths, const Stops& uniform, int32_t lb,
+                                      int32_t theme_spin_count, R& random) {
+    if constexpr (T == Theme::x5) {
+        return steering::X5(lengths, random);
+    } else if constexpr (T == Theme::x2345) {
+        return steering::X2345(lengths, lb, random);
+    } else if constexpr (T == Theme::triple || T == Theme::deluxe || T == Theme::tripledouble) {
+        return steering::Triple(lengths, lb, random);
+    } else if constexpr (T == Theme::triple9) {
+        return steering::Triple9(lengths, lb, random);
+    } else if constexpr (T == Theme::bigbonus) {
+        const Stops s = theme_spin_count != 0 ? steering::BigBonus(lengths, lb, random)
+                                              : steering::BigBonusFirstSpin(random);
+        steering::BonusWheel(tables, state, random);
+        return s;
+    } else if constexpr (T == Theme::wildcherry) {
+        return steering::WildCherry(lengths, lb, random);
+    } else if constexpr (T == Theme::rwb) {
+        return steering::Rwb(lengths, lb, random);
+    } else if constexpr (T == Theme::x50) {
+        return steering::X50(lengths, lb, 25, random);
+    } else if constexpr (T == Theme::x100) {
+        return steering::X50(lengths, lb, 15, random);
+    } else {
+        // x10, triplex4 and american are not steered: the uniform draw stands.
+        return uniform;
     }
-    return uniform;
 }
 
 }  // namespace kestrune

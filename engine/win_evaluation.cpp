@@ -302,14 +302,6 @@ LineWin X2345Line(const Line& line) {
 
 }  // namespace
 
-int64_t LineAmount(float payout, int32_t bet, int32_t multiplier) {
-    const float amount = payout * static_cast<float>(bet) * static_cast<float>(multiplier);
-    // Only a designer's extreme multiplier gets near the top; keep the cast defined there.
-    constexpr float LIMIT = 9.0e18f;
-    if (!(amount < LIMIT)) return static_cast<int64_t>(LIMIT);
-    return static_cast<int64_t>(amount);
-}
-
 LineWin EvaluateLine(const MachineTables& tables, const SpinState& state, int32_t machine,
                      int32_t payline, int32_t bet) {
     Line line{};
@@ -371,6 +363,7 @@ LineWin EvaluateLine(const MachineTables& tables, const SpinState& state, int32_
         const float payout = payout_override >= 0
                                  ? payout_override
                                  : (k < tables.PAYOUT.size() ? tables.PAYOUT[k] : 0);
+        win.payout = payout;
         win.amount = LineAmount(payout, bet, win.multiplier);
     }
     return win;
@@ -383,11 +376,13 @@ void GetWin(const MachineTables& tables, SpinState& state, int32_t machine, int3
         kind = Types::none;
     for (auto& marks : state.win_position[m])
         marks = {-1, -1, -1};
+    state.win_line[m].fill(0);
     const int32_t lines = std::min(tables._payline, MAX_PAYLINES);
     for (int32_t l = 0; l < lines; ++l) {
         const LineWin win = EvaluateLine(tables, state, machine, l, bet);
         const auto i = static_cast<size_t>(l);
         state.win_machine[m] += win.amount;
+        state.win_line[m][i] = win.amount;
         state.win_position[m][i] = win.marks;
         state.win_type[m][i] = win.kind;
         if (win.kind < state.win_type_name) state.win_type_name = win.kind;

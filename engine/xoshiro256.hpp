@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+#include "engine/spin_inline.hpp"
+
 namespace kestrune {
 
 // The production generator: xoshiro256** (fast, 256-bit state, 2^128 jumps give independent
@@ -15,7 +17,7 @@ class Xoshiro256 {
     // Seeded from the operating system's entropy.
     static Xoshiro256 FromOs();
 
-    uint64_t Next() {
+    KESTRUNE_SPIN_INLINE uint64_t Next() {
         const uint64_t result = Rotl(_state[1] * 5, 7) * 9;
         const uint64_t t = _state[1] << 17;
         _state[2] ^= _state[0];
@@ -28,7 +30,7 @@ class Xoshiro256 {
     }
 
     // Uniform integer a <= x < b; a when the range is empty.
-    int32_t Range(int32_t a, int32_t b) {
+    KESTRUNE_SPIN_INLINE int32_t Range(int32_t a, int32_t b) {
         if (b <= a) return a;
         const auto span = static_cast<uint32_t>(static_cast<int64_t>(b) - a);
         uint64_t product = (Next() >> 32) * span;

@@ -43,6 +43,7 @@ Game::Game(Element& root, GameContext context)
     : Component(root),
       wallet(context.prefs, context.data_folder),
       _cross_promotion(std::move(context.cross_promotion)),
+      _game_services(context.game_services),
       _app(context.app),
       _prefs(context.prefs),
       _random(context.random),
@@ -81,6 +82,7 @@ Game::Game(Element& root, GameContext context)
     wallet.SetCounterHook(
         [this](const CounterRefresh& refresh) { RefreshCreditCounters(refresh); });
     _notifications = context.notifications;
+    _ad_networks = context.ads;
     RegisterNotificationChannel();
     // The game services' sign-in without a prompt; its result is not waited for.
     SignInSilently();

@@ -13,6 +13,7 @@
 #include "engine/machine_tables.hpp"
 #include "engine/spin_state.hpp"
 #include "engine/theme.hpp"
+#include "platform/ads/ad_networks.hpp"
 #include "platform/audio/audio_clip.hpp"
 #include "platform/core/component.hpp"
 #include "platform/core/ref.hpp"
@@ -24,6 +25,7 @@
 #include "screens/element_factory.hpp"
 #include "screens/popups.hpp"
 #include "services/cross_promotion/cross_promotion_context.hpp"
+#include "services/game_services/game_service_ids.hpp"
 #include "session/economy/economy_tables.hpp"
 #include "session/game_random.hpp"
 #include "session/lobby/lobby_layout.hpp"
@@ -38,9 +40,11 @@ class AudioSource;
 class Bonus;
 class Button;
 class ButtonController;
+class DisplayAdsScript;
 class Effect;
 class Element;
 class Float;
+class GameServices;
 class Image;
 class Label;
 class MainViewLayout;
@@ -52,6 +56,7 @@ struct ScreenGeometry;
 class SecurePrefs;
 class SpriteAnimation;
 class TextAnimation;
+class VideoAdsScript;
 class WallClock;
 
 // What the program that creates the controller hands it: the runtime, the player's store and
@@ -66,6 +71,11 @@ struct GameContext {
     // Where reminders are scheduled; none (tools, tests of other parts) schedules nothing.
     NotificationService* notifications = nullptr;
     CrossPromotionContext cross_promotion{};  // web requests, the picture cache, the browser
+    // Sign-in, the leaderboard and the achievements; none (tools, tests of other parts) signs
+    // nobody in and reports nothing.
+    GameServices* game_services = nullptr;
+    // The ad networks and their consent service; none: no ads are shown.
+    AdNetworks ads{};
 };
 
 // The sound clips of the scene, loaded by name when the controller is made; a clip that is
@@ -311,7 +321,33 @@ class Game final : public Component, public ReelListener {
     Ref<ButtonController> hourlyButton_free;
     Ref<Label> hourlyText_shop;
     Ref<Label> hourlyText_free;
-    bool isVIPView = false;
+    bool isVIPView = false;  // the VIP screen is there: set when built, cleared when it goes
+
+    // The store's products of the six packs: PREFIX followed by the pack number, 1 to 6.
+    static constexpr std::string_view PREFIX = "com.brindlecap.kestrune.iap.coins";
+
+    // -- shop, free credits and VIP internals
+    // The credit display of the shop and the free-credits screen on `panel`; its counter
+    // shows the credits at once.
+    Ref<Number> AddCreditDisplay(Element& panel, Vec2 position);
+    // A credit counter on a display's lit digits, showing the credits and ticking with the
+    // credit sound (defined beside the crediting rule, which owns the counters' widget).
+    Ref<Number> AddCreditCounter(Element& digits);
+    // PRICES as the store has them now, each price it does not offer kept, and kept under
+    // "Prices" for the next start.
+    void RefreshPrices();
+    // A free-coins video button: its rewarded video, and on a click the video, whose end
+    // watched brings the "FREE CREDITS EARNED" message.
+    void AddFreeCoinsVideo(Element& button);
+    void OnFreeCoinsVideoDone(bool is_watched);
+    // The hourly-bonus button of a screen, clickable once the bonus is ready, and its caption.
+    void KeepHourlyButton(Element& button, Label* caption, Ref<ButtonController>& kept_button,
+                          Ref<Label>& kept_text);
+    // What every close of the shop and the free-credits screen does first: each credit counter
+    // shows the credits at once.
+    void SetCreditCountersNow();
+    // The close that shows an interstitial every fifth time.
+    void CloseWithAdCadence(Ref<Element> dimmer, Ref<Element> panel);
 
     // ---- purchases and ads ........................... services/purchases/, services/ads/
     // The banner and interstitial service (its banner height goes to ResizeViews) and the
@@ -330,6 +366,15 @@ class Game final : public Component, public ReelListener {
     void PurchaseProduct(std::string_view product_id);
     std::optional<std::string> ProductPrice(std::string_view product_id);
     void GetAdReward();
+    // The options screen's privacy button: shown only when the consent service has a form for
+    // this player; it opens the privacy-options form.
+    bool IsConsentFormAvailable() const;
+    void ShowPrivacyOptionsForm();
+
+    // -- ads internals
+    Ref<DisplayAdsScript> _displayAds;  // the banner, the interstitial and the consent flow
+    Ref<VideoAdsScript> _videoAds;      // the video network's interstitial
+    AdNetworks _ad_networks;            // from the context
 
     // ---- paytable, options, game services, cross-promotion ..... screens/options/, services/
     // The game services' sign-in without a prompt, when the controller is made.
@@ -339,8 +384,11 @@ class Game final : public Component, public ReelListener {
     void OnLeaderBoard();
     void OnAchievement();
     // After a paid spin: the total won to the leaderboard and each special win kind of every
-    // reel set to its achievement, when the player is signed in.
+    // reel set to its achievement (once per reel set that shows it), when the player is signed
+    // in.
     void ReportSpinResult(int64_t win_all);
+    // The achievement of each special win kind: entry k for the kind k + 1.
+    std::array<std::string_view, ACHIEVEMENT_COUNT> achievementID = ACHIEVEMENT_IDS;
     // The cross-promotion banner (services/cross_promotion/): ask the server, then show its
     // picture from the cache or download it first. A picture that arrives while one is on
     // screen is only kept. Nothing happens without a server.
@@ -358,6 +406,18 @@ class Game final : public Component, public ReelListener {
     // -- cross-promotion internals
     void OpenWebPage(std::string_view url);  // https pages only; none without a browser
     CrossPromotionContext _cross_promotion;
+
+    // -- options and game services internals
+    // A switch of the options screen: a gray face with a green check mark over it while on,
+    // and its caption; `on_change` runs only when the player flips it.
+    void AddSwitch(Element& panel, Vec2 position, std::string_view name, std::string_view word,
+                   std::string_view caption_name, bool is_on,
+                   std::function<void(bool, Label*)> on_change);
+    void OnSoundSwitch(bool ison, Label* caption);
+    void OnAmbientSwitch(bool ison, Label* caption);
+    // The options screen's close: the rating question's chance, else the ad-cadence close.
+    void CloseInfo(Ref<Element> dimmer, Ref<Element> panel);
+    GameServices* _game_services = nullptr;
 
   public:
     // ---- what every part of the controller builds with ---------------------------------

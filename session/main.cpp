@@ -7,12 +7,14 @@
 
 #include <CLI/CLI.hpp>
 
+#include "platform/ads/ad_settings.hpp"
 #include "platform/app/app.hpp"
 #include "platform/app/headless_app.hpp"
 #include "platform/app/script.hpp"
 #include "platform/browser/url_opener.hpp"
 #include "platform/core/element.hpp"
 #include "platform/core/stage.hpp"
+#include "platform/game_services/desktop_game_services.hpp"
 #include "platform/http/curl_http_client.hpp"
 #include "platform/notifications/desktop_notifications.hpp"
 #include "platform/notifications/freedesktop_notifier.hpp"
@@ -24,8 +26,10 @@
 #include "platform/system/wall_clock.hpp"
 #include "play/showcase/showcase.hpp"  // showcase modes: --gallery, --reels THEME
 #include "play/spin/game_keys.hpp"
+#include "services/ads/house_ads.hpp"
 #include "services/cross_promotion/banner_cache.hpp"
 #include "services/cross_promotion/cross_promotion_settings.hpp"
+#include "services/game_services/game_services_catalogue.hpp"
 #include "session/game.hpp"
 #include "session/game_random.hpp"
 #include "session/lobby/lobby_keys.hpp"
@@ -44,17 +48,20 @@ std::unique_ptr<DesktopNotifier> MakeNotifier(const AppOptions& options) {
 // seeded from --seed or the operating system, the wall clock (the system's, or one set by
 // --now and --utc-offset, which headless runs with game time), the reminders' service, and the
 // web: requests, the picture cache and the browser (which only records pages in a headless
-// run). Outlives the app, so the requests still running when the game closes are cancelled by
-// the client's end.
+// run), and the house ads. Outlives the app, so the requests still running when the game closes
+// are cancelled by the client's end.
 struct PlayerSession {
     PlayerSession(App& app, const AppOptions& options, const ClockOptions& clock_options,
-                  const CrossPromotionSettings& promotion)
+                  const CrossPromotionSettings& promotion, const AdSettings& ad_settings)
         : folder(ResolveDataFolder(options.data_dir)),
           prefs(folder.path),
+          ads(app, prefs, ad_settings),
           random(options.seed ? Xoshiro256(*options.seed) : Xoshiro256::FromOs()),
           clock(MakeWallClock(
               clock_options, options.is_headless,
               [&stage = app.GetStage()] { return std::chrono::nanoseconds{stage.TimeNs()}; })),
+          game_services(AddDesktopGameServices(app.GetStage(), app.Focus(), app.Geometry(), *clock,
+                                               DesktopGameServicesSettingsFor(folder.path))),
           notifications(folder.path, *clock, MakeNotifier(options)),
           browser(options.is_headless ? std::unique_ptr<UrlOpener>(new RecordingUrlOpener)
                                       : std::unique_ptr<UrlOpener>(new SystemUrlOpener)),
@@ -64,8 +71,10 @@ struct PlayerSession {
 
     DataFolder folder;
     SecurePrefs prefs;
+    HouseAds ads;
     SeededRandom random;
     std::unique_ptr<WallClock> clock;
+    DesktopGameServices& game_services;  // on its own layer of the stage, over the game
     DesktopNotifications notifications;
     CurlHttpClient http;
     std::unique_ptr<UrlOpener> browser;
@@ -80,7 +89,9 @@ Game& StartController(App& app, PlayerSession& player) {
                                                      .random = player.random,
                                                      .clock = *player.clock,
                                                      .notifications = &player.notifications,
-                                                     .cross_promotion = player.cross_promotion});
+                                                     .cross_promotion = player.cross_promotion,
+                                                     .game_services = &player.game_services,
+                                                     .ads = player.ads.Networks()});
     root.AddComponent<NotificationDelivery>(player.notifications);
     app.on_background = [&game] { game.OnBackground(); };
     app.on_foreground = [&game] { game.OnForeground(); };
@@ -117,6 +128,9 @@ int main(int argc, char** argv) {
     // The cross-promotion server and the store links' pages: --promo-server and the others.
     CrossPromotionSettings promotion;
     AddCrossPromotionOptions(cli, promotion);
+    // How the house ad networks answer and whether the consent form asks at start.
+    AdOptions ad_options;
+    AddAdOptions(cli, ad_options);
 
     // ---- modes: each mode adds its flag here ----
     // Showcase modes for art and layout review: --gallery, --reels THEME.
@@ -149,7 +163,8 @@ int main(int argc, char** argv) {
         // ---- mode dispatch: a mode that was asked for builds its scene and returns ----
         if (showcase.IsRequested() && StartShowcase(app, showcase)) return;
         // ---- end of mode dispatch ----
-        player = std::make_unique<PlayerSession>(app, options, clock_options, promotion);
+        player = std::make_unique<PlayerSession>(app, options, clock_options, promotion,
+                                                 ad_options.Settings());
         if (!player->folder.error.empty()) {
             throw std::runtime_error("player folder: " + player->folder.error);
         }

@@ -21,6 +21,21 @@ constexpr float DESKTOP_FALLBACK_DPI = 160;
 constexpr const char* WINDOW_CLASS = KESTRUNE_APP_ID;
 constexpr const char* WINDOW_ICON = "Images/emblem/128";
 
+FocusKey FocusKeyOf(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_BACKSPACE:
+            return FocusKey::Backspace;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return FocusKey::Accept;
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK:
+            return FocusKey::Cancel;
+        default:
+            return FocusKey::Other;
+    }
+}
+
 // The largest window of the given shape that fits 85 % of the desktop, at most `size`.
 Vec2 FitToDesktop(Vec2 size) {
     SDL_Rect usable{0, 0, 1280, 720};
@@ -109,6 +124,16 @@ bool App::Open(std::string& error) {
             }
         }
         _clock = std::make_unique<RealClock>();
+        // Text comes only while a text field has the keyboard, so no input method pops up
+        // over the game otherwise.
+        SDL_StopTextInput();
+        _focus.on_text_wanted = [](bool is_text_wanted) {
+            if (is_text_wanted) {
+                SDL_StartTextInput();
+            } else {
+                SDL_StopTextInput();
+            }
+        };
     }
     if (_video.renderer == nullptr) {
         error = std::string("cannot create a renderer: ") + SDL_GetError();
@@ -236,11 +261,16 @@ void App::KeepScreenAwake(bool is_awake) {
 
 void App::PressKey(SDL_Keycode key) {
     if (key == SDLK_F11) ToggleFullScreen();
+    if (_focus.Key(FocusKeyOf(key))) return;
     if (on_key) on_key(key);
 }
 
 void App::ReleaseKey(SDL_Keycode key) {
     if (on_key_up) on_key_up(key);
+}
+
+bool App::TypeText(std::string_view text) {
+    return _focus.Text(text);
 }
 
 void App::ToggleFullScreen() {
@@ -375,6 +405,9 @@ void App::HandleEvent(const SDL_Event& event) {
             break;
         case SDL_KEYUP:
             ReleaseKey(event.key.keysym.sym);
+            break;
+        case SDL_TEXTINPUT:
+            TypeText(event.text.text);
             break;
         default:
             break;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include <SDL.h>
 
@@ -13,6 +14,7 @@
 #include "platform/core/clock.hpp"
 #include "platform/core/screen_geometry.hpp"
 #include "platform/core/stage.hpp"
+#include "platform/input/key_focus.hpp"
 #include "platform/input/pointer_input.hpp"
 
 namespace kestrune {
@@ -44,6 +46,9 @@ class App {
 
     Stage& GetStage() { return _stage; }
     PointerInput& Input() { return _input; }
+    // Who has the keyboard: while something holds it, key presses and typed text go there and
+    // not to on_key (F11 still toggles full screen; releases still reach on_key_up).
+    KeyFocus& Focus() { return _focus; }
     const ScreenGeometry& Geometry() const { return _geometry; }
     const AppOptions& Options() const { return _options; }
     Resources* GetResources() const { return _resources.get(); }
@@ -81,6 +86,9 @@ class App {
 
     void PressKey(SDL_Keycode key);
     void ReleaseKey(SDL_Keycode key);
+    // Text typed on the keyboard (UTF-8), as the window's text input delivers it; false when
+    // nothing that takes text holds the keyboard.
+    bool TypeText(std::string_view text);
     void ToggleFullScreen();
     bool IsFullScreen() const { return _is_full_screen; }
 
@@ -119,6 +127,7 @@ class App {
     std::unique_ptr<Resources> _resources;
     std::unique_ptr<Audio> _audio;
     std::unique_ptr<Painter> _painter;
+    KeyFocus _focus;  // outlives the stage, whose screens let go of the keyboard as they go
     Stage _stage;
     PointerInput _input{_stage};
     ScreenGeometry _geometry;

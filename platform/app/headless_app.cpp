@@ -150,6 +150,12 @@ bool HeadlessApp::HoldKey(std::string_view key_name, double seconds) {
     return true;
 }
 
+bool HeadlessApp::Type(std::string_view text) {
+    const bool is_taken = _app.TypeText(text);
+    _app.Frame();
+    return is_taken;
+}
+
 void HeadlessApp::Background() {
     _app.EnterBackground();
     _app.Frame();

@@ -52,6 +52,9 @@ class HeadlessApp {
     bool Key(std::string_view key_name);
     // Presses the key, waits, releases it.
     bool HoldKey(std::string_view key_name, double seconds);
+    // Types text as the keyboard would, then runs a frame; false when nothing that takes text
+    // has the keyboard.
+    bool Type(std::string_view text);
     void Background();
     void Foreground();
     // The wall clock a run set by hand, which AdvanceClock moves: days pass between two frames.

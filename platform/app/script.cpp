@@ -42,6 +42,7 @@ constexpr Syntax SYNTAX[] = {
     {"hold", ScriptCommand::Kind::HOLD, 1, true, "hold NAME SECONDS"},
     {"drag", ScriptCommand::Kind::DRAG, 5, false, "drag X1 Y1 X2 Y2 SECONDS"},
     {"key", ScriptCommand::Kind::KEY, 0, true, "key KEYNAME"},
+    {"type", ScriptCommand::Kind::TYPE, 0, true, "type TEXT"},
     {"background", ScriptCommand::Kind::BACKGROUND, 0, false, "background"},
     {"foreground", ScriptCommand::Kind::FOREGROUND, 0, false, "foreground"},
     {"advance-clock", ScriptCommand::Kind::ADVANCE_CLOCK, 1, false, "advance-clock SECONDS"},
@@ -199,6 +200,9 @@ int RunCommands(HeadlessApp& app, const std::vector<ScriptCommand>& commands,
                 break;
             case ScriptCommand::Kind::KEY:
                 app.Key(c.text);
+                break;
+            case ScriptCommand::Kind::TYPE:
+                if (!app.Type(c.text)) failure = "nothing that takes typed text has the keyboard";
                 break;
             case ScriptCommand::Kind::BACKGROUND:
                 app.Background();

@@ -14,12 +14,13 @@ class HeadlessApp;
 // One command of a headless script, one a line; blank lines and lines starting with "#" are
 // skipped:
 //   wait SECONDS | frames N | tap X Y | tap-name NAME | tap-sprite PATH | hold NAME SECONDS |
-//   drag X1 Y1 X2 Y2 SECONDS | key KEYNAME | background | foreground |
+//   drag X1 Y1 X2 Y2 SECONDS | key KEYNAME | type TEXT | background | foreground |
 //   advance-clock SECONDS | screenshot FILE.png | dump FILE.json | wait-for NAME SECONDS
 // Coordinates are design units (origin at the window centre, y up). advance-clock moves the
 // wall clock on at once (a day is 86400; negative sets it back), up to ten years either way.
 // wait-for runs frames until an element of that name shows, for at most SECONDS of real time
-// (a download takes real time).
+// (a download takes real time). type gives the text after the command (spaces inside it kept) to
+// the text field that has the keyboard, as typing it would.
 struct ScriptCommand {
     enum class Kind {
         WAIT,
@@ -30,6 +31,7 @@ struct ScriptCommand {
         HOLD,
         DRAG,
         KEY,
+        TYPE,
         BACKGROUND,
         FOREGROUND,
         ADVANCE_CLOCK,
@@ -40,7 +42,7 @@ struct ScriptCommand {
     Kind kind;
     int line = 0;
     std::vector<double> numbers;
-    std::string text;  // name, sprite path, key name or file
+    std::string text;  // name, sprite path, key name, typed text or file
 };
 
 // Exit status of a script that could not be read or whose command failed.

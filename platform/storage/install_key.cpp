@@ -23,8 +23,8 @@ InstallKeyRead ReadInstallKey(const std::filesystem::path& path) {
     // Not blocking, so a pipe left under the key's name cannot hold the game at its start.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
-        return {.status = errno == ENOENT ? InstallKeyRead::Status::Missing
-                                          : InstallKeyRead::Status::Damaged};
+        if (errno == ENOENT) return {.status = InstallKeyRead::Status::Missing};
+        return {.status = InstallKeyRead::Status::Unreadable, .reason = std::strerror(errno)};
     }
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
@@ -36,7 +36,13 @@ InstallKeyRead ReadInstallKey(const std::filesystem::path& path) {
     while (size < sizeof bytes) {
         const ssize_t n = ::read(fd, bytes + size, sizeof bytes - size);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
+        if (n < 0) {
+            const int error = errno;
+            ::close(fd);
+            sodium_memzero(bytes, sizeof bytes);
+            return {.status = InstallKeyRead::Status::Unreadable, .reason = std::strerror(error)};
+        }
+        if (n == 0) break;
         size += static_cast<size_t>(n);
     }
     ::close(fd);

@@ -74,11 +74,18 @@ SecurePrefs::SecurePrefs(const std::filesystem::path& folder, LogSink log, Mode 
 // Inspection: the key and the store as they are, or the reason they cannot be read.
 void SecurePrefs::OpenForReading(const std::filesystem::path& folder) {
     auto key = ReadInstallKey(folder / INSTALL_KEY_FILE_NAME);
-    if (key.status != InstallKeyRead::Status::Good) {
-        _open_error = key.status == InstallKeyRead::Status::Damaged
-                          ? "the preferences key file is damaged"
-                          : "no preferences key";
-        return;
+    switch (key.status) {
+        case InstallKeyRead::Status::Good:
+            break;
+        case InstallKeyRead::Status::Missing:
+            _open_error = "no preferences key";
+            return;
+        case InstallKeyRead::Status::Damaged:
+            _open_error = "the preferences key file is damaged";
+            return;
+        case InstallKeyRead::Status::Unreadable:
+            _open_error = "cannot read the preferences key file: " + key.reason;
+            return;
     }
     TakeKey(key.key);
     const auto db_path = folder / PREFS_FILE_NAME;
@@ -116,6 +123,13 @@ void SecurePrefs::OpenForWriting(const std::filesystem::path& folder) {
 bool SecurePrefs::ReadOrCreateKey(const std::filesystem::path& key_path, InstallKey& key) {
     constexpr int ATTEMPTS = 3;
     auto read = ReadInstallKey(key_path);
+    if (read.status == InstallKeyRead::Status::Unreadable) {
+        // It may hold the key of every stored value: leave it, and the store, as they are; this
+        // run keeps its values in memory.
+        _open_error = "cannot read the preferences key file: " + read.reason;
+        Log(_open_error);
+        return false;
+    }
     if (read.status == InstallKeyRead::Status::Damaged) {
         Log("preferences key file damaged; setting it aside");
         SetAside(key_path, "damaged");
@@ -127,7 +141,7 @@ bool SecurePrefs::ReadOrCreateKey(const std::filesystem::path& key_path, Install
         // Another process may have just made it; take theirs.
         read = ReadInstallKey(key_path);
         if (read.status == InstallKeyRead::Status::Good) break;
-        if (read.status == InstallKeyRead::Status::Damaged || attempt == ATTEMPTS) {
+        if (read.status != InstallKeyRead::Status::Missing || attempt == ATTEMPTS) {
             _open_error = error;
             Log(error);
             return false;

@@ -44,6 +44,12 @@ void Game::RefreshCreditCounters(const CounterRefresh& refresh) {
     Refresh(creditNumber_shop.Get(), refresh.shop, credit);
 }
 
+Ref<Number> Game::AddCreditCounter(Element& digits) {
+    auto& counter = digits.AddComponent<Number>();
+    counter.SetNumber(Credit()).SetAudio([this] { PlaySound(sounds.creditSound, 1); });
+    return &counter;
+}
+
 void Game::RefreshVIPDisplays() {
     const int32_t rank = Rank();
     const std::string badge = GetVIPBadge(rank);

@@ -52,12 +52,11 @@ while read -r link; do
     fi
 done < <(find "$scratch/root/usr/share/kestrune" -type l)
 # What the programs link today.
+# (the simulator draws its plots with cairo; the web requests go through curl).
 for package in libsdl2-2.0-0 libsdl2-image-2.0-0 libsdl2-ttf-2.0-0 libsdl2-mixer-2.0-0 \
-    libsodium23 libsqlite3-0; do
+    libsodium23 libsqlite3-0 libcairo2 libcurl4; do
     depends_on "$package" || fail "Depends lacks $package"
 done
-# The baker's drawing library is for the build only.
-! depends_on libcairo2 || fail "Depends names libcairo2, which only the baker needs"
 
 contents=$(dpkg-deb --contents "$deb" | awk '{print $6}')
 for path in ./usr/bin/kestrune ./usr/bin/kestrune-sim ./usr/bin/kestrune-state \

@@ -36,6 +36,9 @@ TEST_F(GameCommandLine, AWrongFlagEndsItWithStatusTwoAndOneLine) {
         {"--screen", "16384x16384"},
         {"--safe", "0,0,10,10"},  // a safe area without an emulated screen
         {"--script", "a.txt"},    // a script without --headless
+        {"--ads", "sometimes"},
+        {"--video-ads", "FILL"},
+        {"--consent", "yes"},
     };
     for (const auto& arguments : cases) {
         const auto run = Game(arguments);
@@ -43,7 +46,11 @@ TEST_F(GameCommandLine, AWrongFlagEndsItWithStatusTwoAndOneLine) {
         EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << arguments[0] << ": " << run.err;
         EXPECT_TRUE(run.err.starts_with("kestrune: ")) << run.err;
     }
-    EXPECT_EQ(Game({"--help"}).status, 0);
+    const auto help = Game({"--help"});
+    EXPECT_EQ(help.status, 0);
+    for (const char* flag : {"--ads", "--display-ads", "--video-ads", "--consent"}) {
+        EXPECT_NE(help.out.find(flag), std::string::npos) << flag;
+    }
     EXPECT_TRUE(scratch.Names().empty()) << "a folder was made";
 }
 

@@ -6,8 +6,12 @@
 #include "platform/app/tree_dump.hpp"
 #include "platform/core/element.hpp"
 #include "platform/core/stage.hpp"
+#include "platform/game_services/desktop_game_services.hpp"
 #include "platform/notifications/desktop_notifier.hpp"
+#include "platform/storage/durable_file.hpp"
 #include "play/widgets/object_animation.hpp"
+#include "services/ads/house_ads.hpp"
+#include "services/game_services/game_services_catalogue.hpp"
 #include "session/game.hpp"
 
 namespace kestrune::testing {
@@ -51,6 +55,14 @@ HttpRequest OfflineHttpClient::Get(std::string_view url, std::size_t /*max_body_
     return HttpRequest(std::move(exchange));
 }
 
+void SignInBefore(const std::filesystem::path& folder, std::string_view name) {
+    GameServicesRecord record;
+    SignIn(record, name);
+    const std::string text = FormatGameServicesFile(record);
+    WriteFileAtomically(folder / GAME_SERVICES_FILE_NAME,
+                        {reinterpret_cast<const uint8_t*>(text.data()), text.size()});
+}
+
 TestGame::TestGame(TestGameOptions options)
     : TestGame(std::make_unique<TempFolder>(MemoryFolderBase()), {}, options) {}
 
@@ -61,6 +73,7 @@ TestGame::TestGame(std::unique_ptr<TempFolder> own_folder, const std::filesystem
                    const TestGameOptions& options)
     : random(options.seed),
       clock(options.now),
+      _other_services(options.game_services),
       _own_folder(std::move(own_folder)),
       _folder(_own_folder != nullptr ? _own_folder->Path() : folder),
       _prefs(std::make_unique<SecurePrefs>(_folder, LogSink{})),
@@ -75,15 +88,27 @@ TestGame::TestGame(std::unique_ptr<TempFolder> own_folder, const std::filesystem
     app.safe = options.safe;
     app.dpi = options.dpi;
     _app = std::make_unique<HeadlessApp>(app);
+    if (options.ads) _ads = std::make_unique<HouseAds>(_app->GetApp(), *_prefs, *options.ads);
+}
+
+std::unique_ptr<TestGame> TestGame::StartedOn(const std::filesystem::path& folder,
+                                              TestGameOptions options) {
+    auto game = std::make_unique<TestGame>(folder, std::move(options));
+    game->Start();
+    return game;
 }
 
 TestGame::~TestGame() {
-    _app.reset();  // the controller goes with the stage, before the store and the reminders
+    // The controller goes with the stage, before the store, the reminders and the ad services it
+    // was handed.
+    _app.reset();
 }
 
 Game& TestGame::Start() {
     if (_game != nullptr) return *_game;
     App& app = _app->GetApp();
+    _game_services = &AddDesktopGameServices(app.GetStage(), app.Focus(), app.Geometry(), clock,
+                                             DesktopGameServicesSettingsFor(_folder), LogSink{});
     _game = &app.GetStage().Root().AddComponent<Game>(
         GameContext{.app = app,
                     .prefs = *_prefs,
@@ -91,14 +116,17 @@ Game& TestGame::Start() {
                     .random = random,
                     .clock = clock,
                     .notifications = _notifications.get(),
-                    .cross_promotion = {
-                        .http = &_http,
-                        .browser = &_browser,
-                        .cross_url = "https://promo.kestrune.example/cross/?title=kestrune",
-                        .cache_folder = _folder / "cache",
-                        .review_url = "https://kestrune.example/rate/",
-                        .company_url = "https://kestrune.example/more-games/",
-                    }});
+                    .cross_promotion =
+                        {
+                            .http = &_http,
+                            .browser = &_browser,
+                            .cross_url = "https://promo.kestrune.example/cross/?title=kestrune",
+                            .cache_folder = _folder / "cache",
+                            .review_url = "https://kestrune.example/rate/",
+                            .company_url = "https://kestrune.example/more-games/",
+                        },
+                    .game_services = _other_services != nullptr ? _other_services : _game_services,
+                    .ads = _ads ? _ads->Networks() : AdNetworks{}});
     app.on_background = [this] { _game->OnBackground(); };
     app.on_foreground = [this] { _game->OnForeground(); };
     _app->Frames(1);

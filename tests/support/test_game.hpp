@@ -14,6 +14,7 @@
 
 #include "engine/theme.hpp"
 #include "engine/xoshiro256.hpp"
+#include "platform/ads/ad_settings.hpp"
 #include "platform/app/headless_app.hpp"
 #include "platform/browser/url_opener.hpp"
 #include "platform/http/http_client.hpp"
@@ -23,6 +24,12 @@
 #include "session/game.hpp"
 #include "session/game_random.hpp"
 #include "tests/support/temp_folder.hpp"
+
+namespace kestrune {
+class DesktopGameServices;
+class GameServices;
+class HouseAds;
+}  // namespace kestrune
 
 namespace kestrune::testing {
 
@@ -88,11 +95,20 @@ struct TestGameOptions {
     std::optional<float> dpi{};
     std::uint64_t seed = 1;  // of the draws after the scripted ones
     WallClock::TimePoint now = Day(0);
+    // The game services the controller gets; none: the desktop's, on the player's folder.
+    GameServices* game_services = nullptr;
+    // The house ad networks and the consent service, answering as these say; none: no ads.
+    std::optional<AdSettings> ads{};
 };
+
+// A player's folder where `name` signed in to the desktop's game services before, so the next
+// start signs them in without asking.
+void SignInBefore(const std::filesystem::path& folder, std::string_view name);
 
 // The whole game headless on a player's folder: the baked assets, the store, a scripted
 // generator, a wall clock the test sets, the reminders' service of a headless run (kept in the
-// folder, shown nowhere) and a cross-promotion server that never answers.
+// folder, shown nowhere), the desktop's game services of the folder, a cross-promotion server
+// that never answers, and the house ads when the options ask for them.
 //
 // Stored values can be written through prefs() before Start(), which adds the controller and
 // runs its first frame; Open(theme) then opens a machine as the lobby does. A game made on a
@@ -109,7 +125,12 @@ class TestGame {
     TestGame(const TestGame&) = delete;
     TestGame& operator=(const TestGame&) = delete;
 
-    // The controller and its first frame (once; later calls give the same controller).
+    // A game on the folder the test keeps, started: the game started (again) on it.
+    static std::unique_ptr<TestGame> StartedOn(const std::filesystem::path& folder,
+                                               TestGameOptions options = {});
+
+    // The game services and the controller, and its first frame (once; later calls give the
+    // same controller).
     Game& Start();
     // Starts the game when it has not started yet and opens `theme`, with a frame after it.
     Game& Open(Theme theme);
@@ -120,6 +141,9 @@ class TestGame {
     SecurePrefs& prefs() { return *_prefs; }
     const std::filesystem::path& folder() const { return _folder; }
     DesktopNotifications& notifications() { return *_notifications; }
+    // The desktop's game services, once started (none when the options named others).
+    DesktopGameServices* game_services() { return _game_services; }
+    HouseAds* ads() { return _ads.get(); }
 
     // The element of that name under a layer ("MainView", ...), or null.
     Element* Find(std::string_view layer, std::string_view name);
@@ -151,6 +175,7 @@ class TestGame {
     TestGame(std::unique_ptr<TempFolder> own_folder, const std::filesystem::path& folder,
              const TestGameOptions& options);
 
+    GameServices* _other_services = nullptr;
     std::unique_ptr<TempFolder> _own_folder;  // none when the test keeps the folder
     std::filesystem::path _folder;
     std::unique_ptr<SecurePrefs> _prefs;                   // outlives the controller, which
@@ -158,6 +183,8 @@ class TestGame {
     OfflineHttpClient _http;
     RecordingUrlOpener _browser;
     std::unique_ptr<HeadlessApp> _app;
+    std::unique_ptr<HouseAds> _ads;
+    DesktopGameServices* _game_services = nullptr;
     Game* _game = nullptr;
 };
 

@@ -1,4 +1,5 @@
-// kestrune-sim: evaluate one window, simulate many spins, or report every machine's return.
+// kestrune-sim: evaluate one window, simulate many spins, work out a machine's figures exactly, or
+// report every machine's figures exact beside simulated.
 
 #include <cstdio>
 #include <iostream>
@@ -11,7 +12,10 @@
 #include "engine/theme_table.hpp"
 #include "engine/xoshiro256.hpp"
 #include "platform/system/decimal_number.hpp"
+#include "tools/sim/exact_command.hpp"
+#include "tools/sim/plot.hpp"
 #include "tools/sim/progress.hpp"
+#include "tools/sim/report_command.hpp"
 #include "tools/sim/sim_commands.hpp"
 
 namespace {
@@ -27,13 +31,31 @@ constexpr int64_t MAX_CREDIT = 1'000'000'000'000'000;
 constexpr int INTERRUPTED_STATUS = 130;
 constexpr int32_t MAX_THREADS = 256;
 
+void CheckPlot(const CLI::Option* option, const std::string& file) {
+    if (option->count() > 0 && !sim::IsPlotFile(file)) {
+        throw UsageError("--plot must name a .png or .svg file, got \"" + file + "\"");
+    }
+}
+
+// Draws the plot after the figures are printed; a file that cannot be written fails the run.
+int Plot(const CLI::Option* option, const std::string& file, const std::string& heading,
+         const std::vector<sim::PlotCard>& cards) {
+    if (option->count() == 0) return 0;
+    const std::string failure = sim::PlotCards(file, heading, cards);
+    if (failure.empty()) return 0;
+    std::fprintf(stderr, "kestrune-sim: %s\n", failure.c_str());
+    return 1;
+}
+
 void CheckSpins(int64_t spins) {
     if (spins < 0) throw UsageError("--spins must not be negative");
     if (spins > MAX_SPINS) throw UsageError("--spins is above 10^12");
 }
 
 int Run(int argc, char** argv) {
-    CLI::App app{"Kestrune slot simulator: evaluates windows and measures each machine's return"};
+    CLI::App app{
+        "Kestrune slot simulator: evaluates windows, simulates spins and works out each machine's "
+        "figures exactly"};
     app.require_subcommand(1);
 
     std::string theme_name;
@@ -49,6 +71,7 @@ int Run(int argc, char** argv) {
     auto* multiple_option =
         eval->add_option("--multiple", multiple, "wild multiplier (default: the machine's own)")
             ->transform(DecimalNumber<int64_t>());
+    eval->footer(sim::EvalFiguresHelp());
 
     int64_t spins = 1'000'000;
     uint64_t seed = 0;
@@ -74,12 +97,35 @@ int Run(int argc, char** argv) {
     simulate->add_option("--threads", threads, "independent generator streams run in parallel")
         ->transform(DecimalNumber<int64_t>());
     simulate->add_flag("--json", json, "print one JSON object");
+    simulate->footer(sim::SimulateFiguresHelp());
+
+    std::string exact_theme;
+    std::string exact_luck = "base";
+    int64_t exact_bet = BET[0];
+    bool exact_json = false;
+    std::string exact_plot;
+    auto* exact = app.add_subcommand(
+        "exact", "work out a machine's figures exactly from every draw and its probability");
+    exact->add_option("--theme", exact_theme, "machine name, or all")
+        ->required()
+        ->option_text("NAME|all");
+    exact->add_option("--luck", exact_luck, "base or streak (default base)")
+        ->option_text("base|streak");
+    exact->add_option("--bet", exact_bet, "bet of one machine, in credits (default 50)")
+        ->transform(DecimalNumber<int64_t>())
+        ->option_text("B");
+    exact->add_flag("--json", exact_json, "print one JSON object");
+    auto* exact_plot_option =
+        exact->add_option("--plot", exact_plot, "also draw the figures into FILE (.png or .svg)")
+            ->option_text("FILE");
+    exact->footer(sim::ExactFiguresHelp());
 
     int64_t report_spins = 1'000'000;
     uint64_t report_seed = 1;
     int64_t report_threads = 1;
     bool report_json = false;
-    auto* report = app.add_subcommand("report", "RTP, hit rate and volatility of every machine");
+    auto* report = app.add_subcommand(
+        "report", "every machine's figures, exact beside simulated, with their distance in errors");
     report->add_option("--spins", report_spins, "spins per machine and luck (default 10^6)")
         ->transform(DecimalNumber<int64_t>());
     report->add_option("--seed", report_seed, "generator seed (default 1)")
@@ -87,6 +133,11 @@ int Run(int argc, char** argv) {
     report->add_option("--threads", report_threads, "parallel streams per simulation")
         ->transform(DecimalNumber<int64_t>());
     report->add_flag("--json", report_json, "print one JSON object");
+    std::string report_plot;
+    auto* report_plot_option =
+        report->add_option("--plot", report_plot, "also draw the figures into FILE (.png or .svg)")
+            ->option_text("FILE");
+    report->footer(sim::ReportFiguresHelp());
 
     try {
         app.parse(argc, argv);
@@ -164,28 +215,65 @@ int Run(int argc, char** argv) {
         return is_interrupted ? INTERRUPTED_STATUS : 0;
     }
 
+    if (exact->parsed()) {
+        const std::vector<Theme> themes = sim::ParseThemesArgument(exact_theme);
+        const auto luck = ParseLuckMode(exact_luck);
+        if (!luck || *luck == LuckMode::live) {
+            throw UsageError("--luck must be base or streak, got \"" + exact_luck + "\"");
+        }
+        if (exact_bet < 1 || exact_bet > 1'000'000'000) throw UsageError("--bet must be 1 to 10^9");
+        CheckPlot(exact_plot_option, exact_plot);
+        const std::vector<ExactSheet> sheets =
+            sim::ExactSheets(themes, *luck, static_cast<int32_t>(exact_bet));
+        if (exact_json) {
+            std::cout << sim::ExactJson(sheets, *luck).dump() << "\n";
+        } else {
+            std::cout << sim::ExactText(sheets, *luck);
+        }
+        std::cout.flush();
+        std::vector<sim::PlotCard> cards;
+        for (const ExactSheet& sheet : sheets) {
+            cards.push_back({&sheet, nullptr,
+                             std::string(ThemeName(sheet.theme)) + " \u00b7 " +
+                                 std::string(LuckModeName(*luck)) + " luck (lb " +
+                                 std::to_string(sheet.lb) + ")"});
+        }
+        return Plot(exact_plot_option, exact_plot,
+                    "Exact figures \u00b7 " + std::string(LuckModeName(*luck)) +
+                        " luck \u00b7 bet " + sim::Grouped(exact_bet),
+                    cards);
+    }
+
     CheckSpins(report_spins);
     if (report_threads < 1 || report_threads > MAX_THREADS) {
         throw UsageError("--threads must be 1 to 256");
     }
-    std::vector<sim::ReportRow> rows;
-    for (int32_t n = 1; n <= THEME_COUNT; ++n) {
-        SimulationOptions options;
-        options.theme = static_cast<Theme>(n);
-        options.spins = report_spins;
-        options.seed = report_seed;
-        options.threads = static_cast<int32_t>(report_threads);
-        options.luck = LuckMode::base;
-        const SimulationResult base = Simulate(options);
-        options.luck = LuckMode::streak;
-        rows.push_back({options.theme, base, Simulate(options)});
-    }
+    CheckPlot(report_plot_option, report_plot);
+    sim::ReportRequest request;
+    request.spins = report_spins;
+    request.seed = report_seed;
+    request.threads = static_cast<int32_t>(report_threads);
+    const std::vector<sim::ReportRow> rows = sim::RunReport(request);
     if (report_json) {
-        std::cout << sim::ReportJson(rows, report_spins).dump() << "\n";
+        std::cout << sim::ReportJson(rows, request).dump() << "\n";
     } else {
-        std::cout << sim::ReportText(rows, report_spins);
+        std::cout << sim::ReportText(rows, request);
     }
-    return 0;
+    std::cout.flush();
+    std::vector<sim::PlotCard> cards;
+    for (const sim::ReportRow& row : rows) {
+        for (const auto& [luck, report_of] :
+             {std::pair{LuckMode::base, &row.base}, std::pair{LuckMode::streak, &row.streak}}) {
+            cards.push_back({&report_of->exact, &report_of->simulated,
+                             std::string(ThemeName(row.theme)) + " \u00b7 " +
+                                 std::string(LuckModeName(luck)) + " luck (lb " +
+                                 std::to_string(report_of->exact.lb) + ")"});
+        }
+    }
+    return Plot(report_plot_option, report_plot,
+                "Exact and simulated figures \u00b7 " + sim::Grouped(report_spins) +
+                    " spins a machine and luck \u00b7 seed " + std::to_string(report_seed),
+                cards);
 }
 
 }  // namespace

@@ -94,6 +94,16 @@ nlohmann::json SimulationJson(const SimulationResult& result, uint64_t seed) {
         const int64_t count = result.kinds[static_cast<size_t>(k)];
         if (count > 0) kinds[std::string(TypesName(static_cast<Types>(k)))] = count;
     }
+    nlohmann::json kind_wins = nlohmann::json::object();
+    for (int32_t k = 1; k <= TYPES_COUNT; ++k) {
+        const int64_t paid = result.kind_wins[static_cast<size_t>(k)];
+        if (paid > 0) kind_wins[std::string(TypesName(static_cast<Types>(k)))] = paid;
+    }
+    nlohmann::json bands = nlohmann::json::object();
+    for (int32_t b = 0; b < RETURN_BANDS; ++b) {
+        bands[std::string(RETURN_BAND_NAMES[static_cast<size_t>(b)])] =
+            result.bands[static_cast<size_t>(b)];
+    }
     nlohmann::json out = {{"theme", ThemeName(result.theme)},
                           {"luck", LuckModeName(result.luck)},
                           {"lb", result.lb ? nlohmann::json(*result.lb) : nlohmann::json()},
@@ -105,7 +115,10 @@ nlohmann::json SimulationJson(const SimulationResult& result, uint64_t seed) {
                           {"hit_rate", result.HitRate()},
                           {"sd", result.Sd()},
                           {"max_win", result.max_win},
-                          {"kinds", kinds}};
+                          {"kinds", kinds},
+                          {"kind_wins", kind_wins},
+                          {"bands", bands},
+                          {"bonus_spins", result.bonus_spins}};
     if (result.luck == LuckMode::live) {
         out["streak_share"] = result.StreakShare();
         out["refills"] = result.refills;
@@ -136,41 +149,48 @@ std::string SimulationText(const SimulationResult& result, uint64_t seed) {
         if (count == 0) continue;
         std::string name(TypesName(static_cast<Types>(k)));
         name.resize(24, ' ');
-        text += "  " + name + std::to_string(count) + "\n";
+        text += "  " + name + std::to_string(count);
+        const int64_t paid = result.kind_wins[static_cast<size_t>(k)];
+        if (paid > 0) text += " (won " + std::to_string(paid) + ")";
+        text += "\n";
     }
+    text += "bands\n";
+    for (int32_t b = 0; b < RETURN_BANDS; ++b) {
+        std::string name(RETURN_BAND_NAMES[static_cast<size_t>(b)]);
+        name.resize(24, ' ');
+        text += "  " + name + std::to_string(result.bands[static_cast<size_t>(b)]) + "\n";
+    }
+    if (result.bonus_spins > 0) text += "bonus spins  " + std::to_string(result.bonus_spins) + "\n";
     return text;
 }
 
-std::string ReportText(const std::vector<ReportRow>& rows, int64_t spins) {
-    std::string text = "spins per machine and luck: " + std::to_string(spins) + "\n";
-    text += "theme          rtp base  rtp streak  hit base  hit streak  sd base  sd streak\n";
-    for (const ReportRow& row : rows) {
-        std::string name(ThemeName(row.theme));
-        name.resize(13, ' ');
-        char line[160];
-        std::snprintf(line, sizeof line, "%s %8.2f%% %10.2f%% %8.2f%% %10.2f%% %8.2f %10.2f\n",
-                      name.c_str(), row.base.Rtp() * 100, row.streak.Rtp() * 100,
-                      row.base.HitRate() * 100, row.streak.HitRate() * 100, row.base.Sd(),
-                      row.streak.Sd());
-        text += line;
-    }
-    return text;
+std::string EvalFiguresHelp() {
+    return "Figures:\n"
+           "  window   codes of rows 0 (bottom), 1 (centre) and 2 (top) of each reel, before the "
+           "nudge\n"
+           "  adjust   each reel's nudge: +1 slides the bottom row to the centre, -1 the top row, "
+           "0 "
+           "none\n"
+           "  lines    each payline played: its win kind, amount in credits and marks (-1: the "
+           "reel takes no part)\n"
+           "  total    the machine's win, the sum of its paylines";
 }
 
-nlohmann::json ReportJson(const std::vector<ReportRow>& rows, int64_t spins) {
-    nlohmann::json machines = nlohmann::json::array();
-    for (const ReportRow& row : rows) {
-        const auto figures = [](const SimulationResult& r) {
-            return nlohmann::json{{"lb", r.lb ? *r.lb : 0},
-                                  {"rtp", r.Rtp()},
-                                  {"hit_rate", r.HitRate()},
-                                  {"sd", r.Sd()}};
-        };
-        machines.push_back({{"theme", ThemeName(row.theme)},
-                            {"base", figures(row.base)},
-                            {"streak", figures(row.streak)}});
-    }
-    return {{"spins", spins}, {"machines", machines}};
+std::string SimulateFiguresHelp() {
+    return "Figures (per spin of all the machine's reel sets, against the whole stake):\n"
+           "  lb           the fixed luck percentage of base or streak luck (none for live)\n"
+           "  stake total  credits staked over all spins; win total: credits won\n"
+           "  rtp          win total per credit staked\n"
+           "  hit rate     share of spins that win anything\n"
+           "  sd           volatility: standard deviation of one spin's win, in stakes\n"
+           "  max win      the largest win of one spin\n"
+           "  in streak    live: share of spins played inside a lucky streak\n"
+           "  refills      live: times the bankroll could not pay a stake and was refilled\n"
+           "  kinds        spins by the best win kind of their paylines (none: no win)\n"
+           "  kind wins    credits paid by the paylines of each kind\n"
+           "  bands        spins by their win: 0, under 1x, 1-2x, 2-5x, 5-20x, 20-100x, 100x+ the "
+           "stake\n"
+           "  bonus spins  spins that start the bonus wheel (bigbonus)";
 }
 
 }  // namespace kestrune::sim

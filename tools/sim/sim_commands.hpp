@@ -38,13 +38,8 @@ nlohmann::json Eval(const EvalRequest& request);
 nlohmann::json SimulationJson(const SimulationResult& result, uint64_t seed);
 std::string SimulationText(const SimulationResult& result, uint64_t seed);
 
-struct ReportRow {
-    Theme theme;
-    SimulationResult base;
-    SimulationResult streak;
-};
-
-std::string ReportText(const std::vector<ReportRow>& rows, int64_t spins);
-nlohmann::json ReportJson(const std::vector<ReportRow>& rows, int64_t spins);
+// One line of help for every figure eval and simulate print (their --help footers).
+std::string EvalFiguresHelp();
+std::string SimulateFiguresHelp();
 
 }  // namespace kestrune::sim

@@ -191,6 +191,28 @@ TEST_F(HeadlessTest, BackgroundAndForegroundAreReportedOnceEachAndKeysArePassedO
     EXPECT_THAT(log, ElementsAre("background", "foreground", "F11"));
 }
 
+TEST_F(HeadlessTest, WhileSomethingHoldsTheKeyboardTheGameGetsNoKeys) {
+    std::vector<std::string> log;
+    App& inner = app.GetApp();
+    inner.on_key = [&](SDL_Keycode key) { log.push_back(SDL_GetKeyName(key)); };
+    inner.on_key_up = [&](SDL_Keycode key) {
+        log.push_back(std::string("up ") + SDL_GetKeyName(key));
+    };
+    EXPECT_FALSE(app.Type("Ada")) << "no text field has the keyboard";
+    const auto token = inner.Focus().Take(
+        {.on_key =
+             [&](FocusKey key) { log.push_back("field " + std::to_string(static_cast<int>(key))); },
+         .on_text = [&](std::string_view text) { log.push_back("typed " + std::string(text)); }});
+    EXPECT_TRUE(app.Key("Escape"));
+    EXPECT_TRUE(app.Key("Space"));
+    EXPECT_TRUE(app.Type("Wren L"));
+    inner.Focus().Release(token);
+    EXPECT_TRUE(app.Key("Escape"));
+    // Releases still reach the game, so a key held when a dialog opened is let go.
+    EXPECT_THAT(log, ElementsAre("field 2", "up Escape", "field 3", "up Space", "typed Wren L",
+                                 "Escape", "up Escape"));
+}
+
 TEST(HeadlessPhone, EmulatedScreensSetTheGeometryAndTheDragThreshold) {
     AppOptions options;
     options.screen = Vec2{1080, 1920};

@@ -27,6 +27,12 @@ TEST(Script, ParsesEveryCommandWithNamesThatHoldSpaces) {
     EXPECT_EQ((*commands)[12].kind, ScriptCommand::Kind::ADVANCE_CLOCK);
     EXPECT_EQ((*commands)[12].numbers, (std::vector<double>{-86400}));
 
+    const auto typing = ParseScript("type Wren  Halloway ", "walk.txt", error);
+    ASSERT_TRUE(typing) << error;
+    EXPECT_EQ(typing->front().kind, ScriptCommand::Kind::TYPE);
+    EXPECT_EQ(typing->front().text, "Wren  Halloway")
+        << "inner spaces are typed, the last ones not";
+
     const auto waiting = ParseScript("wait-for Download label 10", "walk.txt", error);
     ASSERT_TRUE(waiting) << error;
     EXPECT_EQ(waiting->front().kind, ScriptCommand::Kind::WAIT_FOR);
@@ -51,6 +57,7 @@ TEST(Script, AnErrorNamesTheFileAndLine) {
              Case{"tap 1e9 0", "s.txt:1: coordinates must be within 100000"},
              Case{"hold Spin", "s.txt:1: expected: hold NAME SECONDS"},
              Case{"tap-name", "s.txt:1: expected: tap-name NAME"},
+             Case{"type", "s.txt:1: expected: type TEXT"},
              Case{"key NoSuchKey", "s.txt:1: unknown key \"NoSuchKey\""},
              Case{"background now", "s.txt:1: expected: background"},
              Case{"advance-clock", "s.txt:1: expected: advance-clock SECONDS"},

@@ -12,6 +12,7 @@
 
 #include "platform/storage/install_key.hpp"
 #include "tests/support/temp_folder.hpp"
+#include "tests/support/unprivileged.hpp"
 
 namespace kestrune {
 namespace {
@@ -203,6 +204,27 @@ TEST_F(SecurePrefsTest, AKeyFileThatIsNotAFileIsSetAsideWithoutWaitingOnIt) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_TRUE(AnyNameStartsWith("prefs.key.damaged-"));
     EXPECT_EQ(ReadInstallKey(folder / "prefs.key").status, InstallKeyRead::Status::Good);
+}
+
+// A key file the player may not read may still hold the key of every stored value: it is not
+// damaged, so neither it nor the store is set aside or replaced, and the run keeps its values in
+// memory.
+TEST_F(SecurePrefsTest, AKeyFileThatCannotBeReadIsLeftAsItIs) {
+    Open()->SetInt("Day", 3);
+    testing::Unprivileged::Give(folder.Path());
+    testing::Unprivileged::TakeAway(folder / "prefs.key");
+    const int status = testing::Unprivileged::Run([&] {
+        SecurePrefs prefs(folder.Path(), LogSink{});
+        if (prefs.IsOpen() || prefs.OpenError().find("cannot read") == std::string::npos) return 1;
+        prefs.SetInt("Day", 4);
+        return prefs.GetInt("Day", 0) == 4 ? 0 : 2;
+    });
+    testing::Unprivileged::GiveBack(folder / "prefs.key");
+    ASSERT_NE(status, 125) << "could not run as an unprivileged user";
+    EXPECT_EQ(status, 0);
+    EXPECT_FALSE(AnyNameStartsWith("prefs.key."));
+    EXPECT_FALSE(AnyNameStartsWith("prefs.db."));
+    EXPECT_EQ(Open()->GetInt("Day", 0), 3) << "the key and the store are the player's still";
 }
 
 // Counters kept only in the store ("SpinCount", "Day", ...) must go on counting for the rest of

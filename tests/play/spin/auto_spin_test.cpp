@@ -33,6 +33,16 @@ std::string SpinFace(const Game& game) {
     return game.spinButton->GetImage()->SpritePath();
 }
 
+// The pop-ups of that name on the shop view ("Free", "Shop", "VIP Promotion").
+std::ptrdiff_t PopupsNamed(const Game& game, std::string_view name) {
+    std::ptrdiff_t count = 0;
+    for (const Element* view : {game.shopView, game.gameView}) {
+        count += std::ranges::count_if(view->Children(),
+                                       [name](const auto& popup) { return popup->name == name; });
+    }
+    return count;
+}
+
 int32_t StoredSpins(TestGame& h) {
     return Read(h.prefs(), SpinCountKey());
 }
@@ -47,7 +57,7 @@ TEST(AutoSpin, HoldingTheSpinButtonRunsSpinsUntilTheCreditsAreShort) {
     EXPECT_EQ(SpinFace(game), "Images/bt_spin_auto");
 
     ASSERT_TRUE(h.WaitUntil([&] { return !game.isAuto; }, 3600));
-    EXPECT_EQ(std::ranges::count(game.unbuilt_calls, "ShowFree"), 1);
+    EXPECT_EQ(PopupsNamed(game, "Free"), 1) << "the free credits are offered once";
     EXPECT_FALSE(game.isSpinning);
     EXPECT_LT(game.Credit(), 50);
     EXPECT_FALSE(h.app().GetApp().IsScreenKeptAwake());
@@ -60,13 +70,12 @@ TEST(AutoSpin, HoldingTheSpinButtonRunsSpinsUntilTheCreditsAreShort) {
 TEST(AutoSpin, AnyOtherButtonOfTheGameScreenEndsIt) {
     const struct {
         const char* button;
-        const char* opens;
+        const char* opens;  // a pop-up of the shop view or the game screen, or a call into a
+                            // part not built yet
     } cases[] = {
-        {"VideoButton", "ShowRewardedVideo"},
-        {"CreditBox", "ShowShop"},
-        {"BuyButton", "ShowShop"},
-        {"PaytableButton", "ShowPaytable"},
-        {"VipCard", "ShowVIPPromotion"},
+        {"VideoButton", nullptr},  // its rewarded video: none in a game without ad networks
+        {"CreditBox", "Shop"},          {"BuyButton", "Shop"},
+        {"PaytableButton", "Paytable"}, {"VipCard", "VIP Promotion"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.button);
@@ -76,7 +85,10 @@ TEST(AutoSpin, AnyOtherButtonOfTheGameScreenEndsIt) {
         ASSERT_TRUE(game.isSpinning);
         ASSERT_TRUE(h.app().TapName(c.button));
         EXPECT_FALSE(game.isAuto);
-        EXPECT_EQ(std::ranges::count(game.unbuilt_calls, c.opens), 1);
+        if (c.opens != nullptr) {
+            EXPECT_EQ(std::ranges::count(game.unbuilt_calls, c.opens) + PopupsNamed(game, c.opens),
+                      1);
+        }
         EXPECT_EQ(SpinFace(game), "Images/bt_spin");
         // The spin under way ends and no other follows.
         ASSERT_TRUE(h.WaitUntil([&] { return !game.isSpinning; }, 30));
@@ -161,7 +173,7 @@ TEST_F(GameKeysTest, SpaceSpinsAndHeldTurnsAutoSpinOnTheArrowsStepTheBet) {
 
     ASSERT_TRUE(h.app().HoldKey("Space", 1.6));
     EXPECT_TRUE(game->isAuto);
-    EXPECT_EQ(std::ranges::count(game->unbuilt_calls, "ShowFree"), 0);
+    EXPECT_EQ(PopupsNamed(*game, "Free"), 0);
     ASSERT_TRUE(h.app().Key("Space"));  // a short press ends it
     EXPECT_FALSE(game->isAuto);
 }

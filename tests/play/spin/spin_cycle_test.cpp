@@ -10,9 +10,11 @@
 
 #include "engine/stored_stops.hpp"
 #include "platform/core/element.hpp"
+#include "platform/game_services/desktop_game_services.hpp"
 #include "platform/ui/label.hpp"
 #include "play/reel/reel.hpp"
 #include "play/widgets/number.hpp"
+#include "services/game_services/game_service_ids.hpp"
 #include "session/game.hpp"
 #include "session/state/record_file.hpp"
 #include "session/state/stored_keys.hpp"
@@ -64,6 +66,7 @@ TEST(SpinCycle, AWinAndALossTakeTheStakeAtOnceAndSaveWithTheResult) {
         SCOPED_TRACE(c.name);
         TestGame h;
         SetUpPlayer(h);
+        testing::SignInBefore(h.folder(), "Tester");
         Game& game = h.Open(Theme::triple);
         h.random.Script(SpinDraws(c.stops));
         if (c.win > 0) h.random.Script({NO_REVIEW});
@@ -93,8 +96,14 @@ TEST(SpinCycle, AWinAndALossTakeTheStakeAtOnceAndSaveWithTheResult) {
         EXPECT_EQ(Read(h.prefs(), SpinCountKey()), 101);
         EXPECT_EQ(Read(h.prefs(), SpinCountKey(3)), 1);
         EXPECT_EQ(Read(h.prefs(), ReelKey(3, 0, "")), StoredStopsText(c.stops));
-        const bool is_reported = std::ranges::count(game.unbuilt_calls, "ReportSpinResult") == 1;
-        EXPECT_EQ(is_reported, c.win > 0);
+        // A win posts the total won to the leaderboard; a loss posts nothing.
+        const ServicePlayer* player = h.game_services()->Record().Find("Tester");
+        ASSERT_NE(player, nullptr);
+        const PlayerScore* posted = player->Score(GameServiceIds::leaderboard_total_wins);
+        EXPECT_EQ(posted != nullptr, c.win > 0);
+        if (posted != nullptr) {
+            EXPECT_EQ(posted->value, c.win);
+        }
         EXPECT_TRUE(h.random.mismatches.empty()) << h.random.mismatches.front();
         EXPECT_EQ(h.random.Pending(), 0u);
     }
@@ -213,7 +222,8 @@ TEST(SpinCycle, TooFewCreditsRefuseTheSpinAndOfferFreeCredits) {
         Game& game = h.Open(Theme::x5);
         game.OnSpin();
         EXPECT_EQ(game.isSpinning, c.is_accepted);
-        const bool is_offered = std::ranges::count(game.unbuilt_calls, "ShowFree") == 1;
+        const bool is_offered =
+            game.shopView->ChildCount() == 1 && game.shopView->Child(0).name == "Free";
         EXPECT_EQ(is_offered, !c.is_accepted);
         EXPECT_EQ(game.Credit(), c.is_accepted ? 0 : c.credits);
     }

@@ -173,7 +173,9 @@ TEST_F(DailyBonus, AskedAboutTheNewRankWhenItsPointsRaiseIt) {
     ASSERT_NE(badge, nullptr);
     EXPECT_EQ(badge->Child(0).GetComponent<Image>()->SpritePath(), "Images/vip_1");
     ASSERT_TRUE(run->app().TapName("Ok"));
-    EXPECT_THAT(run->Unbuilt(), Contains("ShowVIP"));
+    Element& shop_view = *run->stage().FindLayer("ShopView");
+    ASSERT_EQ(shop_view.ChildCount(), 1u);
+    EXPECT_EQ(shop_view.Child(0).name, "VIP") << "OK opens the VIP screen";
     EXPECT_EQ(run->stage().FindLayer("MainView")->ChildCount(), 1u);
 }
 

@@ -76,7 +76,9 @@ TEST_F(HourlyBonus, IsReadyAfterItsWaitAndPaysOnce) {
     // first start's daily dialog is out of the way).
     ASSERT_TRUE(run->CollectDaily());
     ASSERT_TRUE(run->app().TapName("HourlyButton"));
-    EXPECT_EQ(run->Unbuilt().back(), "ShowFree");
+    Element& shop_view = *run->stage().FindLayer("ShopView");
+    ASSERT_EQ(shop_view.ChildCount(), 1u);
+    EXPECT_EQ(shop_view.Child(0).name, "Free");
 
     run->game().GetHourly();
     run->game().GetHourly();  // a second tap finds it collected

@@ -19,8 +19,6 @@
 namespace kestrune {
 namespace {
 
-using ::testing::Contains;
-
 class Lobby : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -140,7 +138,6 @@ TEST_F(Lobby, ComingBackStopsTheReelsAndLetsTheScreenSleep) {
     run->app().Frames(1);
     EXPECT_FALSE(reel.IsSpinning());
     EXPECT_FALSE(run->app().GetApp().IsScreenKeptAwake());
-    EXPECT_THAT(run->Unbuilt(), Contains("ShowInterstitial"));
     EXPECT_EQ(Dialogs("MainView"), 1u) << "the LOADING cover is gone";
 }
 

@@ -13,13 +13,12 @@ trap 'rm -rf "$work"' EXIT
 cd "$work"
 
 # The session's figures: the daily bonus of a first start, twenty spins at the second bet of the
-# ladder, and the hourly bonus when the session collects it (500 once the free-credits screen's
-# step in first_session.txt is taken).
+# ladder, and the hourly bonus.
 DAILY=500
 START=2500
 SPINS=20
 BET=100
-HOURLY_PAID=0
+HOURLY=500
 
 "$game" --headless --seed 11 --data-dir "$work/player" --script "$scripts/first_session.txt"
 "$state" show --data-dir "$work/player" >first.txt
@@ -39,7 +38,7 @@ fail() { echo "$1" >&2; cat first.txt >&2; exit 1; }
 [ "$(stored BetIndex)" = 1 ] || fail "the bet was not kept"
 [ "$(stored ThemeIndex)" = 2 ] || fail "the machine played was not kept"
 won=$(stored WinAll)
-credits=$((START + DAILY - SPINS * BET + won + HOURLY_PAID))
+credits=$((START + DAILY - SPINS * BET + won + HOURLY))
 grep -q "^credits: $credits\$" first.txt ||
     fail "credits are not the start, the bonuses, less the stakes, plus the wins ($credits)"
 grep -q '^  Day = 1$' second.txt || { echo "the streak was not kept" >&2; exit 1; }

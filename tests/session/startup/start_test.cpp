@@ -48,7 +48,8 @@ class GameStart : public ::testing::Test {
 
 // The services still to be built are reached in the first frame's order, each once: the
 // game-services sign-in when the controller is made, then the ad services and the purchasing
-// service; the reminders are scheduled on the way.
+// service; the reminders are scheduled on the way. (Those that are built are seen starting by
+// their own tests.)
 TEST_F(GameStart, TheFirstStartEverOffersTheDailyBonusAndRunsTheStepsInOrder) {
     Store(CreditKey(), int64_t{7000});  // an earlier install's credits, no record file yet
     Start(testing::Day(0));
@@ -78,7 +79,7 @@ TEST_F(GameStart, TheFirstStartEverOffersTheDailyBonusAndRunsTheStepsInOrder) {
             expected.push_back(step);
         }
     }
-    ASSERT_GE(reached.size(), 2u) << "the steps not built yet are recorded";
+    ASSERT_GE(reached.size(), 1u) << "the steps not built yet are recorded";
     EXPECT_EQ(reached, expected);
     EXPECT_THAT(run->BannerRequests(), IsEmpty()) << "no banner at a first start";
 

@@ -65,12 +65,18 @@ TEST(WholeSession, TheDailyAMachineTheHourlyAndEverythingKeptForTheNextStart) {
         EXPECT_FALSE(game.isPlaying);
         EXPECT_EQ(game.Pager()->CurrentPage(), 2);
 
-        // The clock passes the hourly bonus; it is collected (on the free-credits screen).
+        // The clock passes the hourly bonus; the lobby's button opens the free-credits screen,
+        // where it is collected, and the screen is closed.
         run.clock.Advance(minutes{10} + seconds{1});
         run.app().Frames(1);
         ASSERT_TRUE(game.isHourly);
-        game.GetHourly();
+        ASSERT_TRUE(run.app().TapName("HourlyButton"));
+        ASSERT_TRUE(run.app().TapName("HourlyBonus"));
         EXPECT_EQ(game.Credit(), 3000 - SPINS * BET + won + 500);
+        EXPECT_FALSE(game.isHourly);
+        ASSERT_TRUE(run.app().TapSprite("Images/bt_close"));
+        run.app().Wait(1);
+        EXPECT_EQ(game.shopView->ChildCount(), 0u);
         kept = KeptOf(run);
         left = run.clock.UtcNow();
     }

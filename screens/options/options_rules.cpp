@@ -1,0 +1,27 @@
+#include "screens/options/options_rules.hpp"
+
+#include <cctype>
+
+namespace kestrune {
+
+std::string SwitchCaption(std::string_view word, bool is_on) {
+    return std::string(word) + (is_on ? "\nON" : "\nOFF");
+}
+
+std::string RatingInvitation(std::string_view product_name) {
+    std::string name(product_name);
+    for (char& c : name)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return "Are you enjoying '" + name + "'? Please rate '" + name + "'!";
+}
+
+bool HasCloseReviewChance(bool is_reviewed, int32_t spin_count) {
+    return !is_reviewed && spin_count > 50;
+}
+
+Vec2 PaytablePicturePosition(float height) {
+    constexpr float TOP_EDGE = 290;
+    return {0, TOP_EDGE - height / 2};
+}
+
+}  // namespace kestrune

@@ -1,0 +1,70 @@
+// The ads: the controller's methods.
+#include "platform/core/element.hpp"
+#include "services/ads/display_ads_script.hpp"
+#include "services/ads/rewarded_ads_button.hpp"
+#include "services/ads/video_ads_script.hpp"
+#include "session/game.hpp"
+
+namespace kestrune {
+
+void Game::StartAds() {
+    // The banner and interstitial service; the first banner's height resizes the views.
+    if (_ad_networks.display != nullptr) {
+        auto& display = GetElement().AddComponent<DisplayAdsScript>(*_ad_networks.display,
+                                                                    _ad_networks.consent);
+        _displayAds = &display;
+        display.InitAds([this](float height) { ResizeViews(height, true); });
+    }
+    // The video service, loading its interstitial as soon as it has started.
+    if (_ad_networks.video != nullptr) {
+        auto& video = GetElement().AddComponent<VideoAdsScript>(*_ad_networks.video);
+        _videoAds = &video;
+        video.InitializeAds(true);
+    }
+}
+
+void Game::ShowInterstitial(std::function<void()> callback) {
+    DisplayAdsScript* display = _displayAds.Get();
+    if (display != nullptr && display->IsActiveAndEnabled() && display->IsInterstitialLoaded()) {
+        display->ShowInterstitial(std::move(callback));
+        return;
+    }
+    // A display interstitial that found none last time is asked for again now, for the next
+    // one due.
+    if (display != nullptr && display->IsActiveAndEnabled()) display->RequestInterstitialIfNone();
+    if (VideoAdsScript* video = _videoAds.Get(); video != nullptr && video->IsAvailable()) {
+        video->ShowAd(std::move(callback));
+        return;
+    }
+    if (callback) callback();
+}
+
+void Game::AttachRewardedVideo(Element& button) {
+    if (_ad_networks.display == nullptr && _ad_networks.video == nullptr) return;
+    button.AddComponent<RewardedAdsButton>(_ad_networks.display, _ad_networks.video).LoadAd();
+}
+
+void Game::ShowRewardedVideo(Element& button, std::function<void(bool)> on_done) {
+    if (RewardedAdsButton* video = button.GetComponent<RewardedAdsButton>()) {
+        video->ShowAd(std::move(on_done));
+        return;
+    }
+    if (on_done) on_done(false);
+}
+
+void Game::GetAdReward() {
+    PlaySound(sounds.creditSound, 1, 0.1f);
+    // Saved, and every credit counter that exists counts up to the new credits.
+    wallet.ChangeCredit(CreditEvent::RewardedVideo, AD_REWARD);
+}
+
+bool Game::IsConsentFormAvailable() const {
+    const DisplayAdsScript* display = _displayAds.Get();
+    return display != nullptr && display->IsConsentFormAvailable();
+}
+
+void Game::ShowPrivacyOptionsForm() {
+    if (DisplayAdsScript* display = _displayAds.Get()) display->ShowPrivacyOptionsForm();
+}
+
+}  // namespace kestrune
