@@ -440,10 +440,6 @@ class Game final : public Component, public ReelListener {
     const Popups& GetPopups() const { return _popups; }
     AdCadence _ads;  // the count of ad-cadence closes, shared by the pop-ups
 
-    // Calls into parts of the game that are not built yet, by name, in the order made; each is
-    // removed with the stub that records it once its part exists.
-    std::vector<std::string_view> unbuilt_calls;
-
   private:
     App& _app;
     SecurePrefs& _prefs;

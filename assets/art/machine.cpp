@@ -1,12 +1,33 @@
 // Per-machine art: symbols and their lit forms, the background, the reel bars, the paytable
 // picture, the lobby picture and the bonus wheel's cells.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 #include "assets/art/art.hpp"
+#include "engine/theme.hpp"
+#include "engine/theme_table.hpp"
 
 namespace kestrune::bake {
 namespace {
+
+// The background is sliced with a fixed upper part this tall (its border in resources.txt):
+// the marquee, the reels and the deck behind the bet and win displays and the bottom row of
+// buttons, which reaches 439 units below the centre of the design window (568 + 439 = 1007).
+// The rows below it are the band that stretches on a taller window, where the banner ad sits:
+// plain deck, which stretches without showing it.
+constexpr double BACKGROUND_FIXED_ROWS = 1016;
+
+// A theme of four machines stacks them in two rows at half scale, 150 units apart: the bars of
+// two rows meet in the 10 units between their reel windows. Each bar then keeps to this many of
+// its rows on its own window's side, the rest clear, so that neither covers its neighbour.
+constexpr double STACKED_BAR_ROWS = 32;
+
+bool IsStacked(const ThemeArt& theme) {
+    const std::optional<kestrune::Theme> machine = ParseTheme(theme.name);
+    return machine && ThemeTableOf(*machine).machines > 1;
+}
 
 Metal ThemeMetal(const ThemeArt& theme) {
     return MetalNamed(theme.palette.metal);
@@ -187,10 +208,15 @@ void Background(const Sketch& s) {
     cairo_pattern_destroy(vignette);
     // The machine's marquee in the upper band, which never stretches.
     Marquee(cr, s.fonts, theme, s.w * 0.5, 250, 520, 150, 74);
-    // The console below the reels: a dark deck with a metal lip.
+    // The console below the reels: a dark deck with a metal lip, its shade settled by the end of
+    // the fixed part so that the band below is one colour.
     double deck = 782;
+    const double fixed = std::min(BACKGROUND_FIXED_ROWS, s.h);
     cairo_rectangle(cr, 0, deck, s.w, s.h - deck);
-    VerticalGradient(cr, deck, s.h, deep.Lighter(0.08), BLACK.Mix(deep, 0.4));
+    VerticalGradient(cr, deck, fixed, deep.Lighter(0.08), BLACK.Mix(deep, 0.4));
+    cairo_fill(cr);
+    cairo_rectangle(cr, 0, fixed, s.w, s.h - fixed);
+    SetColor(cr, BLACK.Mix(deep, 0.4));
     cairo_fill(cr);
     cairo_rectangle(cr, 0, deck - 6, s.w, 10);
     MetalGradient(cr, ThemeMetal(theme), deck - 6, deck + 4);
@@ -198,8 +224,8 @@ void Background(const Sketch& s) {
     cairo_rectangle(cr, 0, deck + 4, s.w, 18);
     VerticalGradient(cr, deck + 4, deck + 22, {0, 0, 0, 0.5}, {0, 0, 0, 0});
     cairo_fill(cr);
-    // A speaker grille across the deck, and a neon tube along its front edge.
-    for (double y = deck + 30; y < s.h - 8; y += 9)
+    // A speaker grille across the deck (in the fixed part), and a neon tube along its front edge.
+    for (double y = deck + 30; y < fixed - 8; y += 9)
         for (double x = 6 + (static_cast<int>((y - deck) / 9) % 2) * 4.5; x < s.w; x += 9) {
             cairo_arc(cr, x, y, 1.6, 0, 2 * M_PI);
             SetColor(cr, {0, 0, 0, 0.35});
@@ -220,23 +246,32 @@ void Bar(const Sketch& s, bool upper) {
     cairo_t* cr = s.cr;
     Metal metal = ThemeMetal(theme);
     Rgba neon = Hex(theme.palette.neon);
+    // The upper bar lies on the top edge of its reel window, the lower on the bottom edge: a
+    // stacked machine's bar keeps to the rows on the window's side.
     double h = s.h;
+    cairo_save(cr);
+    if (IsStacked(theme)) {
+        h = std::min(STACKED_BAR_ROWS, s.h);
+        if (upper) cairo_translate(cr, 0, s.h - h);
+    }
+    const double inlay_y = std::round(h * 10 / 44);
     RoundedRect(cr, 1, 1, s.w - 2, h - 2, 10);
     SetColor(cr, BLACK);
     cairo_fill(cr);
     RoundedRect(cr, 3, 3, s.w - 6, h - 6, 9);
     MetalGradient(cr, metal, 3, h - 3);
     cairo_fill(cr);
-    RoundedRect(cr, 14, 10, s.w - 28, h - 20, 6);
+    RoundedRect(cr, 14, inlay_y, s.w - 28, h - 2 * inlay_y, 6);
     Rgba inlay = Hex(theme.palette.bar);
-    VerticalGradient3(cr, 10, h - 10, inlay.Lighter(0.25), inlay.Darker(0.2), inlay.Darker(0.5));
+    VerticalGradient3(cr, inlay_y, h - inlay_y, inlay.Lighter(0.25), inlay.Darker(0.2),
+                      inlay.Darker(0.5));
     cairo_fill(cr);
     // A row of lamps; the upper bar has the theme's name in the middle.
     int lamps = 22;
     for (int k = 0; k < lamps; ++k) {
         double x = 30 + k * (s.w - 60) / (lamps - 1);
         if (upper && std::abs(x - s.w / 2) < 120) continue;
-        cairo_arc(cr, x, h / 2, 4.2, 0, 2 * M_PI);
+        cairo_arc(cr, x, h / 2, 4.2 * h / 44, 0, 2 * M_PI);
         RadialGradient(cr, x - 1, h / 2 - 1, 5, WHITE,
                        k % 2 == 0 ? neon : Hex(theme.palette.accent));
         cairo_fill(cr);
@@ -252,6 +287,7 @@ void Bar(const Sketch& s, bool upper) {
         title.outline_color = BLACK;
         Text(cr, s.fonts, theme.title, s.w / 2, h / 2 + 1, title);
     }
+    cairo_restore(cr);
 }
 void BarUpper(const Sketch& s) {
     Bar(s, true);

@@ -21,7 +21,7 @@
 #include "platform/core/element.hpp"
 #include "session/game.hpp"
 #include "session/state/stored_keys.hpp"
-#include "tests/support/headless_game.hpp"
+#include "tests/support/test_game.hpp"
 
 namespace kestrune {
 namespace {
@@ -74,11 +74,11 @@ double Percentile(std::vector<double> values, double share) {
 }
 
 void BM_AutoSpinMinuteOnFourMachines(benchmark::State& state) {
-    testing::HeadlessGame h({.seed = 5});
-    Write(h.Prefs(), CreditKey(), int64_t{1'000'000'000});
-    Write(h.Prefs(), IsReviewKey(), true);
+    testing::TestGame h({.seed = 5});
+    Write(h.prefs(), CreditKey(), int64_t{1'000'000'000});
+    Write(h.prefs(), IsReviewKey(), true);
     Game& game = h.Open(Theme::triplex4);
-    App& app = h.App().GetApp();
+    App& app = h.app().GetApp();
     game.OnHoldButton(true);
     for (int i = 0; i < WARM_UP_FRAMES; ++i) {
         app.Frame();

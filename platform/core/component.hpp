@@ -18,7 +18,9 @@ class Stage;
 // - OnEnable / OnDisable when the element becomes active or inactive in the hierarchy
 //   (parents before children on enable, children first on disable);
 // - Start once, in the first frame after creation in which the element is active;
-// - FixedUpdate(0.005) for each fixed step and Update(frame time) once per frame;
+// - FixedUpdate(0.005) for each fixed step and Update(frame time) once per frame, each only
+//   for a component whose class has its own (most components only draw or answer the pointer,
+//   and the stage does not call them 200 times a second for nothing);
 // - OnDestroy when its element is destroyed, children first;
 // - the pointer hooks for the events listed by Handles();
 // - Draw, called by the painter in sibling order; it changes no state.
@@ -62,7 +64,12 @@ class Component {
     friend class Stage;
     Element* _element;
     ObjectId _id;
-    std::size_t _slot = SIZE_MAX;  // index in the stage's running list, once started
+    // Indexes in the stage's lists of components run each fixed step and each frame, once
+    // started; whether its class has a FixedUpdate and an Update of its own.
+    std::size_t _step_slot = SIZE_MAX;
+    std::size_t _update_slot = SIZE_MAX;
+    bool _is_stepped = true;
+    bool _is_updated = true;
     bool _is_started = false;
     bool _is_dead = false;  // its element was destroyed; memory freed at the flush
 };

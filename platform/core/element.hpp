@@ -92,6 +92,10 @@ class Element {
     requires std::is_base_of_v<Component, C> C& AddComponent(Args&&... args) {
         auto component = std::make_unique<C>(*this, std::forward<Args>(args)...);
         C& added = *component;
+        // The stage calls the steps and frames only of a class that has its own.
+        added._is_stepped =
+            !std::is_same_v<decltype(&C::FixedUpdate), decltype(&Component::FixedUpdate)>;
+        added._is_updated = !std::is_same_v<decltype(&C::Update), decltype(&Component::Update)>;
         AdoptComponent(std::move(component));
         return added;
     }

@@ -36,14 +36,34 @@ void Stage::Register(Component& component) {
 }
 
 void Stage::Unregister(Component& component) {
-    if (component._slot != SIZE_MAX) {
-        _running[component._slot] = nullptr;
-        component._slot = SIZE_MAX;
-        _has_holes = true;
+    if (component._is_started) {
+        Remove(_stepped, component, &Component::_step_slot);
+        Remove(_updated, component, &Component::_update_slot);
+        --_started;
         return;
     }
     auto found = std::find(_pending_start.begin(), _pending_start.end(), &component);
     if (found != _pending_start.end()) *found = nullptr;
+}
+
+void Stage::Add(RunList& list, Component& component, std::size_t Component::*slot) {
+    component.*slot = list.components.size();
+    list.components.push_back(&component);
+}
+
+void Stage::Remove(RunList& list, Component& component, std::size_t Component::*slot) {
+    if (component.*slot == SIZE_MAX) return;
+    list.components[component.*slot] = nullptr;
+    component.*slot = SIZE_MAX;
+    list.has_holes = true;
+}
+
+void Stage::CloseHoles(RunList& list, std::size_t Component::*slot) {
+    if (!list.has_holes) return;
+    std::erase(list.components, nullptr);
+    for (std::size_t i = 0; i < list.components.size(); ++i)
+        list.components[i]->*slot = i;
+    list.has_holes = false;
 }
 
 void Stage::RunStarts() {
@@ -52,8 +72,9 @@ void Stage::RunStarts() {
         Component* component = _pending_start[i];
         if (component == nullptr || !component->GetElement().IsActiveInHierarchy()) continue;
         _pending_start[i] = nullptr;
-        component->_slot = _running.size();
-        _running.push_back(component);
+        if (component->_is_stepped) Add(_stepped, *component, &Component::_step_slot);
+        if (component->_is_updated) Add(_updated, *component, &Component::_update_slot);
+        ++_started;
         component->_is_started = true;
         component->Start();
     }
@@ -71,15 +92,15 @@ void Stage::RunFrame(std::int64_t frame_ns) {
     RunStarts();
     const int steps = _fixed_step.Advance(frame_ns);
     for (int step = 0; step < steps; ++step) {
-        for (std::size_t i = 0; i < _running.size(); ++i) {
-            Component* component = _running[i];
+        for (std::size_t i = 0; i < _stepped.components.size(); ++i) {
+            Component* component = _stepped.components[i];
             if (component != nullptr && component->GetElement().IsActiveInHierarchy()) {
                 component->FixedUpdate(FIXED_DELTA_TIME);
             }
         }
     }
-    for (std::size_t i = 0; i < _running.size(); ++i) {
-        Component* component = _running[i];
+    for (std::size_t i = 0; i < _updated.components.size(); ++i) {
+        Component* component = _updated.components[i];
         if (component != nullptr && component->GetElement().IsActiveInHierarchy()) {
             component->Update(_delta_time);
         }
@@ -95,17 +116,12 @@ void Stage::Flush() {
         std::swap(_graveyard, _pending_scratch_elements);
         _pending_scratch_elements.clear();
     }
-    if (_has_holes) {
-        std::erase(_running, nullptr);
-        for (std::size_t i = 0; i < _running.size(); ++i)
-            _running[i]->_slot = i;
-        _has_holes = false;
-    }
+    CloseHoles(_stepped, &Component::_step_slot);
+    CloseHoles(_updated, &Component::_update_slot);
 }
 
 std::size_t Stage::RunningComponentCount() const {
-    return static_cast<std::size_t>(
-        std::count_if(_running.begin(), _running.end(), [](Component* c) { return c != nullptr; }));
+    return _started;
 }
 
 }  // namespace kestrune

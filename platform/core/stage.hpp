@@ -27,9 +27,9 @@ class Resources;
 //      on_frame_begin lets the services' clocks catch up before any of the frame's code runs
 //   1. Start() of the components created since the last frame (and of those created by
 //      these starts), once their element is active in the hierarchy
-//   2. FixedUpdate(0.005) of every running component, once per fixed step the accumulated
-//      frame time allows (0, 1 or several)
-//   3. Update(frame time) of every running component
+//   2. FixedUpdate(0.005) of every running component that has one, once per fixed step the
+//      accumulated frame time allows (0, 1 or several), in the order they started
+//   3. Update(frame time) of every running component that has one
 //   4. the sequences whose waits are due are resumed
 //   5. destroyed elements are freed
 //   6. painting (by the loop, after RunFrame)
@@ -88,13 +88,23 @@ class Stage {
     void Bury(std::unique_ptr<Element> element) { _graveyard.push_back(std::move(element)); }
     void RunStarts();
     void Flush();
+    // A list of started components, kept in the order they started; a destroyed one leaves a
+    // hole until the next flush closes it. `slot` is the component's index in it.
+    struct RunList {
+        std::vector<Component*> components;
+        bool has_holes = false;
+    };
+    static void Add(RunList& list, Component& component, std::size_t Component::*slot);
+    static void Remove(RunList& list, Component& component, std::size_t Component::*slot);
+    static void CloseHoles(RunList& list, std::size_t Component::*slot);
 
     // Declared in teardown order reversed: sequences end first, then the tree goes, then the
     // lists its destructors touch.
     ObjectTable _objects;
     std::vector<Component*> _pending_start;
-    std::vector<Component*> _running;
-    bool _has_holes = false;
+    RunList _stepped;  // with a FixedUpdate of their own
+    RunList _updated;  // with an Update of their own
+    std::size_t _started = 0;
     std::vector<std::unique_ptr<Element>> _graveyard;
     std::vector<std::unique_ptr<Element>> _pending_scratch_elements;
     std::unique_ptr<Element> _root;

@@ -55,6 +55,12 @@ SDL_Rect ToSdl(const PixelRect& rect) {
 
 Painter::Painter(SDL_Renderer* renderer, Vec2 win_size, float units_per_pixel)
     : _renderer(renderer), _is_software(IsSoftware(renderer)), _textures(renderer) {
+    // Room for a busy screen at once (a game screen draws a few hundred calls from under two
+    // hundred components), so that a banner or a pop-up seen for the first time in a running
+    // game does not grow the lists.
+    _commands.reserve(RESERVED_COMMANDS);
+    _drawables.reserve(RESERVED_DRAWABLES);
+    _painted.reserve(RESERVED_DRAWABLES);
     _is_damage_tracked = _is_software;
     SetView(win_size, units_per_pixel);
 }

@@ -54,6 +54,9 @@ class Painter {
     // Repainting regions that cover more than this share of the screen costs more than
     // clearing and painting everything.
     static constexpr float FULL_REPAINT_SHARE = 0.6f;
+    // The lists' room made at once.
+    static constexpr std::size_t RESERVED_COMMANDS = 2048;
+    static constexpr std::size_t RESERVED_DRAWABLES = 1024;
 
     Painter(SDL_Renderer* renderer, Vec2 win_size, float units_per_pixel);
     Painter(SDL_Renderer* renderer, const ScreenGeometry& geometry)

@@ -4,6 +4,21 @@
 
 namespace kestrune {
 
+namespace {
+
+// Buckets made at once for what a game screen draws, so that neither list grows its table in
+// a running game.
+constexpr std::size_t TEXTURE_BUCKETS = 512;
+constexpr std::size_t SCALED_BUCKETS = 2048;
+
+}  // namespace
+
+TextureCache::TextureCache(SDL_Renderer* renderer)
+    : _renderer(renderer), _textures(&_entries), _scaled(&_entries) {
+    _textures.reserve(TEXTURE_BUCKETS);
+    _scaled.reserve(SCALED_BUCKETS);
+}
+
 TextureCache::~TextureCache() {
     for (auto& [key, copy] : _scaled)
         SDL_DestroyTexture(copy.texture.texture);

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <memory_resource>
 #include <unordered_map>
 
 #include <SDL.h>
@@ -20,7 +21,9 @@ namespace kestrune {
 // drawn at: that renderer samples a scaled copy differently when a clip cuts into it, so a
 // region painted again would not match the rest of the picture; a copy at its drawn size is
 // cut exactly. Scaled copies unused for KEEP_SWEEPS sweeps (half a minute of frames) are
-// freed: a symbol's pulse comes back every spin at the same few sizes.
+// freed: a symbol's pulse comes back every spin at the same few sizes. The entries of both
+// lists live in a pool of the cache's own, so an entry made in a running game takes the room one
+// freed earlier left: after the first minutes a frame allocates nothing for them.
 class TextureCache {
   public:
     static constexpr int KEEP_SWEEPS = 1800;
@@ -31,7 +34,7 @@ class TextureCache {
         explicit operator bool() const { return texture != nullptr; }
     };
 
-    explicit TextureCache(SDL_Renderer* renderer) : _renderer(renderer) {}
+    explicit TextureCache(SDL_Renderer* renderer);
     ~TextureCache();
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
@@ -71,8 +74,9 @@ class TextureCache {
     };
 
     SDL_Renderer* _renderer;
-    std::unordered_map<const Sprite*, Cached> _textures;
-    std::unordered_map<ScaledKey, ScaledCopy, ScaledKeyHash> _scaled;
+    std::pmr::unsynchronized_pool_resource _entries;  // before the lists that use it
+    std::pmr::unordered_map<const Sprite*, Cached> _textures;
+    std::pmr::unordered_map<ScaledKey, ScaledCopy, ScaledKeyHash> _scaled;
     std::uint64_t _next_serial = 1;
     std::uint64_t _sweeps = 0;
 };

@@ -37,6 +37,11 @@ void Bonus::StopBonus(float delay, std::int32_t index) {
     GetElement().StartSequence(_strip.StopAfter(delay, index));
 }
 
+void Bonus::HaltBonus() {
+    _strip.Halt();
+    _callback = nullptr;
+}
+
 Sequence Bonus::SpinAfter(float delay, std::int32_t index) {
     co_await WaitGameSeconds(0.2f);
     _strip.Start();

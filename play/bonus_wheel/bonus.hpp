@@ -34,6 +34,9 @@ class Bonus : public Component {
     // `index` `delay` seconds later; `callback` runs once when the wheel rests.
     void SpinBonus(float delay, std::int32_t index, std::function<void()> callback);
     void StopBonus(float delay, std::int32_t index);
+    // Every cell back on its resting place at once; a turn under way ends without its
+    // callback (the player left the machine: that turn pays nothing).
+    void HaltBonus();
     // Pulses (until stopped) the cell `adjust` rows above the centre; not while moving.
     void RunEffect(std::int32_t adjust);
     void StopEffect(std::int32_t adjust);

@@ -17,10 +17,13 @@ Sequence Game::StartBonusSpin() {
         if (bonusSource != nullptr) bonusSource->volume = 0.3f;
     }
     isBonusReadyToSpin = false;
+    const uint64_t turning_spin = _spin_number;
     co_await WaitGameSeconds(1.5f);
+    // A spin left for the lobby during the pause is over, unpaid, and its wheel stays still.
+    if (!isSpinning || turning_spin != _spin_number) co_return;
     if (Bonus* wheel = bonusObject.Get()) {
         wheel->SpinBonus(Random().Real(2, 5), spin.bonus_index, [this] { OnBonusStopped(); });
-    } else if (isSpinning) {
+    } else {
         // No wheel to turn: the win is paid at once, so that the spin still ends.
         OnBonusStopped();
     }

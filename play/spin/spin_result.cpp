@@ -45,8 +45,12 @@ void Game::UpdateResult() {
 }
 
 void Game::OnCountUpDone() {
-    // The player left for the lobby during the payment: the spin is over already.
-    if (!isSpinning) return;
+    // The player left for the lobby during the payment: the spin is over already, and so is
+    // the cycling of its paylines.
+    if (!isSpinning) {
+        isRunLineEffect = false;
+        return;
+    }
     isSpinning = false;
     isRunLineEffect = false;
     if (tables._theme == Theme::bigbonus) {

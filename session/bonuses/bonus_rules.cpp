@@ -31,10 +31,9 @@ Moment NextHourly(Moment now) {
 }
 
 std::string HourlyCountdown(Moment hourly, UtcTime now) {
-    constexpr int64_t LONGEST = 59 * 60 + 59;
-    const int64_t left = std::clamp<int64_t>(floor<seconds>(hourly - now).count(), 0, LONGEST);
+    const int64_t left = std::max<int64_t>(floor<seconds>(hourly - now).count(), 0);
     char text[8];
-    std::snprintf(text, sizeof text, "%02d:%02d", static_cast<int>(left / 60),
+    std::snprintf(text, sizeof text, "%02d:%02d", static_cast<int>(left / 60 % 60),
                   static_cast<int>(left % 60));
     return text;
 }
@@ -71,11 +70,12 @@ Moment LoadedDaily(std::optional<std::string_view> stored, Moment now) {
 }
 
 Moment HourlyInReach(Moment hourly, Moment now) {
-    return std::min(hourly, NextHourly(now));
+    return hourly > now + HOURLY_REACH ? NextHourly(now) : hourly;
 }
 
 Moment DailyInReach(Moment daily, Moment now) {
-    return std::min(UtcDate(daily), NextDaily(now));
+    const Moment date = UtcDate(daily);
+    return date > now + DAILY_REACH ? NextDaily(now) : date;
 }
 
 }  // namespace kestrune

@@ -3,6 +3,7 @@
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/element.hpp"
 #include "platform/ui/label.hpp"
+#include "play/bonus_wheel/bonus.hpp"
 #include "play/reel/reel.hpp"
 #include "play/widgets/number.hpp"
 #include "screens/popups.hpp"
@@ -28,13 +29,20 @@ void Game::OnBack() {
 
 void Game::GoLobby() {
     PlaySound(sounds.buttonSound, 1);
-    // A spin stopped here is not paid: its stake stays taken.
+    // A spin stopped here is not paid: its stake stays taken. The bonus wheel halts with the
+    // reels, so a turn left half-way pays nothing and does not turn on when the machine is shown
+    // again.
     for (auto& machine : reelObject) {
         for (auto& reel : machine) {
             if (Reel* shown = reel.Get()) shown->HaltReel();
         }
     }
+    if (Bonus* wheel = bonusObject.Get()) wheel->HaltBonus();
     isSpinning = false;
+    // Nothing of the spin's presentation goes on: its paylines stop cycling, and the bonus
+    // music, which loops until the payment ends, stops with it.
+    isRunLineEffect = false;
+    if (bonusSource != nullptr) bonusSource->Stop();
     if (mainView != nullptr) mainView->SetActive(true);
     if (gameView != nullptr) gameView->SetActive(false);
     isPlaying = false;

@@ -19,9 +19,8 @@
 #include "screens/options/options_rules.hpp"
 #include "session/game.hpp"
 #include "session/state/stored_keys.hpp"
-#include "tests/support/game_fixture.hpp"
-#include "tests/support/headless_game.hpp"
 #include "tests/support/temp_folder.hpp"
+#include "tests/support/test_game.hpp"
 
 namespace kestrune {
 namespace {
@@ -56,9 +55,7 @@ SwitchState StateOf(Element* face) {
 // The options screen over the lobby of a game whose daily bonus is collected.
 struct Options : ::testing::Test {
     testing::TempFolder folder;
-    testing::SetClock clock{testing::Day(0)};
-    std::unique_ptr<testing::GameRun> run =
-        std::make_unique<testing::GameRun>(folder.Path(), clock);
+    std::unique_ptr<testing::TestGame> run = testing::TestGame::StartedOn(folder.Path());
 
     void SetUp() override { ASSERT_TRUE(run->CollectDaily()); }
     Game& game() { return run->game(); }
@@ -141,7 +138,7 @@ TEST_F(Options, TheMusicFollowsItsOwnSwitchAndBothSurviveARestart) {
     ASSERT_TRUE(run->app().TapName("SoundSwitch"));
 
     run.reset();
-    run = std::make_unique<testing::GameRun>(folder.Path(), clock);
+    run = testing::TestGame::StartedOn(folder.Path());
     EXPECT_FALSE(game().isSound);
     EXPECT_FALSE(game().isBGM);
     EXPECT_FALSE(game().backgroundSource->IsPlaying()) << "no music at the start";
@@ -180,15 +177,15 @@ TEST(OptionsClose, TheRatingQuestionHasItsChanceOnlyAfterFiftySpins) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        testing::HeadlessGame h;
-        Write(h.Prefs(), SpinCountKey(), c.spins);
-        Write(h.Prefs(), IsReviewKey(), c.is_reviewed);
+        testing::TestGame h;
+        Write(h.prefs(), SpinCountKey(), c.spins);
+        Write(h.prefs(), IsReviewKey(), c.is_reviewed);
         Game& game = h.Start();
         if (Element* daily = game.mainView->Find("DailyBonus")) daily->Destroy();
         game.ShowInfo(*game.mainView);
         h.random.Script(c.draws);
         const int64_t draws_before = h.random.range_calls;
-        ASSERT_TRUE(h.App().TapName("Close"));
+        ASSERT_TRUE(h.app().TapName("Close"));
         EXPECT_EQ(h.random.range_calls - draws_before, static_cast<int64_t>(c.draws.size()));
         EXPECT_TRUE(h.random.mismatches.empty());
         EXPECT_EQ(game.mainView->Find("Info"), nullptr) << "the screen is closed either way";
@@ -200,14 +197,14 @@ TEST(OptionsClose, TheRatingQuestionHasItsChanceOnlyAfterFiftySpins) {
 }
 
 TEST(Paytable, EveryMachineShowsItsOwnPictureWithItsTopEdgeOnOneLine) {
-    testing::HeadlessGame h;
+    testing::TestGame h;
     Game& game = h.Start();
     game.gameView->SetActive(true);
     for (int32_t n = 1; n <= THEME_COUNT; ++n) {
         const auto theme = static_cast<Theme>(n);
         SCOPED_TRACE(std::string(ThemeName(theme)));
         game.ShowPaytable(theme);
-        h.App().Frames(1);
+        h.app().Frames(1);
         Element* cover = game.gameView->Find("Paytable");
         ASSERT_NE(cover, nullptr);
         Element& panel = cover->Child(1);  // under the LOADING text
@@ -223,7 +220,7 @@ TEST(Paytable, EveryMachineShowsItsOwnPictureWithItsTopEdgeOnOneLine) {
         ASSERT_NE(picture, nullptr);
         EXPECT_GT(picture->size.y, 100) << "at its native size";
         EXPECT_FLOAT_EQ(picture->position.y + picture->size.y / 2, 290);
-        ASSERT_TRUE(h.App().TapSprite("Images/bt_close"));
+        ASSERT_TRUE(h.app().TapSprite("Images/bt_close"));
         EXPECT_EQ(game.gameView->Find("Paytable"), nullptr);
     }
     EXPECT_EQ(game._ads.Ads(), THEME_COUNT) << "every close counts towards the ad";

@@ -4,8 +4,7 @@
 
 #include "platform/core/element.hpp"
 #include "session/state/stored_keys.hpp"
-#include "tests/support/game_fixture.hpp"
-#include "tests/support/temp_folder.hpp"
+#include "tests/support/test_game.hpp"
 
 namespace kestrune {
 namespace {
@@ -16,9 +15,8 @@ using ::testing::IsEmpty;
 using ::testing::Not;
 
 struct ReviewAlert : ::testing::Test {
-    testing::TempFolder folder;
-    testing::SetClock clock{testing::Day(0)};
-    testing::GameRun run{folder.Path(), clock};
+    testing::TestGame run;
+    Game& game = run.Start();
     Element& view = *run.stage().FindLayer("GameView");
 };
 

@@ -11,13 +11,12 @@
 #include "platform/core/stage.hpp"
 #include "platform/input/button.hpp"
 #include "platform/storage/secure_prefs.hpp"
-#include "platform/ui/image.hpp"
 #include "platform/ui/label.hpp"
 #include "services/ads/house_ad_screens.hpp"
 #include "services/ads/rewarded_ads_button.hpp"
 #include "session/game.hpp"
 #include "session/state/stored_keys.hpp"
-#include "tests/support/headless_game.hpp"
+#include "tests/support/test_game.hpp"
 
 namespace kestrune::testing {
 
@@ -34,61 +33,35 @@ struct ShopPlayer {
     std::optional<std::string> prices{};  // the stored "Prices" of an earlier run
 };
 
-// Every text under an element, depth first in building order.
-inline void CollectTexts(const Element& element, std::vector<std::string>& texts) {
-    if (const Label* label = element.GetComponent<Label>()) texts.push_back(label->text);
-    for (const auto& child : element.Children())
-        CollectTexts(*child, texts);
-}
-
-inline std::vector<std::string> TextsUnder(const Element* element) {
-    std::vector<std::string> texts;
-    if (element != nullptr) CollectTexts(*element, texts);
-    return texts;
-}
-
-// Every sprite under an element, depth first in building order.
-inline void CollectSprites(const Element& element, std::vector<std::string>& sprites) {
-    if (const Image* image = element.GetComponent<Image>(); image && !image->SpritePath().empty())
-        sprites.push_back(image->SpritePath());
-    for (const auto& child : element.Children())
-        CollectSprites(*child, sprites);
-}
-
-inline std::vector<std::string> SpritesUnder(const Element* element) {
-    std::vector<std::string> sprites;
-    if (element != nullptr) CollectSprites(*element, sprites);
-    return sprites;
-}
-
 // The whole game for that player on a fresh folder, in the lobby, with scripted draws. Unless
 // the options say otherwise, its ad networks have no ad to give, so the video buttons get their
 // rewarded videos and nothing shows.
-inline HeadlessGameOptions WithAds(HeadlessGameOptions options) {
+inline TestGameOptions WithAds(TestGameOptions options) {
     if (!options.ads) options.ads = AdSettings{.display = AdFill::NoFill, .video = AdFill::NoFill};
     return options;
 }
 
 class ShopGame {
   public:
-    explicit ShopGame(const ShopPlayer& player = {}, HeadlessGameOptions options = {})
+    explicit ShopGame(const ShopPlayer& player = {}, TestGameOptions options = {})
         : h(WithAds(options)) {
         using namespace std::chrono;
-        SecurePrefs& prefs = h.Prefs();
+        SecurePrefs& prefs = h.prefs();
         Write(prefs, CreditKey(), player.credits);
         Write(prefs, VIPKey(), player.vip);
         Write(prefs, SpinCountKey(), player.spins);
         Write(prefs, IsReviewKey(), player.is_review);
         if (player.prices) Write(prefs, PricesKey(), *player.prices);
-        Write(prefs, DailyKey({}), floor<days>(h.clock.now) + days{player.is_daily_due ? 0 : 1});
-        const auto now = floor<seconds>(h.clock.now);
+        Write(prefs, DailyKey({}),
+              floor<days>(h.clock.UtcNow()) + days{player.is_daily_due ? 0 : 1});
+        const auto now = floor<seconds>(h.clock.UtcNow());
         Write(prefs, HourlyKey({}), now + (player.is_hourly_ready ? -minutes{1} : minutes{30}));
         h.Start();
-        h.App().Frames(1);
+        h.app().Frames(1);
     }
 
-    Game& game() { return h.GetGame(); }
-    HeadlessApp& app() { return h.App(); }
+    Game& game() { return h.game(); }
+    HeadlessApp& app() { return h.app(); }
     Element& ShopView() { return *game().shopView; }
     // The newest pop-up of that name on the shop view, or null.
     Element* Popup(std::string_view name) {
@@ -104,12 +77,6 @@ class ShopGame {
             names.push_back(child->name);
         return names;
     }
-    // The text of the first label of that name under `under`, "(none)" without one.
-    static std::string TextOf(const Element* under, std::string_view name) {
-        const Element* found = under != nullptr ? under->Find(name) : nullptr;
-        const Label* label = found != nullptr ? found->GetComponent<Label>() : nullptr;
-        return label != nullptr ? label->text : "(none)";
-    }
     static bool IsClickable(const Element* under, std::string_view name) {
         const Element* found = under != nullptr ? under->Find(name) : nullptr;
         const Button* button = found != nullptr ? found->GetComponent<Button>() : nullptr;
@@ -117,26 +84,20 @@ class ShopGame {
     }
     // The wall clock moves on and a frame sees it.
     void Pass(std::chrono::system_clock::duration by) {
-        h.clock.now += by;
-        h.App().Frames(1);
+        h.clock.Advance(by);
+        h.app().Frames(1);
     }
     // The full-screen house ad on screen, or null.
-    Element* Ad() { return h.App().FindTopMost(HOUSE_AD); }
+    Element* Ad() { return h.app().FindTopMost(HOUSE_AD); }
     // Whether the button of that name under `under` has its rewarded video.
     static bool HasRewardedVideo(const Element* under, std::string_view name) {
         const Element* found = under != nullptr ? under->Find(name) : nullptr;
         return found != nullptr && found->GetComponent<RewardedAdsButton>() != nullptr;
     }
     // Taps the close button of the pop-up on top.
-    bool Close() { return h.App().TapSprite("Images/bt_close"); }
-    long Calls(std::string_view name) {
-        long count = 0;
-        for (std::string_view call : game().unbuilt_calls)
-            count += call == name ? 1 : 0;
-        return count;
-    }
+    bool Close() { return h.app().TapSprite("Images/bt_close"); }
 
-    HeadlessGame h;
+    TestGame h;
 };
 
 }  // namespace kestrune::testing

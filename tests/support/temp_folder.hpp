@@ -7,8 +7,20 @@
 #include <vector>
 
 #include <stdlib.h>
+#include <unistd.h>
 
 namespace kestrune::testing {
+
+// The memory file system when the system has one this user may write to (a file written there
+// costs no flush to a disk), otherwise the system's temporary folder.
+inline std::filesystem::path MemoryFolderBase() {
+    std::error_code error;
+    const std::filesystem::path memory("/dev/shm");
+    if (std::filesystem::is_directory(memory, error) && ::access("/dev/shm", W_OK | X_OK) == 0) {
+        return memory;
+    }
+    return std::filesystem::temp_directory_path();
+}
 
 // A fresh folder under the system's temporary folder, removed with everything in it.
 class TempFolder {

@@ -108,5 +108,54 @@ TEST_F(StageTest, AComponentMayDestroyItsOwnElementAndItsSiblingsDuringUpdate) {
     (void)victim;
 }
 
+// Each fixed step and frame calls only the components whose class has a FixedUpdate or an
+// Update (its own or a base class's), in the order they started; one destroyed on the way
+// leaves the others where they were.
+TEST_F(StageTest, StepsAndFramesReachTheComponentsThatHaveThemInTheOrderTheyStarted) {
+    struct Logging : Component {
+        Logging(Element& e, std::vector<std::string>& into) : Component(e), log(into) {}
+        std::string_view Kind() const override { return "Logging"; }
+        void Note(std::string_view what) {
+            log.push_back(GetElement().name + ":" + std::string(what));
+        }
+        std::vector<std::string>& log;
+    };
+    struct Stepped : Logging {
+        using Logging::Logging;
+        void FixedUpdate(float) override { Note("fixed"); }
+    };
+    struct SteppedByItsBase : Stepped {
+        using Stepped::Stepped;
+    };
+    struct Updated : Logging {
+        using Logging::Logging;
+        void Update(float) override { Note("update"); }
+    };
+    struct Idle : Logging {
+        using Logging::Logging;
+    };
+    layer.AddChild({.name = "a"}).AddComponent<Stepped>(log);
+    layer.AddChild({.name = "b"}).AddComponent<Idle>(log);
+    Element& c = layer.AddChild({.name = "c"});
+    c.AddComponent<Updated>(log);
+    layer.AddChild({.name = "d"}).AddComponent<SteppedByItsBase>(log);
+    layer.AddChild({.name = "e"}).AddComponent<Updated>(log);
+    const std::int64_t one_step = FixedStep::STEP_NS;
+
+    stage.RunFrame(one_step);
+    EXPECT_THAT(log, ElementsAre("a:fixed", "d:fixed", "c:update", "e:update"));
+    EXPECT_EQ(stage.RunningComponentCount(), 5u) << "the idle one has started too";
+
+    c.Destroy();
+    log.clear();
+    stage.RunFrame(one_step);
+    EXPECT_THAT(log, ElementsAre("a:fixed", "d:fixed", "e:update"));
+    layer.AddChild({.name = "f"}).AddComponent<Stepped>(log);
+    log.clear();
+    stage.RunFrame(one_step);
+    EXPECT_THAT(log, ElementsAre("a:fixed", "d:fixed", "f:fixed", "e:update"));
+    EXPECT_EQ(stage.RunningComponentCount(), 5u);
+}
+
 }  // namespace
 }  // namespace kestrune

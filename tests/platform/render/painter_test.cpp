@@ -26,6 +26,7 @@ class PainterTest : public ::testing::Test {
     void SetUp() override {
         folder.AddSplitSprite("Images/split", 40, 20, GREEN, BLUE);
         folder.AddSprite("Images/frame", 30, 30, WHITE, {10, 10, 10, 10});
+        folder.AddSprite("Images/glass", 30, 30, {1, 1, 1, 0.5f}, {10, 10, 10, 10});
         folder.WriteManifest();
         resources = std::make_unique<Resources>(folder.Dir());
         stage.resources = resources.get();
@@ -219,6 +220,30 @@ TEST_F(PainterTest, APictureDrawnOverInPlaceShowsItsNewPixelsAtAnyScale) {
     Paint();
     EXPECT_EQ(At(50, 50), BLUE);
     EXPECT_EQ(At(150, 50), BLUE);
+}
+
+// A sliced picture stretched at the scale of a phone's screen (1.6875 pixels a unit) and at
+// places between pixels: its nine pieces meet without a gap (which would show the background as
+// a thin line) and without overlapping (which would show a half-transparent picture twice).
+TEST_F(PainterTest, ASlicedImageAtAFractionalScaleShowsNoSeamBetweenItsPieces) {
+    constexpr float PIXELS_PER_UNIT = 1.6875f;
+    painter->SetView({200 / PIXELS_PER_UNIT, 100 / PIXELS_PER_UNIT}, 1 / PIXELS_PER_UNIT);
+    for (const Vec2 at : {Vec2{0, 0}, Vec2{0.3f, -0.45f}, Vec2{-7.71f, 2.2f}}) {
+        SCOPED_TRACE(at.x);
+        Element& box =
+            AddImage(stage.Root(), at, {83.7f, 37.9f}, WHITE, "Images/glass").GetElement();
+        Paint();
+        const SDL_Rect pixels = painter->ToPixelRect(box.WorldRect());
+        const Color inside = At(pixels.x + pixels.w / 2, pixels.y + pixels.h / 2);
+        EXPECT_NEAR(inside.r, 0.5f, 0.01f);
+        int seams = 0;
+        for (int y = pixels.y + 1; y < pixels.y + pixels.h - 1; ++y) {
+            for (int x = pixels.x + 1; x < pixels.x + pixels.w - 1; ++x)
+                seams += At(x, y) == inside ? 0 : 1;
+        }
+        EXPECT_EQ(seams, 0);
+        box.Destroy();
+    }
 }
 
 }  // namespace

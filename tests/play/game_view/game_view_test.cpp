@@ -2,14 +2,17 @@
 // phones, phones with a notch (an inset safe area) and tablets. What a player would notice is
 // checked from the built tree: controls outside the safe area, buttons on top of each other,
 // reels under the top bar or the displays, text that does not fit its box.
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "engine/theme.hpp"
 #include "platform/core/element.hpp"
 #include "platform/core/rect.hpp"
+#include "platform/resources/sprite.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/label.hpp"
 #include "play/bonus_wheel/bonus.hpp"
@@ -18,17 +21,17 @@
 #include "screens/button_controller.hpp"
 #include "session/game.hpp"
 #include "session/state/stored_keys.hpp"
-#include "tests/support/headless_game.hpp"
+#include "tests/support/test_game.hpp"
 
 namespace kestrune {
 namespace {
 
-using testing::HeadlessGame;
-using testing::HeadlessGameOptions;
+using testing::TestGame;
+using testing::TestGameOptions;
 
 struct ScreenShape {
     const char* name;
-    HeadlessGameOptions options;
+    TestGameOptions options;
 };
 
 const std::vector<ScreenShape>& Shapes() {
@@ -65,6 +68,36 @@ void CollectNamed(const Element& element, std::string_view name, std::vector<con
         CollectNamed(*child, name, out);
 }
 
+void CollectSprites(const Element& element, std::string_view path,
+                    std::vector<const Element*>& out) {
+    const auto* image = element.GetComponent<Image>();
+    if (image != nullptr && image->SpritePath() == path) out.push_back(&element);
+    for (const auto& child : element.Children())
+        CollectSprites(*child, path, out);
+}
+
+// Where an image at its native size shows anything: the world rectangle of its sprite's pixels
+// that are not fully clear.
+Rect VisibleRect(const Element& element) {
+    const Sprite& sprite = *element.GetComponent<Image>()->GetSprite();
+    const SDL_Surface* pixels = sprite.Surface();
+    int top = pixels->h;
+    int bottom = -1;
+    for (int y = 0; y < pixels->h; ++y) {
+        const auto* row = static_cast<const Uint8*>(pixels->pixels) + y * pixels->pitch;
+        for (int x = 0; x < pixels->w; ++x) {
+            if (row[4 * x + 3] == 0) continue;
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    const Rect whole = element.WorldRect();
+    if (bottom < 0) return {whole.x, whole.y, whole.width, 0};
+    const float unit = whole.height / static_cast<float>(pixels->h);
+    return {whole.x, whole.y + static_cast<float>(pixels->h - 1 - bottom) * unit, whole.width,
+            static_cast<float>(bottom - top + 1) * unit};
+}
+
 void CollectLabels(const Element& element, std::vector<const Label*>& out) {
     if (const auto* label = element.GetComponent<Label>()) out.push_back(label);
     for (const auto& child : element.Children())
@@ -76,7 +109,7 @@ TEST(GameView, EveryMachineFitsEveryScreenShape) {
         for (int32_t number = 1; number <= THEME_COUNT; ++number) {
             const auto theme = static_cast<Theme>(number);
             SCOPED_TRACE(std::string(shape.name) + ", " + std::string(ThemeName(theme)));
-            HeadlessGame h(shape.options);
+            TestGame h(shape.options);
             Game& game = h.Open(theme);
             const Element& root = game.gameView->Child(0);
             const Rect window = Rect::Centered({0, 0}, game.WIN_SIZE);
@@ -122,6 +155,25 @@ TEST(GameView, EveryMachineFitsEveryScreenShape) {
                 EXPECT_LE(r.y + r.height, bar_bottom) << Describe(r);
                 EXPECT_GE(r.y, displays_top) << Describe(r);
             }
+            // On a window taller than the design only the background's band below the bottom
+            // row of buttons stretches (where the banner ad sits): the marquee, the reels'
+            // surround and the deck behind the displays and the buttons keep their shape.
+            std::vector<const Element*> found;
+            CollectSprites(root, "Images/theme_" + std::string(ThemeName(theme)) + "/bg", found);
+            ASSERT_EQ(found.size(), 1u);
+            const Element& background = *found[0];
+            const Sprite& sprite = *background.GetComponent<Image>()->GetSprite();
+            const Rect drawn = background.WorldRect();
+            const float fixed_bottom =
+                drawn.y + drawn.height - static_cast<float>(sprite.Border()[3]);
+            float lowest = drawn.y + drawn.height;
+            for (std::string_view name :
+                 {"PaytableButton", "BetMinusButton", "BetPlusButton", "VipCard", "SpinButton"}) {
+                lowest = std::min(lowest, root.Find(name)->WorldRect().y);
+            }
+            lowest = std::min(lowest, root.Find("VipCard")->Parent()->WorldRect().y);
+            EXPECT_LE(fixed_bottom, lowest);
+            EXPECT_NEAR(drawn.y, -game.WIN_SIZE.y / 2, 0.5f) << "it rests on the window's edge";
             // Every text fits its box at its size.
             std::vector<const Label*> labels;
             CollectLabels(root, labels);
@@ -133,8 +185,29 @@ TEST(GameView, EveryMachineFitsEveryScreenShape) {
     }
 }
 
+// The four machines stand 150 units apart at half scale: the bars above and below their reels
+// meet between two rows without covering each other.
+TEST(GameView, TheFourMachinesBarsKeepToTheirOwnMachines) {
+    TestGame h;
+    Game& game = h.Open(Theme::triplex4);
+    const Element& root = game.gameView->Child(0);
+    std::vector<const Element*> upper;
+    std::vector<const Element*> lower;
+    CollectSprites(root, "Images/theme_triplex4/bar1", upper);
+    CollectSprites(root, "Images/theme_triplex4/bar2", lower);
+    ASSERT_EQ(upper.size(), 4u);
+    ASSERT_EQ(lower.size(), 4u);
+    for (const Element* bar : upper) {
+        for (const Element* other : lower) {
+            EXPECT_FALSE(Overlap(VisibleRect(*bar), VisibleRect(*other)))
+                << Describe(VisibleRect(*bar)) << " " << Describe(VisibleRect(*other));
+        }
+        EXPECT_GE(VisibleRect(*bar).height, 10) << "a bar still shows";
+    }
+}
+
 TEST(GameView, TheFourMachineAndTheBonusMachineKeepTheirOwnParts) {
-    HeadlessGame h;
+    TestGame h;
     Game& game = h.Open(Theme::triplex4);
     const Element& root = game.gameView->Child(0);
     for (int m = 0; m < 4; ++m) {
@@ -172,8 +245,8 @@ TEST(GameView, TheVIPCardShowsTheRankAndTheWayToTheNext) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.vip);
-        HeadlessGame h;
-        Write(h.Prefs(), VIPKey(), c.vip);
+        TestGame h;
+        Write(h.prefs(), VIPKey(), c.vip);
         Game& game = h.Open(Theme::x5);
         const auto* card = game.vipObject_game.Get();
         ASSERT_NE(card, nullptr);
@@ -187,8 +260,8 @@ TEST(GameView, TheVIPCardShowsTheRankAndTheWayToTheNext) {
 TEST(GameView, TheDigitsLieOnTheirUnlitEightsInsideTheirBox) {
     for (const ScreenShape& shape : Shapes()) {
         SCOPED_TRACE(shape.name);
-        HeadlessGame h(shape.options);
-        Write(h.Prefs(), CreditKey(), int64_t{123'456});
+        TestGame h(shape.options);
+        Write(h.prefs(), CreditKey(), int64_t{123'456});
         Game& game = h.Open(Theme::x5);
         EXPECT_EQ(game.creditNumber_game->GetElement().GetComponent<Label>()->text, "123,456");
         for (std::string_view box : {"CreditBox", "BetBox", "WinBox"}) {

@@ -7,13 +7,13 @@
 
 #include "session/game.hpp"
 #include "session/state/stored_keys.hpp"
-#include "tests/support/headless_game.hpp"
 #include "tests/support/temp_folder.hpp"
+#include "tests/support/test_game.hpp"
 
 namespace kestrune {
 namespace {
 
-using testing::HeadlessGame;
+using testing::TestGame;
 
 struct Session {
     std::vector<std::string> dumps;
@@ -23,17 +23,17 @@ struct Session {
 // A machine opened, auto-spin until a spin wins, the screen taken mid-presentation and again
 // two seconds later.
 Session Play(Theme theme, const testing::TempFolder& shots) {
-    HeadlessGame h({.seed = 77});
-    Write(h.Prefs(), IsReviewKey(), true);
+    TestGame h({.seed = 77});
+    Write(h.prefs(), IsReviewKey(), true);
     Game& game = h.Open(theme);
     game.OnHoldButton(true);
     Session session;
     EXPECT_TRUE(h.WaitUntil([&] { return game.isRunLineEffect; }, 120));
     for (int shot = 0; shot < 2; ++shot) {
-        h.App().Wait(shot == 0 ? 0.4 : 2.0);
-        session.dumps.push_back(h.App().Dump().dump());
+        h.app().Wait(shot == 0 ? 0.4 : 2.0);
+        session.dumps.push_back(h.app().Dump().dump());
         const auto file = shots / (std::string(ThemeName(theme)) + std::to_string(shot) + ".png");
-        EXPECT_TRUE(h.App().Screenshot(file));
+        EXPECT_TRUE(h.app().Screenshot(file));
         session.pictures.push_back(testing::ReadBytes(file));
     }
     return session;

@@ -1,6 +1,7 @@
 // Pictures of every machine's game screen for people to look at: at rest, and during the
-// presentation of a win (the first one with a banner, or the wheel's turn), on a tall phone and
-// on one with a notch. Written only when KESTRUNE_SHOTS_DIR names a folder; skipped otherwise.
+// presentation of a win (the first one with a banner, or the wheel's turn), on a tall phone, on
+// one with a notch and on a tablet. Written only when KESTRUNE_SHOTS_DIR names a folder; skipped
+// otherwise.
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -10,13 +11,13 @@
 #include "platform/core/element.hpp"
 #include "session/game.hpp"
 #include "session/state/stored_keys.hpp"
-#include "tests/support/headless_game.hpp"
+#include "tests/support/test_game.hpp"
 
 namespace kestrune {
 namespace {
 
-using testing::HeadlessGame;
-using testing::HeadlessGameOptions;
+using testing::TestGame;
+using testing::TestGameOptions;
 
 TEST(GameScreenShots, EveryMachineAtRestAndDuringAWin) {
     const char* dir = std::getenv("KESTRUNE_SHOTS_DIR");
@@ -25,24 +26,25 @@ TEST(GameScreenShots, EveryMachineAtRestAndDuringAWin) {
     std::filesystem::create_directories(folder);
     const struct {
         const char* name;
-        HeadlessGameOptions options;
+        TestGameOptions options;
     } shapes[] = {
         {"1080x1920", {.screen = Vec2{1080, 1920}, .dpi = 420}},
         {"1080x2340_inset",
          {.screen = Vec2{1080, 2340}, .safe = Rect{0, 0, 1080, 2240}, .dpi = 420}},
+        {"1536x2048_tablet", {.screen = Vec2{1536, 2048}, .dpi = 264}},
     };
     for (const auto& shape : shapes) {
         for (int32_t number = 1; number <= THEME_COUNT; ++number) {
             const auto theme = static_cast<Theme>(number);
             const std::string name = std::string(ThemeName(theme)) + "_" + shape.name;
             SCOPED_TRACE(name);
-            HeadlessGame h(shape.options);
-            Write(h.Prefs(), IsReviewKey(), true);
-            Write(h.Prefs(), CreditKey(), int64_t{250'000});
-            Write(h.Prefs(), VIPKey(), int64_t{4'200});
+            TestGame h(shape.options);
+            Write(h.prefs(), IsReviewKey(), true);
+            Write(h.prefs(), CreditKey(), int64_t{250'000});
+            Write(h.prefs(), VIPKey(), int64_t{4'200});
             Game& game = h.Open(theme);
-            h.App().Wait(0.5);
-            EXPECT_TRUE(h.App().Screenshot(folder / (name + "_rest.png")));
+            h.app().Wait(0.5);
+            EXPECT_TRUE(h.app().Screenshot(folder / (name + "_rest.png")));
 
             // Auto-spin until a win pops a banner (or, failing that for 1200 spins, any win).
             game.OnHoldButton(true);
@@ -53,11 +55,11 @@ TEST(GameScreenShots, EveryMachineAtRestAndDuringAWin) {
                     [&] { return game.isRunLineEffect || game._spin_number != number_before; },
                     120));
                 if (!game.isRunLineEffect) continue;
-                h.App().Frames(1);
+                h.app().Frames(1);
                 const bool has_banner = game.gameView->ChildCount() > 1;
                 if (has_banner || spin >= 1200) {
-                    h.App().Wait(0.45);
-                    EXPECT_TRUE(h.App().Screenshot(folder / (name + "_win.png")));
+                    h.app().Wait(0.45);
+                    EXPECT_TRUE(h.app().Screenshot(folder / (name + "_win.png")));
                     is_shown = true;
                 }
                 h.WaitUntil([&] { return game._spin_number != number_before; }, 120);

@@ -15,17 +15,17 @@
 #include "screens/element_factory.hpp"
 #include "session/game.hpp"
 #include "session/state/stored_keys.hpp"
-#include "tests/support/headless_game.hpp"
+#include "tests/support/test_game.hpp"
 
 namespace kestrune {
 namespace {
 
-using testing::HeadlessGame;
+using testing::TestGame;
 
 // A player who has agreed to rate the game, so no rating question breaks an auto-spin run.
-Game& OpenForAutoSpin(HeadlessGame& h, int64_t credits, Theme theme = Theme::x5) {
-    Write(h.Prefs(), CreditKey(), credits);
-    Write(h.Prefs(), IsReviewKey(), true);
+Game& OpenForAutoSpin(TestGame& h, int64_t credits, Theme theme = Theme::x5) {
+    Write(h.prefs(), CreditKey(), credits);
+    Write(h.prefs(), IsReviewKey(), true);
     return h.Open(theme);
 }
 
@@ -43,35 +43,34 @@ std::ptrdiff_t PopupsNamed(const Game& game, std::string_view name) {
     return count;
 }
 
-int32_t StoredSpins(HeadlessGame& h) {
-    return Read(h.Prefs(), SpinCountKey());
+int32_t StoredSpins(TestGame& h) {
+    return Read(h.prefs(), SpinCountKey());
 }
 
 TEST(AutoSpin, HoldingTheSpinButtonRunsSpinsUntilTheCreditsAreShort) {
-    HeadlessGame h({.seed = 3});
+    TestGame h({.seed = 3});
     Game& game = OpenForAutoSpin(h, 600);
-    ASSERT_TRUE(h.App().Hold("SpinButton", 1.6));
+    ASSERT_TRUE(h.app().Hold("SpinButton", 1.6));
     EXPECT_TRUE(game.isAuto);
     EXPECT_TRUE(game.isSpinning);
-    EXPECT_TRUE(h.App().GetApp().IsScreenKeptAwake());
+    EXPECT_TRUE(h.app().GetApp().IsScreenKeptAwake());
     EXPECT_EQ(SpinFace(game), "Images/bt_spin_auto");
 
     ASSERT_TRUE(h.WaitUntil([&] { return !game.isAuto; }, 3600));
     EXPECT_EQ(PopupsNamed(game, "Free"), 1) << "the free credits are offered once";
     EXPECT_FALSE(game.isSpinning);
     EXPECT_LT(game.Credit(), 50);
-    EXPECT_FALSE(h.App().GetApp().IsScreenKeptAwake());
+    EXPECT_FALSE(h.app().GetApp().IsScreenKeptAwake());
     EXPECT_EQ(SpinFace(game), "Images/bt_spin");
     // Every spin was paid for and paid out.
     EXPECT_GT(StoredSpins(h), 1);
-    EXPECT_EQ(game.Credit(), 600 - 50 * StoredSpins(h) + Read(h.Prefs(), WinAllKey()));
+    EXPECT_EQ(game.Credit(), 600 - 50 * StoredSpins(h) + Read(h.prefs(), WinAllKey()));
 }
 
 TEST(AutoSpin, AnyOtherButtonOfTheGameScreenEndsIt) {
     const struct {
         const char* button;
-        const char* opens;  // a pop-up of the shop view or the game screen, or a call into a
-                            // part not built yet
+        const char* opens;  // a pop-up of the shop view or the game screen
     } cases[] = {
         {"VideoButton", nullptr},  // its rewarded video: none in a game without ad networks
         {"CreditBox", "Shop"},          {"BuyButton", "Shop"},
@@ -79,42 +78,41 @@ TEST(AutoSpin, AnyOtherButtonOfTheGameScreenEndsIt) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.button);
-        HeadlessGame h;
+        TestGame h;
         Game& game = OpenForAutoSpin(h, 100'000);
         game.OnHoldButton(true);
         ASSERT_TRUE(game.isSpinning);
-        ASSERT_TRUE(h.App().TapName(c.button));
+        ASSERT_TRUE(h.app().TapName(c.button));
         EXPECT_FALSE(game.isAuto);
         if (c.opens != nullptr) {
-            EXPECT_EQ(std::ranges::count(game.unbuilt_calls, c.opens) + PopupsNamed(game, c.opens),
-                      1);
+            EXPECT_EQ(PopupsNamed(game, c.opens), 1);
         }
         EXPECT_EQ(SpinFace(game), "Images/bt_spin");
         // The spin under way ends and no other follows.
         ASSERT_TRUE(h.WaitUntil([&] { return !game.isSpinning; }, 30));
-        h.App().Wait(3);
+        h.app().Wait(3);
         EXPECT_FALSE(game.isSpinning);
         EXPECT_EQ(StoredSpins(h), 1);
     }
 }
 
 TEST(AutoSpin, HoldingDuringASpinNeverStartsASecondOneAndATapEndsIt) {
-    HeadlessGame h;
+    TestGame h;
     Game& game = OpenForAutoSpin(h, 100'000);
-    ASSERT_TRUE(h.App().TapName("SpinButton"));
+    ASSERT_TRUE(h.app().TapName("SpinButton"));
     const uint64_t first = game._spin_number;
-    ASSERT_TRUE(h.App().Hold("SpinButton", 1.6));  // the release's click is refused
+    ASSERT_TRUE(h.app().Hold("SpinButton", 1.6));  // the release's click is refused
     EXPECT_TRUE(game.isAuto);
     EXPECT_EQ(game._spin_number, first);
     // Auto-spin takes over at the end of the spin: one new spin each time, never two.
     ASSERT_TRUE(h.WaitUntil([&] { return game._spin_number == first + 2; }, 60));
     EXPECT_EQ(StoredSpins(h), 2);
     EXPECT_TRUE(game.isSpinning);
-    ASSERT_TRUE(h.App().TapName("SpinButton"));
+    ASSERT_TRUE(h.app().TapName("SpinButton"));
     EXPECT_FALSE(game.isAuto);
     EXPECT_EQ(game._spin_number, first + 2);
     ASSERT_TRUE(h.WaitUntil([&] { return !game.isSpinning; }, 30));
-    h.App().Wait(3);
+    h.app().Wait(3);
     EXPECT_EQ(game._spin_number, first + 2);
     // A second hold turns it on again, a third off.
     game.OnHoldButton(true);
@@ -124,57 +122,57 @@ TEST(AutoSpin, HoldingDuringASpinNeverStartsASecondOneAndATapEndsIt) {
 }
 
 TEST(BetButtons, StepTheLadderWhenIdleHoldAtItsEndsAndAreDeadDuringASpin) {
-    HeadlessGame h;
+    TestGame h;
     Game& game = OpenForAutoSpin(h, 100'000);
     EXPECT_EQ(game.betNumber->text, "50");
-    ASSERT_TRUE(h.App().TapName("BetMinusButton"));  // already at the bottom
+    ASSERT_TRUE(h.app().TapName("BetMinusButton"));  // already at the bottom
     EXPECT_EQ(game._bet_index, 0);
     for (int i = 0; i < 12; ++i)
-        ASSERT_TRUE(h.App().TapName("BetPlusButton"));
+        ASSERT_TRUE(h.app().TapName("BetPlusButton"));
     EXPECT_EQ(game._bet_index, 10);
     EXPECT_EQ(game.betNumber->text, "100,000");
-    EXPECT_EQ(Read(h.Prefs(), BetIndexKey()), 10);
-    ASSERT_TRUE(h.App().TapName("BetMinusButton"));
+    EXPECT_EQ(Read(h.prefs(), BetIndexKey()), 10);
+    ASSERT_TRUE(h.app().TapName("BetMinusButton"));
     EXPECT_EQ(game.betNumber->text, "50,000");
 
     game.OnSpin();
     EXPECT_EQ(game.Credit(), 50'000);
-    ASSERT_TRUE(h.App().TapName("BetMinusButton"));
+    ASSERT_TRUE(h.app().TapName("BetMinusButton"));
     EXPECT_EQ(game._bet_index, 9);
-    EXPECT_EQ(Read(h.Prefs(), BetIndexKey()), 9);
+    EXPECT_EQ(Read(h.prefs(), BetIndexKey()), 9);
 }
 
 class GameKeysTest : public ::testing::Test {
   protected:
     GameKeysTest() {
         game = &OpenForAutoSpin(h, 100'000);
-        keys = &h.App().GetStage().Root().AddComponent<GameKeys>(*game);
-        App& app = h.App().GetApp();
+        keys = &h.app().GetStage().Root().AddComponent<GameKeys>(*game);
+        App& app = h.app().GetApp();
         app.on_key = [this](SDL_Keycode key) { keys->OnKeyDown(key); };
         app.on_key_up = [this](SDL_Keycode key) { keys->OnKeyUp(key); };
     }
-    HeadlessGame h;
+    TestGame h;
     Game* game = nullptr;
     GameKeys* keys = nullptr;
 };
 
 TEST_F(GameKeysTest, SpaceSpinsAndHeldTurnsAutoSpinOnTheArrowsStepTheBet) {
-    ASSERT_TRUE(h.App().Key("Up"));
-    ASSERT_TRUE(h.App().Key("Keypad +"));
+    ASSERT_TRUE(h.app().Key("Up"));
+    ASSERT_TRUE(h.app().Key("Keypad +"));
     EXPECT_EQ(game->_bet_index, 2);
-    ASSERT_TRUE(h.App().Key("-"));
+    ASSERT_TRUE(h.app().Key("-"));
     EXPECT_EQ(game->betNumber->text, "100");
-    ASSERT_TRUE(h.App().Key("Space"));
+    ASSERT_TRUE(h.app().Key("Space"));
     EXPECT_TRUE(game->isSpinning);
     EXPECT_FALSE(game->isAuto);
-    ASSERT_TRUE(h.App().Key("Down"));  // dead during a spin, as the button is
+    ASSERT_TRUE(h.app().Key("Down"));  // dead during a spin, as the button is
     EXPECT_EQ(game->_bet_index, 1);
     ASSERT_TRUE(h.WaitUntil([&] { return !game->isSpinning; }, 30));
 
-    ASSERT_TRUE(h.App().HoldKey("Space", 1.6));
+    ASSERT_TRUE(h.app().HoldKey("Space", 1.6));
     EXPECT_TRUE(game->isAuto);
     EXPECT_EQ(PopupsNamed(*game, "Free"), 0);
-    ASSERT_TRUE(h.App().Key("Space"));  // a short press ends it
+    ASSERT_TRUE(h.app().Key("Space"));  // a short press ends it
     EXPECT_FALSE(game->isAuto);
 }
 
@@ -182,9 +180,9 @@ TEST_F(GameKeysTest, KeysDoNothingThroughAPopUpOrOffTheGameScreen) {
     // A modal dimmer over the whole window, as every pop-up has.
     Element& dimmer = game->shopView->AddChild(
         game->Factory().CreateImage("Dimmer", "", game->WIN_SIZE, {0, 0, 0, 0.5f}));
-    h.App().Frames(1);
+    h.app().Frames(1);
     for (const char* key : {"Space", "Up", "Down"})
-        ASSERT_TRUE(h.App().Key(key));
+        ASSERT_TRUE(h.app().Key(key));
     EXPECT_FALSE(game->isSpinning);
     EXPECT_EQ(game->_bet_index, 0);
     dimmer.Destroy();
@@ -192,7 +190,7 @@ TEST_F(GameKeysTest, KeysDoNothingThroughAPopUpOrOffTheGameScreen) {
     // The lobby shown instead of the machine.
     game->gameView->SetActive(false);
     game->isPlaying = false;
-    ASSERT_TRUE(h.App().Key("Space"));
+    ASSERT_TRUE(h.app().Key("Space"));
     EXPECT_FALSE(game->isSpinning);
 }
 

@@ -15,12 +15,12 @@
 #include "play/widgets/sprite_animation.hpp"
 #include "session/game.hpp"
 #include "session/state/stored_keys.hpp"
-#include "tests/support/headless_game.hpp"
+#include "tests/support/test_game.hpp"
 
 namespace kestrune {
 namespace {
 
-using testing::HeadlessGame;
+using testing::TestGame;
 using Draw = testing::ScriptedGameRandom::Draw;
 
 // The sprites of the banners over the game screen now.
@@ -34,15 +34,19 @@ std::vector<std::string> Banners(const Game& game) {
     return sprites;
 }
 
-TEST(BonusTurn, TheWinIsPaidWhenTheWheelRestsWithItsMultiplier) {
-    HeadlessGame h;
-    Write(h.Prefs(), CreditKey(), int64_t{10'000});
-    Write(h.Prefs(), SpinCountKey(), 100);
-    Write(h.Prefs(), SpinCountKey(4), 10);  // not the staged first spin of the machine
-    Game& game = h.Open(Theme::bigbonus);
-    EXPECT_EQ(game.tables.MULTIPLE, 3);
-    // The wild on reel 0 and two red sevens on the centre line, each reel let through by luck;
-    // the wheel draws its first value, 4.
+// The bonus machine opened for a player with many spins behind them (not the staged first spin
+// of the machine).
+Game& OpenBonusMachine(TestGame& h) {
+    Write(h.prefs(), CreditKey(), int64_t{10'000});
+    Write(h.prefs(), SpinCountKey(), 100);
+    Write(h.prefs(), SpinCountKey(4), 10);
+    return h.Open(Theme::bigbonus);
+}
+
+// The wild on reel 0 and two red sevens on the centre line, each reel let through by luck; the
+// wheel draws its first value, 4, and turns for 2 s before its stop order; once paid, no review
+// question.
+void ScriptBonusSpin(TestGame& h, bool is_paid = true) {
     h.random.Script({{0, 1000, 500},
                      {0, 32, 0},
                      {0, 32, 0},
@@ -57,9 +61,16 @@ TEST(BonusTurn, TheWinIsPaidWhenTheWheelRestsWithItsMultiplier) {
                      {0, 3, 0},
                      {20, 30, 25},
                      {5, 8, 6},
-                     {5, 8, 6},
-                     {0, 100, 99}});
+                     {5, 8, 6}});
+    if (is_paid) h.random.Script({{0, 100, 99}});
     h.random.ScriptReal(2.0f);
+}
+
+TEST(BonusTurn, TheWinIsPaidWhenTheWheelRestsWithItsMultiplier) {
+    TestGame h;
+    Game& game = OpenBonusMachine(h);
+    EXPECT_EQ(game.tables.MULTIPLE, 3);
+    ScriptBonusSpin(h);
     game.OnSpin();
     EXPECT_TRUE(game.spin.isBonusAvailable);
     EXPECT_EQ(game.tables.MULTIPLE, 4);
@@ -78,17 +89,17 @@ TEST(BonusTurn, TheWinIsPaidWhenTheWheelRestsWithItsMultiplier) {
     ASSERT_TRUE(h.WaitUntil([&] { return wheel.IsSpinning(); }, 3));
     EXPECT_EQ(game.reelSource->SoundingClip(), game.sounds.bonusSound.get());
     EXPECT_EQ(game.Credit(), staked);
-    EXPECT_EQ(Read(h.Prefs(), WinAllKey()), 0);
-    EXPECT_EQ(Read(h.Prefs(), SpinCountKey()), 100);
+    EXPECT_EQ(Read(h.prefs(), WinAllKey()), 0);
+    EXPECT_EQ(Read(h.prefs(), SpinCountKey()), 100);
 
     // It rests on the drawn value; only then the win is paid and its banner pops.
     ASSERT_TRUE(h.WaitUntil([&] { return !wheel.IsSpinning(); }, 15));
     EXPECT_EQ(wheel.ItemAt(2)->GetType(), 4);
     EXPECT_TRUE(wheel.ItemAt(2)->isRunningEffect);
     EXPECT_EQ(game.Credit(), staked + win);
-    EXPECT_EQ(Read(h.Prefs(), WinAllKey()), win);
+    EXPECT_EQ(Read(h.prefs(), WinAllKey()), win);
     EXPECT_EQ(game.winNumber->text, "12,000");
-    h.App().Frames(1);
+    h.app().Frames(1);
     EXPECT_EQ(Banners(game).back(), "Images/txt_bonus4x");
 
     // The count-up ends the spin and the lit value with it.
@@ -102,6 +113,58 @@ TEST(BonusTurn, TheWinIsPaidWhenTheWheelRestsWithItsMultiplier) {
     game.OnSpin();
     EXPECT_NEAR(game.bonusFade->color.a, 0.7f, 1e-6);
     EXPECT_FALSE(game.bonusEffect->GetElement().IsActiveSelf());
+}
+
+// Leaving the machine halts the wheel with the reels: the spin is over and unpaid (its stake
+// stays taken), and when the machine is shown again the wheel rests and the next spin plays.
+TEST(BonusTurn, ASpinLeftDuringTheWheelsTurnIsNotPaid) {
+    const struct {
+        const char* name;
+        bool (*is_left_now)(const Game&);
+    } cases[] = {
+        {"in the pause before the wheel turns",
+         [](const Game& game) { return game.isRunLineEffect; }},
+        {"while the wheel turns", [](const Game& game) { return game.bonusObject->IsSpinning(); }},
+        {"as the wheel slows to its stop",
+         [](const Game& game) {
+             return game.bonusObject->StopIndex() >= 0 && game.bonusObject->IsSpinning();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestGame h;
+        Game& game = OpenBonusMachine(h);
+        ScriptBonusSpin(h, false);
+        game.OnSpin();
+        ASSERT_TRUE(game.spin.isBonusAvailable);
+        const int64_t staked = 10'000 - 50;
+        ASSERT_TRUE(h.WaitUntil([&] { return c.is_left_now(game); }, 15));
+
+        game.GoLobby();
+        Bonus& wheel = *game.bonusObject.Get();
+        EXPECT_FALSE(wheel.IsSpinning());
+        EXPECT_FALSE(game.isSpinning);
+        EXPECT_FALSE(game.isRunLineEffect);
+        EXPECT_FALSE(game.bonusSource->IsPlaying()) << "the bonus music ends with the spin";
+        h.app().Wait(10);  // the controller's own sequences run on in the lobby
+
+        game.StartGame(Theme::bigbonus);
+        h.app().Wait(15);
+        EXPECT_FALSE(wheel.IsSpinning()) << "the wheel stays where it was halted";
+        EXPECT_EQ(game.Credit(), staked);
+        EXPECT_EQ(Read(h.prefs(), CreditKey()), 10'000) << "nothing of the spin was saved";
+        EXPECT_EQ(Read(h.prefs(), WinAllKey()), 0);
+        EXPECT_EQ(Read(h.prefs(), SpinCountKey()), 100);
+
+        // The next spin plays on the wheel as it rests, from its own draws.
+        game.OnSpin();
+        ASSERT_TRUE(game.isSpinning);
+        ASSERT_TRUE(h.WaitUntil([&] { return !game.isSpinning; }, 60));
+        EXPECT_FALSE(wheel.IsSpinning());
+        EXPECT_EQ(Read(h.prefs(), SpinCountKey()), 101);
+        EXPECT_EQ(game.Credit(), Read(h.prefs(), CreditKey()));
+        EXPECT_TRUE(h.random.mismatches.empty()) << h.random.mismatches.front();
+    }
 }
 
 }  // namespace

@@ -2,8 +2,9 @@
 // what they began with, less every stake, plus every win the engine drew, and the stored record
 // agrees. The win of each spin is read from the engine's outcome, not from the screen.
 //
-// CI runs CONSERVATION_SPINS spins a theme; KESTRUNE_LONG_RUN_SPINS=10000 in the environment
-// runs the long count (several minutes).
+// Each machine is a test of its own, CONSERVATION_SPINS spins long (some seconds each, with the
+// player's folder in memory: every spin saves); KESTRUNE_LONG_RUN_SPINS in the environment asks
+// for another count.
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -16,12 +17,12 @@
 #include "session/game.hpp"
 #include "session/state/record_file.hpp"
 #include "session/state/stored_keys.hpp"
-#include "tests/support/headless_game.hpp"
+#include "tests/support/test_game.hpp"
 
 namespace kestrune {
 namespace {
 
-using testing::HeadlessGame;
+using testing::TestGame;
 
 // Frames of a tenth of a second: the reels still move on their fixed steps of 0.005 s, twenty a
 // frame, and the game's waits end at the first frame past them, so a spin plays as it does at
@@ -31,7 +32,7 @@ class TenthSecondClock final : public Clock {
     std::int64_t NextFrameNs() override { return NS_PER_SECOND / 10; }
 };
 
-constexpr int64_t CONSERVATION_SPINS = 500;
+constexpr int64_t CONSERVATION_SPINS = 10'000;
 constexpr int64_t START_CREDITS = 100'000'000;
 
 int64_t SpinsAsked() {
@@ -47,7 +48,7 @@ struct AutoSpinRun {
 };
 
 // Auto-spin until `spins` spins have been paid; every spin's win as the engine drew it.
-AutoSpinRun AutoSpin(HeadlessGame& h, Game& game, int64_t spins) {
+AutoSpinRun AutoSpin(TestGame& h, Game& game, int64_t spins) {
     AutoSpinRun run;
     game.OnHoldButton(true);
     uint64_t number = game._spin_number;
@@ -55,7 +56,7 @@ AutoSpinRun AutoSpin(HeadlessGame& h, Game& game, int64_t spins) {
     // A spin lasts over a second, so each one is seen in a frame of its own; when the next
     // one has begun, the one before it was paid.
     while (run.spins < spins - 1) {
-        h.App().Frames(1);
+        h.app().Frames(1);
         if (game._spin_number != number) {
             run.spins += static_cast<int64_t>(game._spin_number - number);
             run.wins += win;
@@ -75,30 +76,37 @@ AutoSpinRun AutoSpin(HeadlessGame& h, Game& game, int64_t spins) {
     return run;
 }
 
-TEST(CreditConservation, LongAutoSpinRunsKeepEveryCredit) {
+class CreditConservation : public ::testing::TestWithParam<Theme> {};
+
+TEST_P(CreditConservation, LongAutoSpinRunsKeepEveryCredit) {
     const int64_t spins = SpinsAsked();
-    for (const Theme theme : {Theme::triplex4, Theme::bigbonus, Theme::deluxe}) {
-        SCOPED_TRACE(ThemeName(theme));
-        HeadlessGame h({.seed = 20240601});
-        Write(h.Prefs(), CreditKey(), START_CREDITS);
-        Write(h.Prefs(), IsReviewKey(), true);
-        Game& game = h.Open(theme);
-        h.App().GetApp().SetClock(std::make_unique<TenthSecondClock>());
-        const int64_t stake = int64_t{50} * game.tables.MACHINE;
-        const AutoSpinRun run = AutoSpin(h, game, spins);
-        EXPECT_EQ(run.spins, spins);
-        const int64_t end = START_CREDITS - run.spins * stake + run.wins;
-        EXPECT_EQ(game.Credit(), end);
-        EXPECT_EQ(Read(h.Prefs(), CreditKey()), end);
-        const RecordFileRead file = ReadRecordFile(h.Folder() / std::string(RECORD_FILE_NAME));
-        EXPECT_EQ(file.status, RecordFileRead::Status::Good);
-        EXPECT_EQ(file.data.credit, end);
-        EXPECT_EQ(Read(h.Prefs(), WinAllKey()), run.wins);
-        EXPECT_EQ(Read(h.Prefs(), SpinCountKey()), run.spins);
-        EXPECT_EQ(Read(h.Prefs(), SpinCountKey(static_cast<int32_t>(theme))), run.spins);
-        EXPECT_GT(run.wins, 0);
-    }
+    const Theme theme = GetParam();
+    TestGame h({.seed = 20240601});
+    Write(h.prefs(), CreditKey(), START_CREDITS);
+    Write(h.prefs(), IsReviewKey(), true);
+    Game& game = h.Open(theme);
+    h.app().GetApp().SetClock(std::make_unique<TenthSecondClock>());
+    const int64_t stake = int64_t{50} * game.tables.MACHINE;
+    const AutoSpinRun run = AutoSpin(h, game, spins);
+    EXPECT_EQ(run.spins, spins);
+    const int64_t end = START_CREDITS - run.spins * stake + run.wins;
+    EXPECT_EQ(game.Credit(), end);
+    EXPECT_EQ(Read(h.prefs(), CreditKey()), end);
+    const RecordFileRead file = ReadRecordFile(h.folder() / std::string(RECORD_FILE_NAME));
+    EXPECT_EQ(file.status, RecordFileRead::Status::Good);
+    EXPECT_EQ(file.data.credit, end);
+    EXPECT_EQ(Read(h.prefs(), WinAllKey()), run.wins);
+    EXPECT_EQ(Read(h.prefs(), SpinCountKey()), run.spins);
+    EXPECT_EQ(Read(h.prefs(), SpinCountKey(static_cast<int32_t>(theme))), run.spins);
+    EXPECT_GT(run.wins, 0);
 }
+
+// The four-machine theme, the bonus wheel's, and one with nudges.
+INSTANTIATE_TEST_SUITE_P(Machines, CreditConservation,
+                         ::testing::Values(Theme::triplex4, Theme::bigbonus, Theme::deluxe),
+                         [](const ::testing::TestParamInfo<Theme>& machine) {
+                             return std::string(ThemeName(machine.param));
+                         });
 
 }  // namespace
 }  // namespace kestrune

@@ -18,12 +18,12 @@
 #include "session/game.hpp"
 #include "session/state/record_file.hpp"
 #include "session/state/stored_keys.hpp"
-#include "tests/support/headless_game.hpp"
+#include "tests/support/test_game.hpp"
 
 namespace kestrune {
 namespace {
 
-using testing::HeadlessGame;
+using testing::TestGame;
 using Draw = testing::ScriptedGameRandom::Draw;
 
 constexpr int64_t CREDITS = 10'000;
@@ -31,9 +31,9 @@ constexpr int32_t BET_50 = 50;
 
 // A player with plenty of credits and many spins behind them: no lucky streak is forced, and
 // the draw that could start one is scripted not to.
-void SetUpPlayer(HeadlessGame& h, int64_t credits = CREDITS) {
-    Write(h.Prefs(), CreditKey(), credits);
-    Write(h.Prefs(), SpinCountKey(), 100);
+void SetUpPlayer(TestGame& h, int64_t credits = CREDITS) {
+    Write(h.prefs(), CreditKey(), credits);
+    Write(h.prefs(), SpinCountKey(), 100);
 }
 
 // The draws of one spin on `triple` or `deluxe` (30 cells a reel) that stops on `stops`: no
@@ -64,20 +64,20 @@ TEST(SpinCycle, AWinAndALossTakeTheStakeAtOnceAndSaveWithTheResult) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        HeadlessGame h;
+        TestGame h;
         SetUpPlayer(h);
-        testing::SignInBefore(h.Folder().Path(), "Tester");
+        testing::SignInBefore(h.folder(), "Tester");
         Game& game = h.Open(Theme::triple);
         h.random.Script(SpinDraws(c.stops));
         if (c.win > 0) h.random.Script({NO_REVIEW});
-        const auto record = h.Folder() / std::string(RECORD_FILE_NAME);
+        const auto record = h.folder() / std::string(RECORD_FILE_NAME);
 
-        ASSERT_TRUE(h.App().TapName("SpinButton"));
+        ASSERT_TRUE(h.app().TapName("SpinButton"));
         // The stake is taken and shown, not saved.
         EXPECT_TRUE(game.isSpinning);
         EXPECT_EQ(game.Credit(), CREDITS - BET_50);
         EXPECT_EQ(game.creditNumber_game->Shown(), CREDITS - BET_50);
-        EXPECT_EQ(Read(h.Prefs(), CreditKey()), CREDITS);
+        EXPECT_EQ(Read(h.prefs(), CreditKey()), CREDITS);
         EXPECT_EQ(ReadRecordFile(record).data.credit, CREDITS);
         EXPECT_EQ(game.spin._win, c.win);
 
@@ -86,18 +86,18 @@ TEST(SpinCycle, AWinAndALossTakeTheStakeAtOnceAndSaveWithTheResult) {
         EXPECT_EQ(game.Credit(), after);
         EXPECT_EQ(game.creditNumber_game->Shown(), after);
         EXPECT_EQ(game.winNumber->text, c.win > 0 ? "4,000" : "0");
-        EXPECT_EQ(Read(h.Prefs(), CreditKey()), after);
+        EXPECT_EQ(Read(h.prefs(), CreditKey()), after);
         const RecordFileRead file = ReadRecordFile(record);
         EXPECT_EQ(file.status, RecordFileRead::Status::Good);
         EXPECT_EQ(file.data.credit, after);
-        EXPECT_EQ(Read(h.Prefs(), WinAllKey()), c.win);
-        EXPECT_EQ(Read(h.Prefs(), ThemeIndexKey()), 3);  // triple is the fourth in the lobby
-        EXPECT_EQ(Read(h.Prefs(), BetIndexKey()), 0);
-        EXPECT_EQ(Read(h.Prefs(), SpinCountKey()), 101);
-        EXPECT_EQ(Read(h.Prefs(), SpinCountKey(3)), 1);
-        EXPECT_EQ(Read(h.Prefs(), ReelKey(3, 0, "")), StoredStopsText(c.stops));
+        EXPECT_EQ(Read(h.prefs(), WinAllKey()), c.win);
+        EXPECT_EQ(Read(h.prefs(), ThemeIndexKey()), 3);  // triple is the fourth in the lobby
+        EXPECT_EQ(Read(h.prefs(), BetIndexKey()), 0);
+        EXPECT_EQ(Read(h.prefs(), SpinCountKey()), 101);
+        EXPECT_EQ(Read(h.prefs(), SpinCountKey(3)), 1);
+        EXPECT_EQ(Read(h.prefs(), ReelKey(3, 0, "")), StoredStopsText(c.stops));
         // A win posts the total won to the leaderboard; a loss posts nothing.
-        const ServicePlayer* player = h.GameServices()->Record().Find("Tester");
+        const ServicePlayer* player = h.game_services()->Record().Find("Tester");
         ASSERT_NE(player, nullptr);
         const PlayerScore* posted = player->Score(GameServiceIds::leaderboard_total_wins);
         EXPECT_EQ(posted != nullptr, c.win > 0);
@@ -121,7 +121,7 @@ struct SpinTrace {
 };
 
 SpinTrace TraceSpin(Theme theme, const Stops& stops) {
-    HeadlessGame h;
+    TestGame h;
     SetUpPlayer(h);
     Game& game = h.Open(theme);
     h.random.Script(SpinDraws(stops));
@@ -130,7 +130,7 @@ SpinTrace TraceSpin(Theme theme, const Stops& stops) {
     trace.pressed = h.FrameCount();
     game.OnSpin();
     for (int frame = 0; frame < 600 && trace.ended < 0; ++frame) {
-        h.App().Frames(1);
+        h.app().Frames(1);
         for (std::size_t r = 0; r < 3; ++r) {
             const Reel& reel = *game.reelObject[0][r].Get();
             if (trace.ordered[r] < 0 && reel.StopIndex() >= 0) {
@@ -181,7 +181,7 @@ TEST(SpinCycle, TheShortestSpinReachesItsResultAfterOnePointTwoSeconds) {
 TEST(SpinCycle, NudgedReelsSlideOneAfterAnotherAndAreStoredWhereTheyRest) {
     // deluxe: on reel 0 stop 3 has the 41 above it (slides down), on reel 1 stop 3 has the 52
     // below it (slides up); reel 2 at 5 has no nudge.
-    HeadlessGame h;
+    TestGame h;
     SetUpPlayer(h);
     Game& game = h.Open(Theme::deluxe);
     h.random.Script(SpinDraws({3, 3, 5}));
@@ -190,7 +190,7 @@ TEST(SpinCycle, NudgedReelsSlideOneAfterAnotherAndAreStoredWhereTheyRest) {
     std::array<int64_t, 3> slide_began{-1, -1, -1};
     std::array<int64_t, 3> slide_ended{-1, -1, -1};
     for (int frame = 0; frame < 600 && game.isSpinning; ++frame) {
-        h.App().Frames(1);
+        h.app().Frames(1);
         for (std::size_t r = 0; r < 2; ++r) {
             const Reel& reel = *game.reelObject[0][r].Get();
             if (slide_began[r] < 0 && reel.IsAdjusting()) slide_began[r] = h.FrameCount();
@@ -206,7 +206,7 @@ TEST(SpinCycle, NudgedReelsSlideOneAfterAnotherAndAreStoredWhereTheyRest) {
     EXPECT_EQ(game.reelObject[0][0]->ShownIndex(0), 4);
     EXPECT_EQ(game.reelObject[0][1]->ShownIndex(0), 2);
     EXPECT_EQ(game.reelObject[0][2]->ShownIndex(0), 5);
-    EXPECT_EQ(Read(h.Prefs(), ReelKey(5, 0, "")), "4|2|5");
+    EXPECT_EQ(Read(h.prefs(), ReelKey(5, 0, "")), "4|2|5");
     EXPECT_TRUE(h.random.mismatches.empty()) << h.random.mismatches.front();
 }
 
@@ -217,7 +217,7 @@ TEST(SpinCycle, TooFewCreditsRefuseTheSpinAndOfferFreeCredits) {
     } cases[] = {{BET_50, true}, {BET_50 - 1, false}, {0, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.credits);
-        HeadlessGame h;
+        TestGame h;
         SetUpPlayer(h, c.credits);
         Game& game = h.Open(Theme::x5);
         game.OnSpin();
@@ -276,9 +276,9 @@ TEST(SpinCycle, DamagedStoredValuesFallBackAndTheMachineStillPlays) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        HeadlessGame h;
-        Write(h.Prefs(), CreditKey(), CREDITS);
-        c.damage(h.Prefs());
+        TestGame h;
+        Write(h.prefs(), CreditKey(), CREDITS);
+        c.damage(h.prefs());
         Game& game = h.Open(Theme::x5);
         for (std::size_t r = 0; r < 3; ++r) {
             EXPECT_EQ(game.reelObject[0][r]->ShownIndex(0), c.shown[r]) << r;
@@ -289,18 +289,18 @@ TEST(SpinCycle, DamagedStoredValuesFallBackAndTheMachineStillPlays) {
         const int64_t win = game.spin._win;
         ASSERT_TRUE(h.WaitUntil([&] { return SpinEnded(game); }, 30));
         EXPECT_EQ(game.Credit(), CREDITS - BET_50 + win);
-        EXPECT_EQ(Read(h.Prefs(), BetIndexKey()), 0);
-        EXPECT_EQ(Read(h.Prefs(), SpinCountKey()), c.spins);
-        EXPECT_EQ(Read(h.Prefs(), WinAllKey()), c.win_all < 0 ? win : c.win_all);
+        EXPECT_EQ(Read(h.prefs(), BetIndexKey()), 0);
+        EXPECT_EQ(Read(h.prefs(), SpinCountKey()), c.spins);
+        EXPECT_EQ(Read(h.prefs(), WinAllKey()), c.win_all < 0 ? win : c.win_all);
         const auto lengths = std::array<int32_t, 3>{22, 22, 22};
-        EXPECT_TRUE(ParseStoredStops(Read(h.Prefs(), ReelKey(1, 0, "")), lengths).has_value());
+        EXPECT_TRUE(ParseStoredStops(Read(h.prefs(), ReelKey(1, 0, "")), lengths).has_value());
     }
 }
 
 TEST(SpinCycle, AnAdRewardDuringTheCountUpEndsTheSpinAndAutoSpinGoesOn) {
     for (const bool is_auto : {false, true}) {
         SCOPED_TRACE(is_auto);
-        HeadlessGame h;
+        TestGame h;
         SetUpPlayer(h);
         Game& game = h.Open(Theme::triple);
         h.random.Script(SpinDraws({10, 8, 4}));
@@ -308,7 +308,7 @@ TEST(SpinCycle, AnAdRewardDuringTheCountUpEndsTheSpinAndAutoSpinGoesOn) {
         game.OnSpin();
         if (is_auto) game.OnHoldButton(true);
         ASSERT_TRUE(h.WaitUntil([&] { return game.isRunLineEffect; }, 10));
-        h.App().Frames(20);  // counting up
+        h.app().Frames(20);  // counting up
         ASSERT_TRUE(game.creditNumber_game->HasPendingCompletion());
         const uint64_t paid_spin = game._spin_number;
 
@@ -324,7 +324,7 @@ TEST(SpinCycle, AnAdRewardDuringTheCountUpEndsTheSpinAndAutoSpinGoesOn) {
 }
 
 TEST(SpinCycle, AMachineReopensWhereItsReelSetsLastRested) {
-    HeadlessGame h;
+    TestGame h;
     SetUpPlayer(h);
     Game& game = h.Open(Theme::triplex4);
     const std::array<Stops, 4> first = {{{2, 10, 6}, {10, 8, 4}, {10, 8, 4}, {2, 10, 6}}};

@@ -14,12 +14,12 @@
 #include "play/widgets/effect.hpp"
 #include "session/game.hpp"
 #include "session/state/stored_keys.hpp"
-#include "tests/support/headless_game.hpp"
+#include "tests/support/test_game.hpp"
 
 namespace kestrune {
 namespace {
 
-using testing::HeadlessGame;
+using testing::TestGame;
 using Draw = testing::ScriptedGameRandom::Draw;
 
 constexpr Stops SEVENS{10, 8, 4};     // three red sevens on the centre line: 80 bets
@@ -27,9 +27,9 @@ constexpr Stops BARS{4, 6, 2};        // three of the middle bar: 25 bets
 constexpr Stops BLANKS{1, 1, 1};      // nothing
 constexpr Stops ONE_CHERRY{2, 1, 1};  // a cherry on reel 0: 2 bets
 
-Game& OpenWithCredits(HeadlessGame& h, Theme theme) {
-    Write(h.Prefs(), CreditKey(), int64_t{1'000'000});
-    Write(h.Prefs(), SpinCountKey(), 100);
+Game& OpenWithCredits(TestGame& h, Theme theme) {
+    Write(h.prefs(), CreditKey(), int64_t{1'000'000});
+    Write(h.prefs(), SpinCountKey(), 100);
     return h.Open(theme);
 }
 
@@ -96,7 +96,7 @@ TEST(WinPresentation, IdenticalMachinesPayTimesTheirNumberAndNameTheBanner) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        HeadlessGame h;
+        TestGame h;
         Game& game = OpenWithCredits(h, Theme::triplex4);
         h.random.Script(FourMachineDraws(c.stops));
         game.OnSpin();
@@ -109,7 +109,7 @@ TEST(WinPresentation, IdenticalMachinesPayTimesTheirNumberAndNameTheBanner) {
         ASSERT_TRUE(h.WaitUntil([&] { return game.isRunLineEffect; }, 10));
         EXPECT_EQ(Banners(game), (std::vector<std::string>{c.banner}));
         // Every winning machine of a four-machine theme flashes its frames and pulses its line.
-        h.App().Frames(1);
+        h.app().Frames(1);
         for (std::size_t m = 0; m < 4; ++m) {
             const bool is_winner = c.paid[m] > 0;
             EXPECT_EQ(IsFlashing(game, m), is_winner) << m;
@@ -123,7 +123,7 @@ TEST(WinPresentation, IdenticalMachinesPayTimesTheirNumberAndNameTheBanner) {
 }
 
 TEST(WinPresentation, ASmallWinOnOneLineCyclesItsSymbolsWithoutFlashOrBanner) {
-    HeadlessGame h;
+    TestGame h;
     Game& game = OpenWithCredits(h, Theme::triple);
     h.random.Script({{0, 1000, 500},
                      {0, 30, 0},
@@ -138,21 +138,21 @@ TEST(WinPresentation, ASmallWinOnOneLineCyclesItsSymbolsWithoutFlashOrBanner) {
     game.OnSpin();
     EXPECT_EQ(game.spin._win, 100);
     ASSERT_TRUE(h.WaitUntil([&] { return game.isRunLineEffect; }, 10));
-    h.App().Frames(1);
+    h.app().Frames(1);
     EXPECT_FALSE(IsFlashing(game, 0));
     EXPECT_TRUE(Banners(game).empty());
     // The cherry pulses, once every half second, the blanks beside it do not.
     const Item* cherry = game.reelObject[0][0]->ItemAt(3);
     EXPECT_TRUE(cherry->isRunningEffect);
     EXPECT_FALSE(game.reelObject[0][1]->ItemAt(3)->isRunningEffect);
-    h.App().Wait(0.55);
+    h.app().Wait(0.55);
     EXPECT_TRUE(cherry->isRunningEffect);
     // The one payline of the machine stays lit throughout.
     EXPECT_EQ(game.paylineImages[0][0]->color.a, 1.0f);
 }
 
 TEST(WinPresentation, NinePaylinesLightTheWinningOneAndDimItAfterThePayment) {
-    HeadlessGame h;
+    TestGame h;
     Game& game = OpenWithCredits(h, Theme::triple9);
     // Red sevens on the centre line, blanks everywhere else.
     h.random.Script({{0, 1000, 500},
@@ -171,7 +171,7 @@ TEST(WinPresentation, NinePaylinesLightTheWinningOneAndDimItAfterThePayment) {
     for (const Ref<Image>& line : game.paylineImages[0])
         EXPECT_NEAR(line->color.a, 0.3f, 1e-6);
     ASSERT_TRUE(h.WaitUntil([&] { return game.isRunLineEffect; }, 10));
-    h.App().Frames(1);
+    h.app().Frames(1);
     EXPECT_EQ(game.paylineImages[0][0]->color.a, 1.0f);
     for (std::size_t p = 1; p < 9; ++p)
         EXPECT_NEAR(game.paylineImages[0][p]->color.a, 0.3f, 1e-6) << p;
@@ -180,7 +180,7 @@ TEST(WinPresentation, NinePaylinesLightTheWinningOneAndDimItAfterThePayment) {
     EXPECT_EQ(&machine.Child(machine.ChildCount() - 1), &game.paylineImages[0][0]->GetElement());
 
     ASSERT_TRUE(h.WaitUntil([&] { return !game.isSpinning; }, 30));
-    h.App().Wait(0.6);
+    h.app().Wait(0.6);
     EXPECT_NEAR(game.paylineImages[0][0]->color.a, 0.3f, 1e-6);
     EXPECT_FALSE(game.isRunLineEffect);
 }

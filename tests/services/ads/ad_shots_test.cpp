@@ -10,8 +10,8 @@
 #include "platform/core/element.hpp"
 #include "services/ads/house_ad_screens.hpp"
 #include "session/game.hpp"
-#include "tests/support/game_fixture.hpp"
 #include "tests/support/temp_folder.hpp"
+#include "tests/support/test_game.hpp"
 
 namespace kestrune {
 namespace {
@@ -34,21 +34,20 @@ TEST(AdShots, OfEveryAdAndForm) {
     for (const Shape& shape : shapes) {
         SCOPED_TRACE(shape.name);
         const std::string name(shape.name);
-        AppOptions options;
-        options.screen = shape.pixels;
-        options.safe = shape.safe;
-        options.dpi = shape.dpi;
-        testing::SetClock clock{testing::Day(0)};
+        const testing::TestGameOptions options{
+            .screen = shape.pixels, .safe = shape.safe, .dpi = shape.dpi};
         {
-            testing::TempFolder folder;
-            testing::GameRun run(folder.Path(), clock, options,
-                                 AdSettings{.consent = ConsentMode::Required});
+            testing::TestGameOptions asking = options;
+            asking.ads = AdSettings{.consent = ConsentMode::Required};
+            testing::TestGame run(asking);
+            run.Start();
             run.app().Wait(1);
             ASSERT_TRUE(run.app().Screenshot(out / (name + "_consent_first_start.png")));
         }
-        testing::TempFolder folder;
-        testing::GameRun run(folder.Path(), clock, options, AdSettings{});
-        Game& game = run.game();
+        testing::TestGameOptions with_ads = options;
+        with_ads.ads = AdSettings{};
+        testing::TestGame run(with_ads);
+        Game& game = run.Start();
         HeadlessApp& app = run.app();
         ASSERT_TRUE(run.CollectDaily());
         app.Wait(2);

@@ -6,13 +6,13 @@
 #include "platform/core/element.hpp"
 #include "platform/ui/label.hpp"
 #include "services/ads/house_ad_screens.hpp"
-#include "tests/support/headless_game.hpp"
+#include "tests/support/test_game.hpp"
 
 namespace kestrune::testing {
 
 // The 1080 x 1920 phone at 420 dpi (a 640 x 1137.8 window) with the house ads answering as
 // `ads` says.
-inline HeadlessGameOptions PhoneWithAds(AdSettings ads) {
+inline TestGameOptions PhoneWithAds(AdSettings ads) {
     return {.screen = Vec2{1080, 1920}, .dpi = 420, .ads = ads};
 }
 

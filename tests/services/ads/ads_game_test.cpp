@@ -20,15 +20,15 @@
 #include "session/lobby/lobby_keys.hpp"
 #include "session/state/stored_keys.hpp"
 #include "tests/services/ads/ad_test_support.hpp"
-#include "tests/support/headless_game.hpp"
+#include "tests/support/test_game.hpp"
 
 namespace kestrune {
 namespace {
 
 using testing::AdOnScreen;
 using testing::CountIn;
-using testing::HeadlessGame;
 using testing::PhoneWithAds;
+using testing::TestGame;
 using testing::TextOf;
 using enum AdFill;
 
@@ -58,36 +58,36 @@ TEST(Banner, TheFirstLoadedBannerSizesTheViews) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(AdFillName(c.fill));
-        HeadlessGame h(PhoneWithAds({.display = c.fill}));
+        TestGame h(PhoneWithAds({.display = c.fill}));
         Game& game = h.Start();
-        h.App().Wait(LOADED);
+        h.app().Wait(LOADED);
         EXPECT_NEAR(game.BANNER_HEIGHT, c.banner_height, 0.01f);
         ASSERT_TRUE(game.mainBottom);
         EXPECT_NEAR(game.mainBottom->size.y, c.banner_height + 122, 0.01f);
-        EXPECT_EQ(CountIn(h.App().GetStage(), "BannerView", AD_BANNER), c.banners);
+        EXPECT_EQ(CountIn(h.app().GetStage(), "BannerView", AD_BANNER), c.banners);
         if (c.banners == 0) continue;
         // The banner lies across the bottom of the window at its height.
-        const Element* banner = h.App().FindTopMost(AD_BANNER);
+        const Element* banner = h.app().FindTopMost(AD_BANNER);
         EXPECT_NEAR(banner->size.y, c.banner_height - 5, 0.01f);
         EXPECT_NEAR(banner->position.y - banner->size.y / 2, -game.WIN_SIZE.y / 2, 0.01f);
     }
 }
 
 TEST(Banner, OnlyTheFirstLoadedBannerReportsItsHeight) {
-    HeadlessGame h(PhoneWithAds({}));
+    TestGame h(PhoneWithAds({}));
     Game& game = h.Start();
-    h.App().Wait(LOADED);
-    const int banner_loads = h.Ads()->Display().LoadsAsked();
+    h.app().Wait(LOADED);
+    const int banner_loads = h.ads()->Display().LoadsAsked();
     game.BANNER_HEIGHT = 1;  // a second report would put the banner's height back
 
     // After the privacy options are answered, the network starts again with a new banner.
     ASSERT_TRUE(game.IsConsentFormAvailable());
     game.ShowPrivacyOptionsForm();
-    h.App().Wait(0.1);
-    ASSERT_TRUE(h.App().TapName(CONSENT_BUTTON));
-    h.App().Wait(LOADED);
-    EXPECT_GT(h.Ads()->Display().LoadsAsked(), banner_loads) << "a new banner was asked for";
-    EXPECT_EQ(CountIn(h.App().GetStage(), "BannerView", AD_BANNER), 1) << "the old one went";
+    h.app().Wait(0.1);
+    ASSERT_TRUE(h.app().TapName(CONSENT_BUTTON));
+    h.app().Wait(LOADED);
+    EXPECT_GT(h.ads()->Display().LoadsAsked(), banner_loads) << "a new banner was asked for";
+    EXPECT_EQ(CountIn(h.app().GetStage(), "BannerView", AD_BANNER), 1) << "the old one went";
     EXPECT_EQ(game.BANNER_HEIGHT, 1);
 }
 
@@ -104,26 +104,26 @@ TEST(Interstitial, TheFifthAdCadenceCloseShowsTheNetworkThatHasOne) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(AdFillName(c.display)) + " " + std::string(AdFillName(c.video)));
-        HeadlessGame h(PhoneWithAds({.display = c.display, .video = c.video}));
+        TestGame h(PhoneWithAds({.display = c.display, .video = c.video}));
         Game& game = h.Start();
-        h.App().Wait(LOADED);
+        h.app().Wait(LOADED);
         for (int close = 1; close < 5; ++close) {
             EXPECT_FALSE(OpenAndCloseAPopup(game)) << close;
-            EXPECT_EQ(AdOnScreen(h.App()), "");
+            EXPECT_EQ(AdOnScreen(h.app()), "");
         }
         const Ref<Element> fifth = OpenAndCloseAPopup(game);
-        EXPECT_EQ(AdOnScreen(h.App()), c.ad);
+        EXPECT_EQ(AdOnScreen(h.app()), c.ad);
         if (std::string(c.ad).empty()) {
             EXPECT_FALSE(fifth) << "closed at once";
             continue;
         }
         EXPECT_TRUE(fifth) << "LOADING... stays over the game while the ad shows";
-        h.App().Wait(4.5);
-        EXPECT_EQ(h.App().FindTopMost(AD_CLOSE), nullptr) << "no close for five seconds";
-        h.App().Wait(0.6);
-        ASSERT_TRUE(h.App().TapName(AD_CLOSE));
+        h.app().Wait(4.5);
+        EXPECT_EQ(h.app().FindTopMost(AD_CLOSE), nullptr) << "no close for five seconds";
+        h.app().Wait(0.6);
+        ASSERT_TRUE(h.app().TapName(AD_CLOSE));
         EXPECT_FALSE(fifth);
-        EXPECT_EQ(AdOnScreen(h.App()), "");
+        EXPECT_EQ(AdOnScreen(h.app()), "");
     }
 }
 
@@ -136,27 +136,27 @@ TEST(Interstitial, TheVideoNetworksEndsTheCloseWatchedSkippedOrFailed) {
     } cases[] = {{"watched", 15.2}, {"skipped", 5.1}, {"failed", 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.end);
-        HeadlessGame h(PhoneWithAds({.display = NoFill}));
+        TestGame h(PhoneWithAds({.display = NoFill}));
         Game& game = h.Start();
-        h.App().Wait(LOADED);
+        h.app().Wait(LOADED);
         const std::string end = c.end;
         if (end == "failed") {
             // Something else holds the screen, so the video cannot start.
-            ASSERT_TRUE(h.Ads()->Screens().ShowFullScreenAd({}, {}));
+            ASSERT_TRUE(h.ads()->Screens().ShowFullScreenAd({}, {}));
         }
         for (int close = 1; close < 5; ++close)
             OpenAndCloseAPopup(game);
         const Ref<Element> fifth = OpenAndCloseAPopup(game);
         if (end == "failed") {
-            h.App().Frames(2);
+            h.app().Frames(2);
             EXPECT_FALSE(fifth);
             continue;
         }
-        ASSERT_EQ(AdOnScreen(h.App()), "video");
-        h.App().Wait(c.watch);
-        EXPECT_EQ(TextOf(h.App(), AD_COUNTDOWN),
+        ASSERT_EQ(AdOnScreen(h.app()), "video");
+        h.app().Wait(c.watch);
+        EXPECT_EQ(TextOf(h.app(), AD_COUNTDOWN),
                   end == "watched" ? "THE END: CLOSE THE AD" : "VIDEO ENDS IN 10");
-        ASSERT_TRUE(h.App().TapName(AD_CLOSE));
+        ASSERT_TRUE(h.app().TapName(AD_CLOSE));
         EXPECT_FALSE(fifth);
     }
 }
@@ -164,73 +164,73 @@ TEST(Interstitial, TheVideoNetworksEndsTheCloseWatchedSkippedOrFailed) {
 TEST(Interstitial, ReturningToTheLobbyCoversItUntilTheAdCloses) {
     for (const AdFill fill : {Fill, NoFill}) {
         SCOPED_TRACE(AdFillName(fill));
-        HeadlessGame h(PhoneWithAds({.display = fill, .video = fill}));
+        TestGame h(PhoneWithAds({.display = fill, .video = fill}));
         Game& game = h.Open(Theme::x5);
-        h.App().Wait(LOADED);
+        h.app().Wait(LOADED);
         game.GoLobby();
-        h.App().Frames(1);
-        const bool is_covered = h.App().FindTopMost("Loading") != nullptr;
+        h.app().Frames(1);
+        const bool is_covered = h.app().FindTopMost("Loading") != nullptr;
         EXPECT_EQ(is_covered, fill == Fill);
         if (!is_covered) continue;
-        h.App().Wait(5.1);
-        ASSERT_TRUE(h.App().TapName(AD_CLOSE));
-        EXPECT_EQ(h.App().FindTopMost("Loading"), nullptr);
+        h.app().Wait(5.1);
+        ASSERT_TRUE(h.app().TapName(AD_CLOSE));
+        EXPECT_EQ(h.app().FindTopMost("Loading"), nullptr);
     }
 }
 
 TEST(Interstitial, OneThatFoundNoneIsAskedForAgainWhenTheNextIsDue) {
-    HeadlessGame h(PhoneWithAds({.display = NoFill, .video = NoFill}));
+    TestGame h(PhoneWithAds({.display = NoFill, .video = NoFill}));
     Game& game = h.Open(Theme::x5);
-    h.App().Wait(LOADED);
-    h.Ads()->Display().SetFill(Fill);  // the network has ads again
+    h.app().Wait(LOADED);
+    h.ads()->Display().SetFill(Fill);  // the network has ads again
     game.GoLobby();
-    EXPECT_EQ(AdOnScreen(h.App()), "") << "none held: the lobby shows at once";
-    h.App().Wait(LOADED);
+    EXPECT_EQ(AdOnScreen(h.app()), "") << "none held: the lobby shows at once";
+    h.app().Wait(LOADED);
     game.StartGame(Theme::x5);
     game.GoLobby();
-    EXPECT_EQ(AdOnScreen(h.App()), "picture");
+    EXPECT_EQ(AdOnScreen(h.app()), "picture");
 }
 
 class RewardedVideo : public ::testing::TestWithParam<AdSettings> {
   protected:
     RewardedVideo() : h(PhoneWithAds(GetParam())) {
-        Write(h.Prefs(), CreditKey(), int64_t{1000});
+        Write(h.prefs(), CreditKey(), int64_t{1000});
         game = &h.Open(Theme::x5);
-        h.App().Wait(LOADED);
+        h.app().Wait(LOADED);
     }
     // The "FREE CREDITS EARNED" alert is up.
-    bool IsRewardAlertUp() { return TextOf(h.App(), "Title") == "FREE CREDITS EARNED"; }
+    bool IsRewardAlertUp() { return TextOf(h.app(), "Title") == "FREE CREDITS EARNED"; }
 
-    HeadlessGame h;
+    TestGame h;
     Game* game = nullptr;
 };
 
 TEST_P(RewardedVideo, ClosedBeforeItsEndPaysNothing) {
-    ASSERT_TRUE(h.App().TapName("VideoButton"));
-    ASSERT_EQ(AdOnScreen(h.App()), "video");
-    h.App().Wait(5);
-    EXPECT_EQ(TextOf(h.App(), AD_COUNTDOWN), "WATCH TO THE END: FREE CREDITS IN 10");
-    ASSERT_TRUE(h.App().TapName(AD_CLOSE)) << "a rewarded video may be closed at any time";
-    h.App().Wait(1);
-    EXPECT_EQ(AdOnScreen(h.App()), "");
+    ASSERT_TRUE(h.app().TapName("VideoButton"));
+    ASSERT_EQ(AdOnScreen(h.app()), "video");
+    h.app().Wait(5);
+    EXPECT_EQ(TextOf(h.app(), AD_COUNTDOWN), "WATCH TO THE END: FREE CREDITS IN 10");
+    ASSERT_TRUE(h.app().TapName(AD_CLOSE)) << "a rewarded video may be closed at any time";
+    h.app().Wait(1);
+    EXPECT_EQ(AdOnScreen(h.app()), "");
     EXPECT_FALSE(IsRewardAlertUp());
     EXPECT_EQ(game->Credit(), 1000);
 }
 
 TEST_P(RewardedVideo, WatchedToItsEndPaysTheRewardOnceTheAlertIsConfirmed) {
-    ASSERT_TRUE(h.App().TapName("VideoButton"));
-    h.App().Wait(15.1);
-    EXPECT_EQ(TextOf(h.App(), AD_COUNTDOWN), "REWARD EARNED: CLOSE THE AD");
-    ASSERT_TRUE(h.App().TapName(AD_CLOSE));
-    h.App().Frames(2);
+    ASSERT_TRUE(h.app().TapName("VideoButton"));
+    h.app().Wait(15.1);
+    EXPECT_EQ(TextOf(h.app(), AD_COUNTDOWN), "REWARD EARNED: CLOSE THE AD");
+    ASSERT_TRUE(h.app().TapName(AD_CLOSE));
+    h.app().Frames(2);
     ASSERT_TRUE(IsRewardAlertUp());
-    EXPECT_EQ(TextOf(h.App(), "Body"), "You earned 300 Free Credits!");
+    EXPECT_EQ(TextOf(h.app(), "Body"), "You earned 300 Free Credits!");
     EXPECT_EQ(game->Credit(), 1000) << "nothing before the alert is confirmed";
 
-    ASSERT_TRUE(h.App().TapName("Ok"));
+    ASSERT_TRUE(h.app().TapName("Ok"));
     EXPECT_EQ(game->Credit(), 1000 + AD_REWARD);
-    EXPECT_EQ(Read(h.Prefs(), CreditKey()), 1000 + AD_REWARD) << "saved";
-    h.App().Wait(3);
+    EXPECT_EQ(Read(h.prefs(), CreditKey()), 1000 + AD_REWARD) << "saved";
+    h.app().Wait(3);
     EXPECT_FALSE(IsRewardAlertUp());
     EXPECT_EQ(game->Credit(), 1000 + AD_REWARD) << "paid once";
     ASSERT_TRUE(game->creditNumber_game);
@@ -243,14 +243,14 @@ TEST_P(RewardedVideo, WatchedToItsEndPaysTheRewardOnceTheAlertIsConfirmed) {
 TEST_P(RewardedVideo, AnswersOnceHoweverItEnds) {
     for (const bool is_watched : {false, true}) {
         SCOPED_TRACE(is_watched ? "watched" : "closed early");
-        Element* button = h.App().FindTopMost("VideoButton");
+        Element* button = h.app().FindTopMost("VideoButton");
         ASSERT_NE(button, nullptr);
         std::vector<bool> answers;
         game->ShowRewardedVideo(*button, [&](bool answer) { answers.push_back(answer); });
-        ASSERT_EQ(AdOnScreen(h.App()), "video");
-        h.App().Wait(is_watched ? 15.1 : 1);
-        ASSERT_TRUE(h.App().TapName(AD_CLOSE));
-        h.App().Wait(LOADED);  // and the next one loads
+        ASSERT_EQ(AdOnScreen(h.app()), "video");
+        h.app().Wait(is_watched ? 15.1 : 1);
+        ASSERT_TRUE(h.app().TapName(AD_CLOSE));
+        h.app().Wait(LOADED);  // and the next one loads
         EXPECT_EQ(answers, std::vector<bool>{is_watched});
     }
 }
@@ -263,62 +263,62 @@ INSTANTIATE_TEST_SUITE_P(FromEitherNetwork, RewardedVideo,
                          });
 
 TEST(RewardedVideoOfTheDisplayNetwork, TheNextOneCanBeWatchedAfterOneClosedEarly) {
-    HeadlessGame h(PhoneWithAds({.display = Fill, .video = NoFill}));
-    Write(h.Prefs(), CreditKey(), int64_t{1000});
+    TestGame h(PhoneWithAds({.display = Fill, .video = NoFill}));
+    Write(h.prefs(), CreditKey(), int64_t{1000});
     Game& game = h.Open(Theme::x5);
-    h.App().Wait(LOADED);
-    ASSERT_TRUE(h.App().TapName("VideoButton"));
-    h.App().Wait(1);
-    ASSERT_TRUE(h.App().TapName(AD_CLOSE));
-    h.App().Wait(LOADED);  // the next one loads
-    ASSERT_TRUE(h.App().TapName("VideoButton"));
-    ASSERT_EQ(AdOnScreen(h.App()), "video");
-    h.App().Wait(15.1);
-    ASSERT_TRUE(h.App().TapName(AD_CLOSE));
-    h.App().Frames(2);
-    ASSERT_TRUE(h.App().TapName("Ok"));
+    h.app().Wait(LOADED);
+    ASSERT_TRUE(h.app().TapName("VideoButton"));
+    h.app().Wait(1);
+    ASSERT_TRUE(h.app().TapName(AD_CLOSE));
+    h.app().Wait(LOADED);  // the next one loads
+    ASSERT_TRUE(h.app().TapName("VideoButton"));
+    ASSERT_EQ(AdOnScreen(h.app()), "video");
+    h.app().Wait(15.1);
+    ASSERT_TRUE(h.app().TapName(AD_CLOSE));
+    h.app().Frames(2);
+    ASSERT_TRUE(h.app().TapName("Ok"));
     EXPECT_EQ(game.Credit(), 1000 + AD_REWARD);
 }
 
 TEST(RewardedVideoOfNoNetwork, AnswersNoAtOnce) {
-    HeadlessGame h(PhoneWithAds({.display = NoFill, .video = NoFill}));
-    Write(h.Prefs(), CreditKey(), int64_t{1000});
+    TestGame h(PhoneWithAds({.display = NoFill, .video = NoFill}));
+    Write(h.prefs(), CreditKey(), int64_t{1000});
     Game& game = h.Open(Theme::x5);
-    h.App().Wait(LOADED);
-    ASSERT_TRUE(h.App().TapName("VideoButton"));
-    h.App().Wait(0.5);
-    EXPECT_EQ(AdOnScreen(h.App()), "");
-    EXPECT_NE(TextOf(h.App(), "Title"), "FREE CREDITS EARNED");
+    h.app().Wait(LOADED);
+    ASSERT_TRUE(h.app().TapName("VideoButton"));
+    h.app().Wait(0.5);
+    EXPECT_EQ(AdOnScreen(h.app()), "");
+    EXPECT_NE(TextOf(h.app(), "Title"), "FREE CREDITS EARNED");
     EXPECT_EQ(game.Credit(), 1000);
 }
 
 // Escape presses an ad's close button once it shows, as a tap would; before that the ad stays
 // and nothing behind it is reached.
 TEST(Keys, EscapeClosesAnAdOnlyWhenItsCloseButtonWould) {
-    HeadlessGame h(PhoneWithAds({}));
-    Write(h.Prefs(), CreditKey(), int64_t{1000});
+    TestGame h(PhoneWithAds({}));
+    Write(h.prefs(), CreditKey(), int64_t{1000});
     Game& game = h.Open(Theme::x5);
-    h.App().Wait(LOADED);
+    h.app().Wait(LOADED);
     game.GoLobby();
-    ASSERT_EQ(AdOnScreen(h.App()), "picture");
-    h.App().Wait(1);
+    ASSERT_EQ(AdOnScreen(h.app()), "picture");
+    h.app().Wait(1);
     EXPECT_TRUE(HandleLobbyKey(game, SDLK_ESCAPE));
-    h.App().Frames(1);
-    EXPECT_EQ(AdOnScreen(h.App()), "picture");
-    h.App().Wait(4.1);
+    h.app().Frames(1);
+    EXPECT_EQ(AdOnScreen(h.app()), "picture");
+    h.app().Wait(4.1);
     HandleLobbyKey(game, SDLK_ESCAPE);
-    h.App().Frames(1);
-    EXPECT_EQ(AdOnScreen(h.App()), "");
-    EXPECT_EQ(h.App().FindTopMost("Loading"), nullptr);
+    h.app().Frames(1);
+    EXPECT_EQ(AdOnScreen(h.app()), "");
+    EXPECT_EQ(h.app().FindTopMost("Loading"), nullptr);
 
     // A rewarded video can be left at once, for nothing.
     game.StartGame(Theme::x5);
-    h.App().Wait(LOADED);
-    ASSERT_TRUE(h.App().TapName("VideoButton"));
-    ASSERT_EQ(AdOnScreen(h.App()), "video");
+    h.app().Wait(LOADED);
+    ASSERT_TRUE(h.app().TapName("VideoButton"));
+    ASSERT_EQ(AdOnScreen(h.app()), "video");
     HandleLobbyKey(game, SDLK_ESCAPE);
-    h.App().Wait(1);
-    EXPECT_EQ(AdOnScreen(h.App()), "");
+    h.app().Wait(1);
+    EXPECT_EQ(AdOnScreen(h.app()), "");
     EXPECT_TRUE(game.isPlaying) << "the key went no further than the ad";
     EXPECT_EQ(game.Credit(), 1000);
 }

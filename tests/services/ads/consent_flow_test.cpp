@@ -19,15 +19,15 @@
 #include "session/game.hpp"
 #include "session/lobby/lobby_keys.hpp"
 #include "tests/services/ads/ad_test_support.hpp"
-#include "tests/support/game_fixture.hpp"
 #include "tests/support/temp_folder.hpp"
+#include "tests/support/test_game.hpp"
 
 namespace kestrune {
 namespace {
 
 using testing::CountIn;
-using testing::GameRun;
 using ::testing::HasSubstr;
+using testing::TestGame;
 using testing::TextOf;
 
 AppOptions Phone() {
@@ -37,18 +37,21 @@ AppOptions Phone() {
     return options;
 }
 
+// The game on that phone, its consent service asking as `mode` says.
+testing::TestGameOptions PhoneGame(ConsentMode mode) {
+    return {.screen = Vec2{1080, 1920}, .dpi = 420, .ads = AdSettings{.consent = mode}};
+}
+
 class ConsentFlow : public ::testing::Test {
   protected:
-    std::unique_ptr<GameRun> Run(ConsentMode mode) {
-        auto run =
-            std::make_unique<GameRun>(folder.Path(), clock, Phone(), AdSettings{.consent = mode});
+    std::unique_ptr<TestGame> Run(ConsentMode mode) {
+        auto run = TestGame::StartedOn(folder.Path(), PhoneGame(mode));
         run->app().Wait(1);
         return run;
     }
-    std::string Stored(GameRun& run) { return run.prefs().GetString(CONSENT_CHOICE_KEY, ""); }
+    std::string Stored(TestGame& run) { return run.prefs().GetString(CONSENT_CHOICE_KEY, ""); }
 
     testing::TempFolder folder;
-    testing::SetClock clock{testing::Day(0)};
 };
 
 TEST_F(ConsentFlow, ByDefaultNothingIsAskedAndAFirstStartShowsOnlyTheDailyBonus) {

@@ -15,9 +15,8 @@
 #include "platform/game_services/desktop_game_services.hpp"
 #include "platform/game_services/game_services.hpp"
 #include "services/game_services/game_service_ids.hpp"
-#include "tests/support/game_fixture.hpp"
-#include "tests/support/headless_game.hpp"
 #include "tests/support/temp_folder.hpp"
+#include "tests/support/test_game.hpp"
 
 namespace kestrune {
 namespace {
@@ -87,7 +86,7 @@ TEST(SpinReports, AWinPostsTheTotalAndEachReelSetsSpecialKinds) {
         SCOPED_TRACE(c.what);
         RecordingServices services;
         services.is_signed_in = c.is_signed_in;
-        testing::HeadlessGame h({.game_services = &services});
+        testing::TestGame h({.game_services = &services});
         Game& game = h.Open(Theme::triplex4);
         ASSERT_EQ(game.tables.MACHINE, 4);
         services.calls.clear();
@@ -103,17 +102,16 @@ TEST(SpinReports, AWinPostsTheTotalAndEachReelSetsSpecialKinds) {
 
 TEST(SpinReports, TheSignInAtCreationAsksForNoPrompt) {
     RecordingServices services;
-    testing::HeadlessGame h({.game_services = &services});
+    testing::TestGame h({.game_services = &services});
     h.Start();
     EXPECT_THAT(services.calls, ElementsAre("Authenticate"));
 }
 
 // The whole game on the desktop's game services, past its daily bonus.
 struct ServiceButtons : ::testing::Test {
-    testing::TempFolder folder;
-    testing::SetClock clock{testing::Day(0)};
-    testing::GameRun run{folder.Path(), clock};
-    DesktopGameServices& services = run.game_services();
+    testing::TestGame run;
+    Game& game = run.Start();
+    DesktopGameServices& services = *run.game_services();
 
     void SetUp() override { ASSERT_TRUE(run.CollectDaily()); }
 

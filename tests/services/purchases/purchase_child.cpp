@@ -12,7 +12,6 @@
 
 #include "services/purchases/iap_manager.hpp"
 #include "tests/services/purchases/purchase_run.hpp"
-#include "tests/support/game_fixture.hpp"
 
 namespace {
 
@@ -28,11 +27,10 @@ int main(int argc, char** argv) {
     using namespace kestrune;
     if (argc < 3) return 2;
     const std::string mode = argv[1];
-    testing::SetClock clock{testing::Day(0)};
     // A small screen: nothing here is looked at, and painting it costs less.
     testing::PurchaseRunOptions options{.store = {.mode = StoreMode::Confirm}};
-    options.app.screen = Vec2{90, 160};
-    testing::PurchaseRun run(argv[2], clock, options);
+    options.game.screen = Vec2{90, 160};
+    testing::PurchaseRun run(argv[2], options);
     if (!run.UntilReady()) return 1;
     Game& game = run.game();
     if (mode == "buy" && argc == 4) {

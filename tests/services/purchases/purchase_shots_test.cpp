@@ -7,7 +7,6 @@
 
 #include "engine/theme.hpp"
 #include "tests/services/purchases/purchase_run.hpp"
-#include "tests/support/game_fixture.hpp"
 #include "tests/support/temp_folder.hpp"
 
 namespace kestrune {
@@ -32,12 +31,11 @@ TEST(PurchaseShots, TheStoresSheetOverTheGame) {
         SCOPED_TRACE(shape.name);
         const std::string name(shape.name);
         testing::TempFolder folder;
-        testing::SetClock clock{testing::Day(0)};
         testing::PurchaseRunOptions options{.store = {.mode = StoreMode::Ask}};
-        options.app.screen = shape.pixels;
-        options.app.safe = shape.safe;
-        options.app.dpi = shape.dpi;
-        testing::PurchaseRun run(folder.Path(), clock, options);
+        options.game.screen = shape.pixels;
+        options.game.safe = shape.safe;
+        options.game.dpi = shape.dpi;
+        testing::PurchaseRun run(folder.Path(), options);
         ASSERT_TRUE(run.UntilReady());
         Game& game = run.game();
         run.app().Wait(8);

@@ -14,7 +14,6 @@
 #include "services/purchases/purchase_ledger.hpp"
 #include "session/economy/store_catalogue.hpp"
 #include "tests/services/purchases/purchase_run.hpp"
-#include "tests/support/game_fixture.hpp"
 #include "tests/support/temp_folder.hpp"
 
 namespace kestrune {
@@ -32,7 +31,7 @@ class Purchases : public ::testing::Test {
   protected:
     testing::PurchaseRun& Start(testing::PurchaseRunOptions options = {}) {
         run.reset();
-        run = std::make_unique<testing::PurchaseRun>(folder.Path(), clock, std::move(options));
+        run = std::make_unique<testing::PurchaseRun>(folder.Path(), std::move(options));
         return *run;
     }
 
@@ -55,7 +54,6 @@ class Purchases : public ::testing::Test {
     }
 
     testing::TempFolder folder;
-    testing::SetClock clock{testing::Day(0)};
     std::unique_ptr<testing::PurchaseRun> run;
 };
 
@@ -78,7 +76,7 @@ TEST_F(Purchases, APackCreditsItsCreditsAtTheRankBeforeAndItsPointsAndSaysSo) {
     for (const PackCase& c : cases) {
         SCOPED_TRACE(c.name);
         testing::TempFolder player;
-        testing::PurchaseRun buy(player.Path(), clock, {.credit = 1'000, .vip = c.vip_before});
+        testing::PurchaseRun buy(player.Path(), {.credit = 1'000, .vip = c.vip_before});
         ASSERT_TRUE(buy.UntilReady());
         Game& game = buy.game();
         game.PurchaseProduct(Pack(c.pack));
@@ -122,18 +120,18 @@ TEST_F(Purchases, EachPackAtTwoRanksCreditsItsFiguresAndTheyLast) {
         SCOPED_TRACE("pack " + std::to_string(pack) + " at rank 0");
         testing::TempFolder player;
         {
-            testing::PurchaseRun buy(player.Path(), clock);
+            testing::PurchaseRun buy(player.Path());
             ASSERT_TRUE(buy.UntilReady());
             buy.game().PurchaseProduct(Pack(pack));
             buy.Frames(3);
         }
-        testing::PurchaseRun again(player.Path(), clock);
+        testing::PurchaseRun again(player.Path());
         EXPECT_EQ(again.game().Credit(), 2'500 + BASE[pack - 1]);
         EXPECT_EQ(again.game().VIP(), POINTS[pack - 1]);
     }
     int64_t credit = 0, vip = 15'000;
     {
-        testing::PurchaseRun buy(folder.Path(), clock, {.credit = credit, .vip = vip});
+        testing::PurchaseRun buy(folder.Path(), {.credit = credit, .vip = vip});
         ASSERT_TRUE(buy.UntilReady());
         for (int pack = 1; pack <= 6; ++pack) {
             SCOPED_TRACE("pack " + std::to_string(pack) + " at rank 3");
@@ -180,7 +178,7 @@ TEST_F(Purchases, WithAPopUpOpenTheShopLayerIsClearedAndTheShopBuiltAgain) {
     for (const bool is_rank_up : {false, true}) {
         SCOPED_TRACE(is_rank_up ? "pack 4, a new rank" : "pack 1");
         testing::TempFolder player;
-        testing::PurchaseRun buy(player.Path(), clock);
+        testing::PurchaseRun buy(player.Path());
         ASSERT_TRUE(buy.UntilReady());
         Game& game = buy.game();
         game.ShowShop();
@@ -219,13 +217,13 @@ TEST_F(Purchases, TheShopsButtonsBuyThroughTheStoresSheet) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
         testing::TempFolder player;
-        testing::PurchaseRun buy(player.Path(), clock, {.store = {.mode = StoreMode::Ask}});
+        testing::PurchaseRun buy(player.Path(), {.store = {.mode = StoreMode::Ask}});
         ASSERT_TRUE(buy.UntilReady());
         Game& game = buy.game();
         (game.*c.screen)();
         ASSERT_TRUE(buy.app().TapName(c.button));
         buy.Frames(1);
-        ASSERT_TRUE(buy.purchasing().Sheet().IsOpen());
+        ASSERT_TRUE(buy.purchasing()->Sheet().IsOpen());
         EXPECT_EQ(testing::TextOf(buy.app().FindTopMost("StoreSheet"), "StoreProduct"), c.asked);
         ASSERT_TRUE(buy.app().TapName("StoreBuy"));
         buy.Frames(2);
@@ -321,7 +319,7 @@ TEST_F(Purchases, EveryFailureReachesThePurchaseFailedMessage) {
     for (const FailureCase& c : cases) {
         SCOPED_TRACE(c.name);
         testing::TempFolder player;
-        testing::PurchaseRun buy(player.Path(), clock, c.options);
+        testing::PurchaseRun buy(player.Path(), c.options);
         buy.UntilReady();
         if (c.before) c.before(buy, player);
         buy.game().PurchaseProduct(c.product);
@@ -345,13 +343,13 @@ TEST_F(Purchases, ASecondPurchaseWhileOneIsAskedIsRefusedAndLeavesTheFirstAlone)
     Game& game = run->game();
     game.PurchaseProduct(Pack(1));
     run->Frames(1);
-    ASSERT_TRUE(run->purchasing().Sheet().IsOpen());
+    ASSERT_TRUE(run->purchasing()->Sheet().IsOpen());
     game.PurchaseProduct(Pack(2));
     run->Frames(1);
     ASSERT_THAT(run->ShopTitles(), ElementsAre("Purchase Failed"));
     EXPECT_EQ(testing::TextOf(run->ShopPopup("Purchase Failed"), "Body"),
               "Purchasing already on process.");
-    EXPECT_TRUE(run->purchasing().Sheet().IsOpen()) << "the first purchase is still asked";
+    EXPECT_TRUE(run->purchasing()->Sheet().IsOpen()) << "the first purchase is still asked";
 
     // Enter is the sheet's while it is open, not the message's under it.
     ASSERT_TRUE(run->app().Key("Return"));
@@ -378,17 +376,17 @@ TEST_F(Purchases, TheStoresSheetIsAnsweredByMouseOrKeys) {
     for (const Way& way : ways) {
         SCOPED_TRACE(way.name);
         testing::TempFolder player;
-        testing::PurchaseRun buy(player.Path(), clock, {.store = {.mode = StoreMode::Ask}});
+        testing::PurchaseRun buy(player.Path(), {.store = {.mode = StoreMode::Ask}});
         ASSERT_TRUE(buy.UntilReady());
         buy.game().PurchaseProduct(Pack(2));
         buy.Frames(1);
-        ASSERT_TRUE(buy.purchasing().Sheet().IsOpen());
+        ASSERT_TRUE(buy.purchasing()->Sheet().IsOpen());
         // A tap beside the sheet answers nothing.
         buy.app().Tap({0, 500});
-        EXPECT_TRUE(buy.purchasing().Sheet().IsOpen());
+        EXPECT_TRUE(buy.purchasing()->Sheet().IsOpen());
         ASSERT_TRUE(way.answer(buy));
         buy.Frames(2);
-        EXPECT_FALSE(buy.purchasing().Sheet().IsOpen());
+        EXPECT_FALSE(buy.purchasing()->Sheet().IsOpen());
         EXPECT_EQ(buy.game().Credit(), 2'500 + (way.is_bought ? 45'000 : 0));
         EXPECT_THAT(buy.ShopTitles(),
                     ElementsAre(way.is_bought ? "Purchase Completed!" : "Purchase Failed"));

@@ -11,7 +11,7 @@ const Moment NOW = sys_days{2026y / December / 23} + 10h + 15min + 30s;
 const Moment TODAY = sys_days{2026y / December / 23};
 const Moment TOMORROW = TODAY + days{1};
 
-TEST(HourlyRules, ReadyOnlyOnceItsMomentHasPassedAndCountsDownInMinutesAndSeconds) {
+TEST(HourlyRules, ReadyOnlyOnceItsMomentHasPassedAndCountsDownTheMinutesAndSecondsOfTheWait) {
     EXPECT_FALSE(IsHourlyReady(NOW, NOW));
     EXPECT_TRUE(IsHourlyReady(NOW, NOW + milliseconds{1}));
     struct Case {
@@ -25,7 +25,10 @@ TEST(HourlyRules, ReadyOnlyOnceItsMomentHasPassedAndCountsDownInMinutesAndSecond
         {seconds{59}, "00:59"},
         {milliseconds{400}, "00:00"},
         {-minutes{5}, "00:00"},  // due: never a negative time
-        {hours{3}, "59:59"},     // never an hour or more, whatever was stored
+        // After a clock set back the wait is longer than an hour; its hours are not shown.
+        {hours{2} + minutes{9} + seconds{55}, "09:55"},
+        {hours{23} + minutes{59} + seconds{59}, "59:59"},
+        {hours{1}, "00:00"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(HourlyCountdown(NOW, NOW - c.left), c.text) << c.text;
@@ -59,8 +62,9 @@ TEST(DailyRules, TheStreakHoldsOnlyWhileEveryUtcDayIsCollected) {
     EXPECT_TRUE(IsDailyDue(TOMORROW, TOMORROW));  // from 00:00 on
 }
 
-// Whatever the store holds, neither bonus is paid twice nor held back longer than its own wait.
-TEST(StoredMoments, AreTakenAsTheyStandOrAsTheNearestSafeMoment) {
+// A clock set back makes the bonuses wait longer: their moments stand as stored. Whatever else
+// the store holds, neither bonus is paid twice nor held back for good.
+TEST(StoredMoments, StandAsStoredUnlessNoClockChangeExplainsThem) {
     struct Case {
         const char* stored;  // nullptr: never written
         Moment hourly;
@@ -73,10 +77,15 @@ TEST(StoredMoments, AreTakenAsTheyStandOrAsTheNearestSafeMoment) {
         {"2026-12-20 00:00:00", TODAY - days{3}, TODAY - days{3}},  // due since then
         {"not a date", NOW + 1h, TOMORROW},                         // as if just collected
         {"2026-13-45 99:00:00", NOW + 1h, TOMORROW},
-        {"", NOW + minutes{10}, TODAY},               // an empty text is none
-        {"9999-12-31 23:59:59", NOW + 1h, TOMORROW},  // no further than a collect puts it
-        {"2026-12-23 13:00:00", NOW + 1h, TODAY},     // a time of day on a date is dropped
-        {"2026-12-26 00:00:00", NOW + 1h, TOMORROW},  // a clock set back three days
+        {"", NOW + minutes{10}, TODAY},  // an empty text is none
+        // A clock set back: the hourly waits up to a day, the daily up to two days ahead.
+        {"2026-12-23 13:00:00", NOW + 2h + 44min + 30s, TODAY},  // the daily drops the time
+        {"2026-12-24 10:15:30", NOW + days{1}, TOMORROW},
+        {"2026-12-24 10:15:31", NOW + 1h, TOMORROW},
+        {"2026-12-25 00:00:00", NOW + 1h, TODAY + days{2}},
+        // Further ahead, no clock change explains it: as if collected now.
+        {"2026-12-26 00:00:00", NOW + 1h, TOMORROW},
+        {"9999-12-31 23:59:59", NOW + 1h, TOMORROW},
     };
     for (const auto& c : cases) {
         const std::optional<std::string_view> stored =

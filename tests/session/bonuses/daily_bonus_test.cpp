@@ -7,8 +7,8 @@
 #include "platform/ui/image.hpp"
 #include "platform/ui/label.hpp"
 #include "session/state/stored_keys.hpp"
-#include "tests/support/game_fixture.hpp"
 #include "tests/support/temp_folder.hpp"
+#include "tests/support/test_game.hpp"
 
 namespace kestrune {
 namespace {
@@ -17,24 +17,15 @@ using namespace std::chrono;
 using ::testing::Contains;
 using ::testing::HasSubstr;
 
-void CollectTexts(const Element& element, std::vector<std::string>& texts) {
-    if (const Label* label = element.GetComponent<Label>()) texts.push_back(label->text);
-    for (const auto& child : element.Children())
-        CollectTexts(*child, texts);
-}
-
-std::vector<std::string> TextsUnder(const Element* element) {
-    std::vector<std::string> texts;
-    if (element != nullptr) CollectTexts(*element, texts);
-    return texts;
-}
+using testing::TextsUnder;
 
 class DailyBonus : public ::testing::Test {
   protected:
-    testing::GameRun& Start(WallClock::TimePoint at) {
-        clock.Set(at);
+    testing::TestGame& Start(WallClock::TimePoint at) {
         run.reset();
-        run = std::make_unique<testing::GameRun>(folder.Path(), clock);
+        run =
+            std::make_unique<testing::TestGame>(folder.Path(), testing::TestGameOptions{.now = at});
+        run->Start();
         return *run;
     }
 
@@ -60,8 +51,7 @@ class DailyBonus : public ::testing::Test {
     }
 
     testing::TempFolder folder;
-    testing::SetClock clock{testing::Day(0)};
-    std::unique_ptr<testing::GameRun> run;
+    std::unique_ptr<testing::TestGame> run;
 };
 
 TEST_F(DailyBonus, GrowsOverFiveConsecutiveDaysAndThenStaysAtFiveTimes) {
@@ -89,13 +79,24 @@ TEST_F(DailyBonus, IsOfferedOncePerUtcDay) {
     EXPECT_NE(Dialog(), nullptr);
 }
 
-// A clock set back neither pays the day again nor keeps the bonus away for longer than a day.
-TEST_F(DailyBonus, AClockSetBackWaitsAtMostADay) {
+// A clock set back never pays the day again: the bonus waits for the date it was due on.
+TEST_F(DailyBonus, AClockSetBackMakesItWaitLonger) {
     EXPECT_EQ(CollectOn(0), 500);
+    const Moment tomorrow = floor<days>(testing::Day(1));
+    for (int day : {-1, 0}) {
+        SCOPED_TRACE(day);
+        Start(testing::Day(day));
+        EXPECT_EQ(Dialog(), nullptr);
+        EXPECT_EQ(Read(run->prefs(), DailyKey({})), tomorrow);
+    }
+    EXPECT_EQ(CollectOn(1), 1000) << "the streak goes on on the day it was due";
+
+    // Three days and more back, no clock change explains the date: it counts as damaged, and
+    // the bonus is due tomorrow, as after a collect today.
     Start(testing::Day(-2));
     EXPECT_EQ(Dialog(), nullptr);
     EXPECT_EQ(Read(run->prefs(), DailyKey({})), floor<days>(testing::Day(-1)));
-    EXPECT_EQ(CollectOn(-1), 1000) << "the streak goes on from the day before";
+    EXPECT_EQ(CollectOn(-1), 1500) << "and the streak is not lost";
 }
 
 TEST_F(DailyBonus, CannotBeCollectedBeforeTheRevealHasShownTheButton) {

@@ -8,8 +8,8 @@
 #include "play/widgets/float.hpp"
 #include "play/widgets/number.hpp"
 #include "session/state/stored_keys.hpp"
-#include "tests/support/game_fixture.hpp"
 #include "tests/support/temp_folder.hpp"
+#include "tests/support/test_game.hpp"
 
 namespace kestrune {
 namespace {
@@ -21,9 +21,10 @@ class HourlyBonus : public ::testing::Test {
     void SetUp() override { Start(testing::Day(0)); }
 
     void Start(WallClock::TimePoint at) {
-        clock.Set(at);
         run.reset();
-        run = std::make_unique<testing::GameRun>(folder.Path(), clock);
+        run =
+            std::make_unique<testing::TestGame>(folder.Path(), testing::TestGameOptions{.now = at});
+        run->Start();
     }
 
     std::string Countdown() {
@@ -36,13 +37,14 @@ class HourlyBonus : public ::testing::Test {
     }
     // Moves the wall clock and lets a frame see it.
     void Pass(system_clock::duration by) {
-        clock.Advance(by);
+        run->clock.Advance(by);
         run->app().Frames(1);
     }
 
+    WallClock::TimePoint Now() const { return run->clock.UtcNow(); }
+
     testing::TempFolder folder;
-    testing::SetClock clock{testing::Day(0)};
-    std::unique_ptr<testing::GameRun> run;
+    std::unique_ptr<testing::TestGame> run;
 };
 
 TEST_F(HourlyBonus, ANewPlayersFirstOneCountsDownTenMinutesOncePerWholeSecond) {
@@ -62,7 +64,7 @@ TEST_F(HourlyBonus, ANewPlayersFirstOneCountsDownTenMinutesOncePerWholeSecond) {
 TEST_F(HourlyBonus, IsReadyAfterItsWaitAndPaysOnce) {
     Pass(minutes{10});
     EXPECT_EQ(Countdown(), "00:00") << "due only once the moment has passed";
-    Pass(seconds{1});
+    Pass(milliseconds{1250});  // collected a quarter of a second into a second
     EXPECT_TRUE(run->game().isHourly);
     EXPECT_EQ(Countdown(), "COLLECT");
     EXPECT_TRUE(IsButtonClickable());
@@ -86,28 +88,38 @@ TEST_F(HourlyBonus, IsReadyAfterItsWaitAndPaysOnce) {
     EXPECT_FALSE(IsButtonClickable());
     EXPECT_FALSE(coin->GetComponent<Float>()->isFloating);
     EXPECT_FLOAT_EQ(coin->position.y, 20);
-    EXPECT_EQ(Read(run->prefs(), HourlyKey({})), floor<seconds>(clock.UtcNow()) + hours{1});
+    EXPECT_EQ(Read(run->prefs(), HourlyKey({})), floor<seconds>(Now()) + hours{1});
     run->app().Wait(3);
     Element* credits = run->Find("MainView", "Credit");
     EXPECT_EQ(credits->GetComponent<Number>()->Shown(), 3500) << "the lobby counts up to it";
 
     // Started again half an hour later: the wait goes on, nothing is paid again.
-    Start(clock.UtcNow() + minutes{30});
+    Start(floor<seconds>(Now()) + minutes{30});
     EXPECT_FALSE(run->game().isHourly);
     EXPECT_EQ(Countdown(), "30:00");
     EXPECT_EQ(run->game().Credit(), 3500);
 }
 
-TEST_F(HourlyBonus, AClockSetBackKeepsCountingAndWaitsNoLongerThanAnHour) {
+// The wait is measured against the stored moment, and the countdown shows the minutes and
+// seconds of it, not its hours.
+TEST_F(HourlyBonus, AClockSetBackMakesItWaitLongerAndShowsTheMinutesOfTheWait) {
+    const Moment due = floor<seconds>(Now()) + minutes{10};
     Pass(seconds{5});
     EXPECT_EQ(Countdown(), "09:55");
-    Pass(-hours{2});  // the stored moment now lies 2:09:55 ahead
-    EXPECT_EQ(Read(run->prefs(), HourlyKey({})), floor<seconds>(clock.UtcNow()) + hours{1});
-    EXPECT_EQ(Countdown(), "59:59");
+    Pass(-hours{2});  // the moment now lies 2:09:55 ahead
+    EXPECT_EQ(Read(run->prefs(), HourlyKey({})), due);
+    EXPECT_EQ(Countdown(), "09:55");
     Pass(seconds{1});
-    EXPECT_EQ(Countdown(), "59:59");
-    Pass(seconds{1});
-    EXPECT_EQ(Countdown(), "59:58") << "the countdown goes on at once";
+    EXPECT_EQ(Countdown(), "09:54") << "the countdown goes on at once";
+    Pass(minutes{10});
+    EXPECT_FALSE(run->game().isHourly) << "two more hours to wait";
+    EXPECT_EQ(Countdown(), "59:54");
+
+    // Started again with the clock two days back: no clock change puts a collect's moment a
+    // day ahead, so it counts as damaged and the wait is an hour from now.
+    Start(Now() - days{2});
+    EXPECT_EQ(Read(run->prefs(), HourlyKey({})), floor<seconds>(Now()) + hours{1});
+    EXPECT_FALSE(run->game().isHourly);
 }
 
 }  // namespace

@@ -8,8 +8,8 @@
 #include "platform/core/element.hpp"
 #include "session/economy/economy_tables.hpp"
 #include "session/state/stored_keys.hpp"
-#include "tests/support/game_fixture.hpp"
 #include "tests/support/temp_folder.hpp"
+#include "tests/support/test_game.hpp"
 
 namespace kestrune {
 namespace {
@@ -38,13 +38,9 @@ TEST(LobbyShots, OfEveryScreenShape) {
             SecurePrefs prefs(folder.Path(), LogSink{});
             Write(prefs, VIPKey(), int64_t{1990});  // the first collect raises the rank
         }
-        testing::SetClock clock{testing::Day(0)};
-        AppOptions options;
-        options.screen = shape.pixels;
-        options.safe = shape.safe;
-        options.dpi = shape.dpi;
-        testing::GameRun run(folder.Path(), clock, options);
-        Game& game = run.game();
+        testing::TestGame run(folder.Path(),
+                              {.screen = shape.pixels, .safe = shape.safe, .dpi = shape.dpi});
+        Game& game = run.Start();
         HeadlessApp& app = run.app();
         app.Wait(2.7);
         ASSERT_TRUE(app.Screenshot(out / (name + "_daily_reveal.png")));

@@ -13,8 +13,8 @@
 #include "session/lobby/lobby_keys.hpp"
 #include "session/lobby/paging.hpp"
 #include "session/state/stored_keys.hpp"
-#include "tests/support/game_fixture.hpp"
 #include "tests/support/temp_folder.hpp"
+#include "tests/support/test_game.hpp"
 
 namespace kestrune {
 namespace {
@@ -34,7 +34,8 @@ class Lobby : public ::testing::Test {
     }
     void Start() {
         run.reset();
-        run = std::make_unique<testing::GameRun>(folder.Path(), clock);
+        run = std::make_unique<testing::TestGame>(folder.Path());
+        run->Start();
     }
     Game& game() { return run->game(); }
     int32_t Page() { return game().Pager()->CurrentPage(); }
@@ -47,8 +48,7 @@ class Lobby : public ::testing::Test {
     std::size_t Dialogs(std::string_view layer) { return Layer(layer).ChildCount(); }
 
     testing::TempFolder folder;
-    testing::SetClock clock{testing::Day(0)};
-    std::unique_ptr<testing::GameRun> run;
+    std::unique_ptr<testing::TestGame> run;
 };
 
 TEST_F(Lobby, ShowsTheFourteenMachinesInLobbyOrder) {

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Runs a first session headless on a fresh player's folder, starts the game again on it, and
 # checks that the credits, the VIP points, the bet, the lobby page and the daily streak are
-# what the first session left, and that the second start offered no bonus again.
+# what the first session left, that every credit is accounted for, and that the second start
+# offered no bonus again.
 #   two_starts_test.sh KESTRUNE KESTRUNE_STATE SCRIPTS_DIR
 set -eu
 game=$1
@@ -10,6 +11,14 @@ scripts=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
+
+# The session's figures: the daily bonus of a first start, twenty spins at the second bet of the
+# ladder, and the hourly bonus.
+DAILY=500
+START=2500
+SPINS=20
+BET=100
+HOURLY=500
 
 "$game" --headless --seed 11 --data-dir "$work/player" --script "$scripts/first_session.txt"
 "$state" show --data-dir "$work/player" >first.txt
@@ -23,11 +32,21 @@ if ! diff first_kept.txt second_kept.txt; then
     echo "the second start does not show what the first session kept" >&2
     exit 1
 fi
-grep -q '^credits: 3000$' first.txt || { echo "the daily bonus was not paid once" >&2; cat first.txt >&2; exit 1; }
+stored() { sed -n "s/^  $1 = //p" first.txt; }
+fail() { echo "$1" >&2; cat first.txt >&2; exit 1; }
+[ "$(stored SpinCount)" = "$SPINS" ] || fail "the session did not play $SPINS spins"
+[ "$(stored BetIndex)" = 1 ] || fail "the bet was not kept"
+[ "$(stored ThemeIndex)" = 2 ] || fail "the machine played was not kept"
+won=$(stored WinAll)
+credits=$((START + DAILY - SPINS * BET + won + HOURLY))
+grep -q "^credits: $credits\$" first.txt ||
+    fail "credits are not the start, the bonuses, less the stakes, plus the wins ($credits)"
 grep -q '^  Day = 1$' second.txt || { echo "the streak was not kept" >&2; exit 1; }
 grep -q '^  OpenCount = 2$' second.txt || { echo "the starts were not counted" >&2; exit 1; }
 # The lobby of the second start shows the kept credits and no daily dialog.
-grep -q '"3,000"' next_start.json || { echo "the lobby does not show the kept credits" >&2; exit 1; }
+shown=$(echo "$credits" | sed -e ':a' -e 's/\([0-9]\)\([0-9]\{3\}\)\($\|,\)/\1,\2\3/' -e 'ta')
+grep -q "\"$shown\"" next_start.json ||
+    { echo "the lobby does not show the kept credits ($shown)" >&2; exit 1; }
 if grep -q '"DailyBonus"' next_start.json; then
     echo "the daily bonus was offered twice" >&2
     exit 1

@@ -5,8 +5,8 @@
 #include "platform/core/element.hpp"
 #include "platform/core/screen_geometry.hpp"
 #include "session/state/stored_keys.hpp"
-#include "tests/support/game_fixture.hpp"
 #include "tests/support/temp_folder.hpp"
+#include "tests/support/test_game.hpp"
 
 namespace kestrune {
 namespace {
@@ -27,12 +27,8 @@ const Screen SCREENS[] = {
     {"tablet 1536x2048@264", {1536, 2048}, std::nullopt, 264, 100},
 };
 
-AppOptions OptionsFor(const Screen& screen) {
-    AppOptions options;
-    options.screen = screen.pixels;
-    options.safe = screen.safe;
-    options.dpi = screen.dpi;
-    return options;
+testing::TestGameOptions OptionsFor(const Screen& screen) {
+    return {.screen = screen.pixels, .safe = screen.safe, .dpi = screen.dpi};
 }
 
 class LobbyScreens : public ::testing::Test {
@@ -43,7 +39,6 @@ class LobbyScreens : public ::testing::Test {
         Write(prefs, DailyKey({}), std::chrono::floor<std::chrono::days>(testing::Day(1)));
     }
     testing::TempFolder folder;
-    testing::SetClock clock{testing::Day(0)};
 };
 
 // The bars reach the window's edges, the top one to 94 units below the safe area's top, and
@@ -51,8 +46,8 @@ class LobbyScreens : public ::testing::Test {
 TEST_F(LobbyScreens, TheBarsFollowTheWindowTheSafeAreaAndTheBanner) {
     for (const Screen& screen : SCREENS) {
         SCOPED_TRACE(screen.name);
-        testing::GameRun run(folder.Path(), clock, OptionsFor(screen));
-        const Game& game = run.game();
+        testing::TestGame run(folder.Path(), OptionsFor(screen));
+        const Game& game = run.Start();
         const Vec2 win = game.WIN_SIZE;
         const float safe_top = game.SAFE_POSITION.y + game.SAFE_SIZE.y / 2;
         EXPECT_NEAR(game.BANNER_HEIGHT, screen.banner, 0.5f);
@@ -74,8 +69,8 @@ TEST_F(LobbyScreens, TheBarsFollowTheWindowTheSafeAreaAndTheBanner) {
 }
 
 TEST_F(LobbyScreens, TheBannersReportedHeightResizesTheBottomBar) {
-    testing::GameRun run(folder.Path(), clock, OptionsFor(SCREENS[0]));
-    Game& game = run.game();
+    testing::TestGame run(folder.Path(), OptionsFor(SCREENS[0]));
+    Game& game = run.Start();
     game.ResizeViews(150, true);  // pixels
     EXPECT_NEAR(game.BANNER_HEIGHT, 1137.8f * 150 / 1920 + 5, 0.05f);
     const Rect bottom = run.Find("MainView", "Bottom")->WorldRect();
@@ -92,8 +87,8 @@ TEST_F(LobbyScreens, TheBannersReportedHeightResizesTheBottomBar) {
 
 // The lobby is built once; a window of another shape lays the same elements out again.
 TEST_F(LobbyScreens, ANewWindowSizeLaysTheSameLobbyOutAgain) {
-    testing::GameRun run(folder.Path(), clock, OptionsFor(SCREENS[0]));
-    Game& game = run.game();
+    testing::TestGame run(folder.Path(), OptionsFor(SCREENS[0]));
+    Game& game = run.Start();
     game.ResizeViews(150, true);
     const std::size_t elements = run.stage().FindLayer("MainView")->Find("Content")->ChildCount();
 

@@ -11,8 +11,8 @@
 #include "platform/ui/label.hpp"
 #include "session/lobby/paging.hpp"
 #include "session/state/stored_keys.hpp"
-#include "tests/support/game_fixture.hpp"
 #include "tests/support/temp_folder.hpp"
+#include "tests/support/test_game.hpp"
 
 namespace kestrune {
 namespace {
@@ -24,10 +24,11 @@ using ::testing::Not;
 
 class GameStart : public ::testing::Test {
   protected:
-    testing::GameRun& Start(WallClock::TimePoint at) {
-        clock.Set(at);
+    testing::TestGame& Start(WallClock::TimePoint at) {
         run.reset();
-        run = std::make_unique<testing::GameRun>(folder.Path(), clock);
+        run =
+            std::make_unique<testing::TestGame>(folder.Path(), testing::TestGameOptions{.now = at});
+        run->Start();
         return *run;
     }
     template <class Key, class Value>
@@ -42,13 +43,11 @@ class GameStart : public ::testing::Test {
     }
 
     testing::TempFolder folder;
-    testing::SetClock clock{testing::Day(0)};
-    std::unique_ptr<testing::GameRun> run;
+    std::unique_ptr<testing::TestGame> run;
 };
 
 // The first frame's steps: the player's state before the lobby, the lobby before the daily
-// dialog over it, the reminders scheduled; every step is built (each service is seen starting by
-// its own tests), so none is recorded as unbuilt.
+// dialog over it, the reminders scheduled.
 TEST_F(GameStart, TheFirstStartEverOffersTheDailyBonusAndRunsTheStepsInOrder) {
     Store(CreditKey(), int64_t{7000});  // an earlier install's credits, no record file yet
     Start(testing::Day(0));
@@ -67,7 +66,6 @@ TEST_F(GameStart, TheFirstStartEverOffersTheDailyBonusAndRunsTheStepsInOrder) {
 
     EXPECT_EQ(run->notifications().Status(24), NotificationStatus::Scheduled)
         << "the reminders are scheduled at the start";
-    EXPECT_THAT(run->Unbuilt(), IsEmpty()) << "every step of the first frame is built";
     EXPECT_THAT(run->BannerRequests(), IsEmpty()) << "no banner at a first start";
 
     ASSERT_TRUE(run->CollectDaily());
@@ -109,6 +107,7 @@ TEST_F(GameStart, ComingBackShowsTheDailyDialogWhenDueOrTheBannerWhenItIsOld) {
     Start(testing::Day(0));
     ASSERT_TRUE(run->CollectDaily());
     HeadlessApp& app = run->app();
+    testing::SetClock& clock = run->clock;
 
     // Leaving reschedules the reminders from now; the first return ever only notes the time.
     clock.Advance(hours{1});

@@ -4,11 +4,12 @@
 
 #include "platform/core/element.hpp"
 #include "platform/ui/label.hpp"
+#include "play/widgets/number_format.hpp"
 #include "session/lobby/lobby_keys.hpp"
 #include "session/lobby/paging.hpp"
 #include "session/state/stored_keys.hpp"
-#include "tests/support/game_fixture.hpp"
 #include "tests/support/temp_folder.hpp"
+#include "tests/support/test_game.hpp"
 
 namespace kestrune {
 namespace {
@@ -23,49 +24,73 @@ struct Kept {
 
 // What the player left: the page is the one the lobby opens at next (a spin's result stores
 // the machine played).
-Kept KeptOf(testing::GameRun& run) {
+Kept KeptOf(testing::TestGame& run) {
     Game& game = run.game();
     return {game.Credit(), game.VIP(), game._bet_index,
             UsableLobbyPage(Read(run.prefs(), ThemeIndexKey())), Read(run.prefs(), DayKey())};
 }
 
+constexpr int SPINS = 20;
+constexpr int64_t BET = 100;  // one step up the ladder
+
 TEST(WholeSession, TheDailyAMachineTheHourlyAndEverythingKeptForTheNextStart) {
     testing::TempFolder folder;
-    testing::SetClock clock{testing::Day(0)};
     Kept kept{};
+    WallClock::TimePoint left{};
     {
-        testing::GameRun run(folder.Path(), clock);
-        Game& game = run.game();
+        testing::TestGame run(folder.Path());
+        Game& game = run.Start();
         ASSERT_TRUE(run.CollectDaily());
         EXPECT_EQ(game.Credit(), 3000);
 
-        // Two pages on, open the machine in the middle, come back.
+        // Two pages on, open the machine in the middle, a step up the bet, twenty spins by the
+        // button, each to its end, and back.
         HandleLobbyKey(game, SDLK_RIGHT);
         HandleLobbyKey(game, SDLK_RIGHT);
         run.app().Wait(1.5);
         ASSERT_TRUE(run.app().TapName("x2345"));
         EXPECT_TRUE(game.isPlaying);
         EXPECT_EQ(game.tables._theme, Theme::x2345);
-        HandleLobbyKey(game, SDLK_ESCAPE);
+        ASSERT_TRUE(run.app().TapName("BetPlusButton"));
+        for (int spin = 0; spin < SPINS; ++spin) {
+            SCOPED_TRACE(spin);
+            ASSERT_TRUE(run.app().TapName("SpinButton"));
+            ASSERT_TRUE(game.isSpinning);
+            ASSERT_TRUE(run.WaitUntil([&] { return !game.isSpinning; }, 30));
+        }
+        const int64_t won = Read(run.prefs(), WinAllKey());
+        EXPECT_EQ(Read(run.prefs(), SpinCountKey()), SPINS);
+        EXPECT_EQ(game.Credit(), 3000 - SPINS * BET + won);
+        ASSERT_TRUE(run.app().TapName("LobbyButton"));
         EXPECT_FALSE(game.isPlaying);
         EXPECT_EQ(game.Pager()->CurrentPage(), 2);
 
-        // The clock passes the hourly bonus; it is collected (on the free-credits screen).
-        clock.Advance(minutes{10} + seconds{1});
+        // The clock passes the hourly bonus; the lobby's button opens the free-credits screen,
+        // where it is collected, and the screen is closed.
+        run.clock.Advance(minutes{10} + seconds{1});
         run.app().Frames(1);
         ASSERT_TRUE(game.isHourly);
-        game.GetHourly();
-        EXPECT_EQ(game.Credit(), 3500);
+        ASSERT_TRUE(run.app().TapName("HourlyButton"));
+        ASSERT_TRUE(run.app().TapName("HourlyBonus"));
+        EXPECT_EQ(game.Credit(), 3000 - SPINS * BET + won + 500);
+        EXPECT_FALSE(game.isHourly);
+        ASSERT_TRUE(run.app().TapSprite("Images/bt_close"));
+        run.app().Wait(1);
+        EXPECT_EQ(game.shopView->ChildCount(), 0u);
         kept = KeptOf(run);
+        left = run.clock.UtcNow();
     }
-    clock.Advance(minutes{5});
-    testing::GameRun again(folder.Path(), clock);
+    testing::TestGame again(folder.Path(), {.now = left + minutes{5}});
+    again.Start();
     EXPECT_FALSE(again.game().isDailyView);
     EXPECT_EQ(KeptOf(again), kept);
     EXPECT_EQ(again.game().Pager()->CurrentPage(), kept.page);
     EXPECT_EQ(kept.streak, 1);
     EXPECT_EQ(kept.vip, 10);
-    EXPECT_EQ(again.Find("MainView", "Credit")->GetComponent<Label>()->text, "3,500");
+    EXPECT_EQ(kept.bet, 1);
+    EXPECT_EQ(kept.page, 2);
+    EXPECT_EQ(again.Find("MainView", "Credit")->GetComponent<Label>()->text,
+              FormatNumber(kept.credits));
     EXPECT_EQ(again.Find("MainView", "HourlyBonusTime")->GetComponent<Label>()->text, "55:00");
 }
 
