@@ -86,6 +86,7 @@ Game::Game(Element& root, GameContext context)
     RegisterNotificationChannel();
     // The game services' sign-in without a prompt; its result is not waited for.
     SignInSilently();
+    AddPurchasingServices(std::move(context.purchasing), context.data_folder);
 }
 
 Game::~Game() = default;

@@ -26,6 +26,7 @@
 #include "screens/popups.hpp"
 #include "services/cross_promotion/cross_promotion_context.hpp"
 #include "services/game_services/game_service_ids.hpp"
+#include "services/purchases/purchasing_context.hpp"
 #include "session/economy/economy_tables.hpp"
 #include "session/game_random.hpp"
 #include "session/lobby/lobby_layout.hpp"
@@ -45,6 +46,7 @@ class Effect;
 class Element;
 class Float;
 class GameServices;
+class IAPManager;
 class Image;
 class Label;
 class MainViewLayout;
@@ -54,6 +56,7 @@ class Paging;
 class Reel;
 struct ScreenGeometry;
 class SecurePrefs;
+class ServicesInitializer;
 class SpriteAnimation;
 class TextAnimation;
 class VideoAdsScript;
@@ -76,6 +79,7 @@ struct GameContext {
     GameServices* game_services = nullptr;
     // The ad networks and their consent service; none: no ads are shown.
     AdNetworks ads{};
+    PurchasingContext purchasing{};  // the store and its key; none: no purchases
 };
 
 // The sound clips of the scene, loaded by name when the controller is made; a clip that is
@@ -376,6 +380,13 @@ class Game final : public Component, public ReelListener {
     Ref<VideoAdsScript> _videoAds;      // the video network's interstitial
     AdNetworks _ad_networks;            // from the context
 
+    // -- purchases internals
+    // The store's two services on the root, as a scene would supply them, when the program
+    // gives a store (otherwise there are none, and buying does nothing).
+    void AddPurchasingServices(PurchasingContext context, const std::filesystem::path& data_folder);
+    IAPManager* _iapManager = nullptr;
+    ServicesInitializer* _servicesInitializer = nullptr;
+
     // ---- paytable, options, game services, cross-promotion ..... screens/options/, services/
     // The game services' sign-in without a prompt, when the controller is made.
     void SignInSilently();
@@ -428,10 +439,6 @@ class Game final : public Component, public ReelListener {
     const ElementFactory& Factory() const { return _factory; }
     const Popups& GetPopups() const { return _popups; }
     AdCadence _ads;  // the count of ad-cadence closes, shared by the pop-ups
-
-    // Calls into parts of the game that are not built yet, by name, in the order made; each is
-    // removed with the stub that records it once its part exists.
-    std::vector<std::string_view> unbuilt_calls;
 
   private:
     App& _app;

@@ -21,6 +21,7 @@
 #include "platform/notifications/notification_delivery.hpp"
 #include "platform/storage/data_folder.hpp"
 #include "platform/storage/secure_prefs.hpp"
+#include "platform/store/store_options.hpp"
 #include "platform/system/clock_options.hpp"
 #include "platform/system/command_line.hpp"
 #include "platform/system/wall_clock.hpp"
@@ -30,6 +31,8 @@
 #include "services/cross_promotion/banner_cache.hpp"
 #include "services/cross_promotion/cross_promotion_settings.hpp"
 #include "services/game_services/game_services_catalogue.hpp"
+#include "services/purchases/desktop_purchasing.hpp"
+#include "session/economy/store_catalogue.hpp"
 #include "session/game.hpp"
 #include "session/game_random.hpp"
 #include "session/lobby/lobby_keys.hpp"
@@ -48,11 +51,12 @@ std::unique_ptr<DesktopNotifier> MakeNotifier(const AppOptions& options) {
 // seeded from --seed or the operating system, the wall clock (the system's, or one set by
 // --now and --utc-offset, which headless runs with game time), the reminders' service, and the
 // web: requests, the picture cache and the browser (which only records pages in a headless
-// run), and the house ads. Outlives the app, so the requests still running when the game closes
-// are cancelled by the client's end.
+// run), the house ads and the sandbox store with its sheet over the game. Outlives the app, so
+// the requests still running when the game closes are cancelled by the client's end.
 struct PlayerSession {
     PlayerSession(App& app, const AppOptions& options, const ClockOptions& clock_options,
-                  const CrossPromotionSettings& promotion, const AdSettings& ad_settings)
+                  const CrossPromotionSettings& promotion, const AdSettings& ad_settings,
+                  const StoreSettings& store)
         : folder(ResolveDataFolder(options.data_dir)),
           prefs(folder.path),
           ads(app, prefs, ad_settings),
@@ -67,7 +71,8 @@ struct PlayerSession {
                                       : std::unique_ptr<UrlOpener>(new SystemUrlOpener)),
           cross_promotion(
               MakeCrossPromotionContext(promotion, &http, browser.get(),
-                                        ChooseCacheFolder(CacheFolderSourcesFromEnvironment()))) {}
+                                        ChooseCacheFolder(CacheFolderSourcesFromEnvironment()))),
+          purchasing(app, folder.path, store, SandboxCatalogue()) {}
 
     DataFolder folder;
     SecurePrefs prefs;
@@ -79,6 +84,7 @@ struct PlayerSession {
     CurlHttpClient http;
     std::unique_ptr<UrlOpener> browser;
     CrossPromotionContext cross_promotion;
+    DesktopPurchasing purchasing;
 };
 
 Game& StartController(App& app, PlayerSession& player) {
@@ -91,7 +97,8 @@ Game& StartController(App& app, PlayerSession& player) {
                                                      .notifications = &player.notifications,
                                                      .cross_promotion = player.cross_promotion,
                                                      .game_services = &player.game_services,
-                                                     .ads = player.ads.Networks()});
+                                                     .ads = player.ads.Networks(),
+                                                     .purchasing = player.purchasing.Context()});
     root.AddComponent<NotificationDelivery>(player.notifications);
     app.on_background = [&game] { game.OnBackground(); };
     app.on_foreground = [&game] { game.OnForeground(); };
@@ -131,6 +138,9 @@ int main(int argc, char** argv) {
     // How the house ad networks answer and whether the consent form asks at start.
     AdOptions ad_options;
     AddAdOptions(cli, ad_options);
+    // The sandbox store: --store ask|confirm|cancel|fail and --store-public-key.
+    StoreSettings store;
+    AddStoreOptions(cli, store);
 
     // ---- modes: each mode adds its flag here ----
     // Showcase modes for art and layout review: --gallery, --reels THEME.
@@ -164,7 +174,7 @@ int main(int argc, char** argv) {
         if (showcase.IsRequested() && StartShowcase(app, showcase)) return;
         // ---- end of mode dispatch ----
         player = std::make_unique<PlayerSession>(app, options, clock_options, promotion,
-                                                 ad_options.Settings());
+                                                 ad_options.Settings(), store);
         if (!player->folder.error.empty()) {
             throw std::runtime_error("player folder: " + player->folder.error);
         }

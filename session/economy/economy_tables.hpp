@@ -18,7 +18,9 @@ inline constexpr int32_t AD_REWARD = 300;     // one finished rewarded video
 inline constexpr int32_t DAILY_VIP = 10;      // VIP points of the daily bonus per streak day
 inline constexpr int32_t IAP_COUNT = 6;       // credit packs in the shop
 
-// Credit packs: pack i (1 to 6) sits at index i - 1.
+// Credit packs: pack i (1 to 6) sits at index i - 1; it is the store's product PREFIX followed
+// by i ("com.brindlecap.kestrune.iap.coins1").
+inline constexpr std::string_view PREFIX = "com.brindlecap.kestrune.iap.coins";
 inline constexpr std::array<int32_t, IAP_COUNT> COINS = {12000,  30000,  60000,
                                                          120000, 300000, 600000};
 inline constexpr std::array<float, IAP_COUNT> BONUSRATE = {0.0f, 0.5f, 0.75f, 1.5f, 2.5f, 5.0f};

@@ -11,7 +11,6 @@
 #include "platform/core/stage.hpp"
 #include "platform/input/button.hpp"
 #include "platform/storage/secure_prefs.hpp"
-#include "platform/ui/image.hpp"
 #include "platform/ui/label.hpp"
 #include "services/ads/house_ad_screens.hpp"
 #include "services/ads/rewarded_ads_button.hpp"
@@ -33,33 +32,6 @@ struct ShopPlayer {
     bool is_daily_due = false;
     std::optional<std::string> prices{};  // the stored "Prices" of an earlier run
 };
-
-// Every text under an element, depth first in building order.
-inline void CollectTexts(const Element& element, std::vector<std::string>& texts) {
-    if (const Label* label = element.GetComponent<Label>()) texts.push_back(label->text);
-    for (const auto& child : element.Children())
-        CollectTexts(*child, texts);
-}
-
-inline std::vector<std::string> TextsUnder(const Element* element) {
-    std::vector<std::string> texts;
-    if (element != nullptr) CollectTexts(*element, texts);
-    return texts;
-}
-
-// Every sprite under an element, depth first in building order.
-inline void CollectSprites(const Element& element, std::vector<std::string>& sprites) {
-    if (const Image* image = element.GetComponent<Image>(); image && !image->SpritePath().empty())
-        sprites.push_back(image->SpritePath());
-    for (const auto& child : element.Children())
-        CollectSprites(*child, sprites);
-}
-
-inline std::vector<std::string> SpritesUnder(const Element* element) {
-    std::vector<std::string> sprites;
-    if (element != nullptr) CollectSprites(*element, sprites);
-    return sprites;
-}
 
 // The whole game for that player on a fresh folder, in the lobby, with scripted draws. Unless
 // the options say otherwise, its ad networks have no ad to give, so the video buttons get their
@@ -105,12 +77,6 @@ class ShopGame {
             names.push_back(child->name);
         return names;
     }
-    // The text of the first label of that name under `under`, "(none)" without one.
-    static std::string TextOf(const Element* under, std::string_view name) {
-        const Element* found = under != nullptr ? under->Find(name) : nullptr;
-        const Label* label = found != nullptr ? found->GetComponent<Label>() : nullptr;
-        return label != nullptr ? label->text : "(none)";
-    }
     static bool IsClickable(const Element* under, std::string_view name) {
         const Element* found = under != nullptr ? under->Find(name) : nullptr;
         const Button* button = found != nullptr ? found->GetComponent<Button>() : nullptr;
@@ -130,12 +96,6 @@ class ShopGame {
     }
     // Taps the close button of the pop-up on top.
     bool Close() { return h.app().TapSprite("Images/bt_close"); }
-    long Calls(std::string_view name) {
-        long count = 0;
-        for (std::string_view call : game().unbuilt_calls)
-            count += call == name ? 1 : 0;
-        return count;
-    }
 
     TestGame h;
 };

@@ -79,7 +79,7 @@ TEST(Shop, ShowsEveryPackWithTheRanksShareAndTheWayToTheNextRank) {
         EXPECT_THAT(testing::TextsUnder(popup), Contains("BUY CREDITS"));
         EXPECT_THAT(testing::TextsUnder(popup), Contains("LOADING..."));
         ASSERT_NE(game.creditNumber_shop.Get(), nullptr);
-        EXPECT_EQ(ShopGame::TextOf(popup, "CreditNumber"), "1,234,567");
+        EXPECT_EQ(testing::TextOf(popup, "CreditNumber"), "1,234,567");
         EXPECT_EQ(game.creditNumber_shop->Target(), 1'234'567);
 
         for (int32_t pack = 1; pack <= IAP_COUNT; ++pack) {
@@ -88,14 +88,14 @@ TEST(Shop, ShowsEveryPackWithTheRanksShareAndTheWayToTheNextRank) {
             const Element* row = popup->Find("Pack" + std::to_string(pack));
             ASSERT_NE(row, nullptr);
             EXPECT_FLOAT_EQ(row->position.y, ys[i]);
-            EXPECT_EQ(FirstLine(ShopGame::TextOf(row, "Amount")), amounts[i]);
-            EXPECT_EQ(ShopGame::TextOf(row, "Amount").find("BONUS") != std::string::npos, pack > 1)
+            EXPECT_EQ(FirstLine(testing::TextOf(row, "Amount")), amounts[i]);
+            EXPECT_EQ(testing::TextOf(row, "Amount").find("BONUS") != std::string::npos, pack > 1)
                 << "only a pack with a bonus has the green line";
-            EXPECT_EQ(ShopGame::TextOf(row, "Multiplier"), r.multiplier);
-            EXPECT_EQ(ShopGame::TextOf(row, "Total"), std::string(r.totals[i]) +
-                                                          "\n<size=20> ✚       " +
-                                                          std::to_string(BONUSVIP[i]) + "</size>");
-            EXPECT_EQ(ShopGame::TextOf(row, "Price"),
+            EXPECT_EQ(testing::TextOf(row, "Multiplier"), r.multiplier);
+            EXPECT_EQ(testing::TextOf(row, "Total"), std::string(r.totals[i]) +
+                                                         "\n<size=20> ✚       " +
+                                                         std::to_string(BONUSVIP[i]) + "</size>");
+            EXPECT_EQ(testing::TextOf(row, "Price"),
                       "<size=23><color=#ffffff99>" + std::string(ORIGINALS[i]) +
                           "</color></size>\n" + std::string(DEFAULT_PRICES[i]));
             const std::vector<std::string> sprites = testing::SpritesUnder(row);
@@ -107,7 +107,7 @@ TEST(Shop, ShowsEveryPackWithTheRanksShareAndTheWayToTheNextRank) {
         ASSERT_NE(vip_row, nullptr);
         EXPECT_THAT(testing::SpritesUnder(vip_row),
                     Contains("Images/vip_" + std::to_string(r.rank)));
-        EXPECT_EQ(ShopGame::TextOf(vip_row, "VIPProgress"), r.progress);
+        EXPECT_EQ(testing::TextOf(vip_row, "VIPProgress"), r.progress);
         // The rest of the shop is there at every rank.
         EXPECT_NE(popup->Find("FreeCoinsVideo"), nullptr);
         EXPECT_NE(popup->Find("HourlyBonus"), nullptr);
@@ -167,13 +167,13 @@ TEST(Shop, ShowsTheLastPricesKnownWhileTheStoreOffersNoneAndKeepsThem) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ShopGame shop({.prices = c.stored});
+        // No store here (prices the store offers: tests/services/purchases).
         shop.game().ShowShop();
-        EXPECT_EQ(shop.Calls("ProductPrice"), IAP_COUNT) << "the store is asked for each pack";
         const Element* popup = shop.Popup("Shop");
         std::vector<std::string> shown;
         for (int32_t pack = 1; pack <= IAP_COUNT; ++pack) {
             const Element* row = popup->Find("Pack" + std::to_string(pack));
-            const std::string caption = ShopGame::TextOf(row, "Price");
+            const std::string caption = testing::TextOf(row, "Price");
             shown.push_back(caption.substr(caption.find('\n') + 1));
         }
         EXPECT_THAT(shown, ElementsAreArray(c.shown));
@@ -187,9 +187,11 @@ TEST(Shop, ShowsTheLastPricesKnownWhileTheStoreOffersNoneAndKeepsThem) {
 TEST(Shop, APackIsBoughtFromItsRowOrItsButtonAndTheShopStaysOpen) {
     ShopGame shop;
     shop.game().ShowShop();
+    // Without a store a tap buys nothing and the shop stays (the purchase through the store
+    // from these buttons: tests/services/purchases).
     for (const char* tap : {"Pack2", "Buy5", "Pack6"})
         ASSERT_TRUE(shop.app().TapName(tap)) << tap;
-    EXPECT_EQ(shop.Calls("PurchaseProduct"), 3);
+    EXPECT_EQ(shop.game().Credit(), 2500);
     EXPECT_THAT(shop.PopupNames(), ElementsAre("Shop")) << "the answer comes later";
 }
 
@@ -218,9 +220,9 @@ TEST(HourlyButtons, WaitGreyedWithTheCountdownAndDoNothing) {
         const Element* button = popup->Find("HourlyBonus");
         EXPECT_FALSE(ShopGame::IsClickable(popup, "HourlyBonus"));
         EXPECT_EQ(button->GetComponent<Image>()->SpritePath(), "Images/bt_rect_gray");
-        EXPECT_EQ(ShopGame::TextOf(popup, "HourlyText"), "--:--");
+        EXPECT_EQ(testing::TextOf(popup, "HourlyText"), "--:--");
         shop.Pass(seconds{1});
-        EXPECT_EQ(ShopGame::TextOf(popup, "HourlyText"), "29:59") << "written once a second";
+        EXPECT_EQ(testing::TextOf(popup, "HourlyText"), "29:59") << "written once a second";
         ASSERT_TRUE(shop.app().TapName("HourlyBonus"));
         EXPECT_EQ(game.Credit(), 2500);
     }
@@ -237,7 +239,7 @@ TEST(HourlyButtons, CollectWhenReadyAndCountTheScreensCounterUp) {
         // (collected on the second, the full hour's minutes part would read 00:00).
         shop.Pass(minutes{30} + milliseconds{1250});
         ASSERT_TRUE(game.isHourly);
-        EXPECT_EQ(ShopGame::TextOf(popup, "HourlyText"), "COLLECT");
+        EXPECT_EQ(testing::TextOf(popup, "HourlyText"), "COLLECT");
         EXPECT_TRUE(ShopGame::IsClickable(popup, "HourlyBonus"));
         EXPECT_EQ(popup->Find("HourlyBonus")->GetComponent<Image>()->SpritePath(),
                   "Images/bt_rect_blue");
@@ -249,7 +251,7 @@ TEST(HourlyButtons, CollectWhenReadyAndCountTheScreensCounterUp) {
         EXPECT_LT(counter.Shown(), 3000) << "counted up, not set";
         shop.app().Wait(3);
         EXPECT_EQ(counter.Shown(), 3000);
-        EXPECT_EQ(ShopGame::TextOf(popup, "HourlyText"), "59:59");
+        EXPECT_EQ(testing::TextOf(popup, "HourlyText"), "59:59");
         EXPECT_FALSE(ShopGame::IsClickable(popup, "HourlyBonus"));
         ASSERT_TRUE(shop.app().TapName("HourlyBonus"));
         EXPECT_EQ(game.Credit(), 3000) << "paid once";
@@ -262,7 +264,7 @@ TEST(HourlyButtons, AReadyBonusShowsCollectFromTheStart) {
         ShopGame shop({.is_hourly_ready = true});
         (shop.game().*screen.show)();
         const Element* popup = shop.Popup(screen.popup);
-        EXPECT_EQ(ShopGame::TextOf(popup, "HourlyText"), "COLLECT");
+        EXPECT_EQ(testing::TextOf(popup, "HourlyText"), "COLLECT");
         EXPECT_TRUE(ShopGame::IsClickable(popup, "HourlyBonus"));
     }
 }
@@ -292,9 +294,9 @@ TEST(FreeCoinsVideo, AVideoWatchedToTheEndPaysWithTheMessagesOK) {
     game.OnFreeCoinsVideoDone(true);
     ASSERT_EQ(shop.ShopView().ChildCount(), 2u);
     const Element* alert = &shop.ShopView().Child(1);
-    EXPECT_EQ(ShopGame::TextOf(alert, "Title"), "FREE CREDITS EARNED");
-    EXPECT_EQ(ShopGame::TextOf(alert, "Body"), "You earned 300 Free Credits!");
-    EXPECT_EQ(ShopGame::TextOf(alert, "Ok"), "OK");
+    EXPECT_EQ(testing::TextOf(alert, "Title"), "FREE CREDITS EARNED");
+    EXPECT_EQ(testing::TextOf(alert, "Body"), "You earned 300 Free Credits!");
+    EXPECT_EQ(testing::TextOf(alert, "Ok"), "OK");
     EXPECT_EQ(game.Credit(), 2500) << "not before the OK";
     ASSERT_TRUE(shop.app().TapName("Ok"));
     EXPECT_EQ(game.Credit(), 2500 + AD_REWARD);

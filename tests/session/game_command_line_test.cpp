@@ -36,6 +36,8 @@ TEST_F(GameCommandLine, AWrongFlagEndsItWithStatusTwoAndOneLine) {
         {"--screen", "16384x16384"},
         {"--safe", "0,0,10,10"},  // a safe area without an emulated screen
         {"--script", "a.txt"},    // a script without --headless
+        {"--store", "maybe"},
+        {"--store"},
         {"--ads", "sometimes"},
         {"--video-ads", "FILL"},
         {"--consent", "yes"},
@@ -48,6 +50,8 @@ TEST_F(GameCommandLine, AWrongFlagEndsItWithStatusTwoAndOneLine) {
     }
     const auto help = Game({"--help"});
     EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("--store ask|confirm|cancel|fail"), std::string::npos) << help.out;
+    EXPECT_NE(help.out.find("--store-public-key"), std::string::npos);
     for (const char* flag : {"--ads", "--display-ads", "--video-ads", "--consent"}) {
         EXPECT_NE(help.out.find(flag), std::string::npos) << flag;
     }

@@ -9,12 +9,33 @@
 #include "platform/game_services/desktop_game_services.hpp"
 #include "platform/notifications/desktop_notifier.hpp"
 #include "platform/storage/durable_file.hpp"
+#include "platform/ui/image.hpp"
+#include "platform/ui/label.hpp"
 #include "play/widgets/object_animation.hpp"
 #include "services/ads/house_ads.hpp"
 #include "services/game_services/game_services_catalogue.hpp"
+#include "services/purchases/desktop_purchasing.hpp"
+#include "session/economy/store_catalogue.hpp"
 #include "session/game.hpp"
+#include "session/lobby/lobby_keys.hpp"
 
 namespace kestrune::testing {
+namespace {
+
+void CollectTexts(const Element& element, std::vector<std::string>& texts) {
+    if (const Label* label = element.GetComponent<Label>()) texts.push_back(label->text);
+    for (const auto& child : element.Children())
+        CollectTexts(*child, texts);
+}
+
+void CollectSprites(const Element& element, std::vector<std::string>& sprites) {
+    if (const Image* image = element.GetComponent<Image>(); image && !image->SpritePath().empty())
+        sprites.push_back(image->SpritePath());
+    for (const auto& child : element.Children())
+        CollectSprites(*child, sprites);
+}
+
+}  // namespace
 
 WallClock::TimePoint Day(int days, std::chrono::seconds time_of_day) {
     using namespace std::chrono;
@@ -89,6 +110,11 @@ TestGame::TestGame(std::unique_ptr<TempFolder> own_folder, const std::filesystem
     app.dpi = options.dpi;
     _app = std::make_unique<HeadlessApp>(app);
     if (options.ads) _ads = std::make_unique<HouseAds>(_app->GetApp(), *_prefs, *options.ads);
+    if (options.store) {
+        _purchasing = std::make_unique<DesktopPurchasing>(
+            _app->GetApp(), _folder, *options.store,
+            options.store_catalogue.value_or(SandboxCatalogue()), LogSink{});
+    }
 }
 
 std::unique_ptr<TestGame> TestGame::StartedOn(const std::filesystem::path& folder,
@@ -99,9 +125,10 @@ std::unique_ptr<TestGame> TestGame::StartedOn(const std::filesystem::path& folde
 }
 
 TestGame::~TestGame() {
-    // The controller goes with the stage, before the store, the reminders and the ad services it
-    // was handed.
+    // The controller and the store's sheet go with the stage, before the store, the reminders and
+    // the ad services they were handed.
     _app.reset();
+    _purchasing.reset();
 }
 
 Game& TestGame::Start() {
@@ -126,9 +153,11 @@ Game& TestGame::Start() {
                             .company_url = "https://kestrune.example/more-games/",
                         },
                     .game_services = _other_services != nullptr ? _other_services : _game_services,
-                    .ads = _ads ? _ads->Networks() : AdNetworks{}});
+                    .ads = _ads ? _ads->Networks() : AdNetworks{},
+                    .purchasing = _purchasing ? _purchasing->Context() : PurchasingContext{}});
     app.on_background = [this] { _game->OnBackground(); };
     app.on_foreground = [this] { _game->OnForeground(); };
+    app.on_key = [this](SDL_Keycode key) { HandleLobbyKey(*_game, key); };
     _app->Frames(1);
     return *_game;
 }
@@ -159,10 +188,6 @@ bool TestGame::CollectDaily() {
     return false;
 }
 
-std::vector<std::string> TestGame::Unbuilt() const {
-    return {_game->unbuilt_calls.begin(), _game->unbuilt_calls.end()};
-}
-
 nlohmann::json StructureOf(const nlohmann::json& dump) {
     nlohmann::json kept;
     kept["name"] = dump["name"];
@@ -181,6 +206,24 @@ nlohmann::json StructureOf(const nlohmann::json& dump) {
         kept["children"].push_back(StructureOf(child));
     }
     return kept;
+}
+
+std::vector<std::string> TextsUnder(const Element* element) {
+    std::vector<std::string> texts;
+    if (element != nullptr) CollectTexts(*element, texts);
+    return texts;
+}
+
+std::vector<std::string> SpritesUnder(const Element* element) {
+    std::vector<std::string> sprites;
+    if (element != nullptr) CollectSprites(*element, sprites);
+    return sprites;
+}
+
+std::string TextOf(const Element* element, std::string_view name) {
+    const Element* found = element != nullptr ? element->Find(name) : nullptr;
+    const Label* label = found != nullptr ? found->GetComponent<Label>() : nullptr;
+    return label != nullptr ? label->text : "(none)";
 }
 
 }  // namespace kestrune::testing

@@ -20,6 +20,8 @@
 #include "platform/http/http_client.hpp"
 #include "platform/notifications/desktop_notifications.hpp"
 #include "platform/storage/secure_prefs.hpp"
+#include "platform/store/sandbox_store.hpp"
+#include "platform/store/store_options.hpp"
 #include "platform/system/wall_clock.hpp"
 #include "session/game.hpp"
 #include "session/game_random.hpp"
@@ -27,6 +29,8 @@
 
 namespace kestrune {
 class DesktopGameServices;
+class DesktopPurchasing;
+class Element;
 class GameServices;
 class HouseAds;
 }  // namespace kestrune
@@ -99,6 +103,10 @@ struct TestGameOptions {
     GameServices* game_services = nullptr;
     // The house ad networks and the consent service, answering as these say; none: no ads.
     std::optional<AdSettings> ads{};
+    // The desktop's purchases, the sandbox store in the player's folder answering as these say;
+    // none: no purchases.
+    std::optional<StoreSettings> store{};
+    std::optional<std::vector<SandboxProduct>> store_catalogue{};  // none: the game's own
 };
 
 // A player's folder where `name` signed in to the desktop's game services before, so the next
@@ -108,7 +116,8 @@ void SignInBefore(const std::filesystem::path& folder, std::string_view name);
 // The whole game headless on a player's folder: the baked assets, the store, a scripted
 // generator, a wall clock the test sets, the reminders' service of a headless run (kept in the
 // folder, shown nowhere), the desktop's game services of the folder, a cross-promotion server
-// that never answers, and the house ads when the options ask for them.
+// that never answers, and the house ads and the sandbox store when the options ask for them;
+// the keys nothing on screen holds go to the lobby's keys, as in the program.
 //
 // Stored values can be written through prefs() before Start(), which adds the controller and
 // runs its first frame; Open(theme) then opens a machine as the lobby does. A game made on a
@@ -144,13 +153,12 @@ class TestGame {
     // The desktop's game services, once started (none when the options named others).
     DesktopGameServices* game_services() { return _game_services; }
     HouseAds* ads() { return _ads.get(); }
+    DesktopPurchasing* purchasing() { return _purchasing.get(); }
 
     // The element of that name under a layer ("MainView", ...), or null.
     Element* Find(std::string_view layer, std::string_view name);
     // Lets the daily dialog's reveal finish and taps its COLLECT button.
     bool CollectDaily();
-    // The calls that reached parts not built yet, by name.
-    std::vector<std::string> Unbuilt() const;
     // Cross-promotion requests sent (none answers) and web pages opened, in order.
     const std::vector<std::string>& BannerRequests() const { return _http.asked; }
     const std::vector<std::string>& OpenedPages() const { return _browser.Opened(); }
@@ -182,6 +190,7 @@ class TestGame {
     std::unique_ptr<DesktopNotifications> _notifications;  // writes to both
     OfflineHttpClient _http;
     RecordingUrlOpener _browser;
+    std::unique_ptr<DesktopPurchasing> _purchasing;  // outlives the stage, which it posts to
     std::unique_ptr<HeadlessApp> _app;
     std::unique_ptr<HouseAds> _ads;
     DesktopGameServices* _game_services = nullptr;
@@ -191,5 +200,12 @@ class TestGame {
 // The tree of an element as its dump gives it, without what moves on its own (places, colours,
 // the lobby's fading sparks), so two dumps show whether elements were left behind.
 nlohmann::json StructureOf(const nlohmann::json& dump);
+
+// The texts of every label under an element, depth first in building order.
+std::vector<std::string> TextsUnder(const Element* element);
+// The sprites of every picture under an element, depth first in building order.
+std::vector<std::string> SpritesUnder(const Element* element);
+// The text of the first label of that name under an element, "(none)" without one.
+std::string TextOf(const Element* element, std::string_view name);
 
 }  // namespace kestrune::testing

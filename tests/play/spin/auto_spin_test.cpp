@@ -70,8 +70,7 @@ TEST(AutoSpin, HoldingTheSpinButtonRunsSpinsUntilTheCreditsAreShort) {
 TEST(AutoSpin, AnyOtherButtonOfTheGameScreenEndsIt) {
     const struct {
         const char* button;
-        const char* opens;  // a pop-up of the shop view or the game screen, or a call into a
-                            // part not built yet
+        const char* opens;  // a pop-up of the shop view or the game screen
     } cases[] = {
         {"VideoButton", nullptr},  // its rewarded video: none in a game without ad networks
         {"CreditBox", "Shop"},          {"BuyButton", "Shop"},
@@ -86,8 +85,7 @@ TEST(AutoSpin, AnyOtherButtonOfTheGameScreenEndsIt) {
         ASSERT_TRUE(h.app().TapName(c.button));
         EXPECT_FALSE(game.isAuto);
         if (c.opens != nullptr) {
-            EXPECT_EQ(std::ranges::count(game.unbuilt_calls, c.opens) + PopupsNamed(game, c.opens),
-                      1);
+            EXPECT_EQ(PopupsNamed(game, c.opens), 1);
         }
         EXPECT_EQ(SpinFace(game), "Images/bt_spin");
         // The spin under way ends and no other follows.

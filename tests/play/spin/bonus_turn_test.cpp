@@ -155,7 +155,6 @@ TEST(BonusTurn, ASpinLeftDuringTheWheelsTurnIsNotPaid) {
         EXPECT_EQ(Read(h.prefs(), CreditKey()), 10'000) << "nothing of the spin was saved";
         EXPECT_EQ(Read(h.prefs(), WinAllKey()), 0);
         EXPECT_EQ(Read(h.prefs(), SpinCountKey()), 100);
-        EXPECT_EQ(std::ranges::count(game.unbuilt_calls, "ReportSpinResult"), 0);
 
         // The next spin plays on the wheel as it rests, from its own draws.
         game.OnSpin();

@@ -95,7 +95,7 @@ class PromotedGame {
                                                               .random = _random,
                                                               .clock = clock,
                                                               .cross_promotion = web});
-        _app.Frames(1);  // the first frame: the lobby, the daily dialog's stub
+        _app.Frames(1);  // the first frame: the lobby and the daily dialog
     }
 
     kestrune::Stage& Stage() { return _app.GetStage(); }

@@ -17,17 +17,7 @@ using namespace std::chrono;
 using ::testing::Contains;
 using ::testing::HasSubstr;
 
-void CollectTexts(const Element& element, std::vector<std::string>& texts) {
-    if (const Label* label = element.GetComponent<Label>()) texts.push_back(label->text);
-    for (const auto& child : element.Children())
-        CollectTexts(*child, texts);
-}
-
-std::vector<std::string> TextsUnder(const Element* element) {
-    std::vector<std::string> texts;
-    if (element != nullptr) CollectTexts(*element, texts);
-    return texts;
-}
+using testing::TextsUnder;
 
 class DailyBonus : public ::testing::Test {
   protected:

@@ -46,10 +46,8 @@ class GameStart : public ::testing::Test {
     std::unique_ptr<testing::TestGame> run;
 };
 
-// The services still to be built are reached in the first frame's order, each once: the
-// game-services sign-in when the controller is made, then the ad services and the purchasing
-// service; the reminders are scheduled on the way. (Those that are built are seen starting by
-// their own tests.)
+// The first frame's steps: the player's state before the lobby, the lobby before the daily
+// dialog over it, the reminders scheduled.
 TEST_F(GameStart, TheFirstStartEverOffersTheDailyBonusAndRunsTheStepsInOrder) {
     Store(CreditKey(), int64_t{7000});  // an earlier install's credits, no record file yet
     Start(testing::Day(0));
@@ -68,19 +66,6 @@ TEST_F(GameStart, TheFirstStartEverOffersTheDailyBonusAndRunsTheStepsInOrder) {
 
     EXPECT_EQ(run->notifications().Status(24), NotificationStatus::Scheduled)
         << "the reminders are scheduled at the start";
-    const std::vector<std::string> order = {"SignInSilently", "StartAds", "InitializePurchasing"};
-    std::vector<std::string> reached;
-    for (const std::string& call : run->Unbuilt()) {
-        if (std::find(order.begin(), order.end(), call) != order.end()) reached.push_back(call);
-    }
-    std::vector<std::string> expected;
-    for (const std::string& step : order) {
-        if (std::find(reached.begin(), reached.end(), step) != reached.end()) {
-            expected.push_back(step);
-        }
-    }
-    ASSERT_GE(reached.size(), 1u) << "the steps not built yet are recorded";
-    EXPECT_EQ(reached, expected);
     EXPECT_THAT(run->BannerRequests(), IsEmpty()) << "no banner at a first start";
 
     ASSERT_TRUE(run->CollectDaily());

@@ -1,0 +1,107 @@
+// The controller's purchases: the store's services made when the controller is, the purchasing
+// started at the end of the first frame, buying a pack, the packs' store prices, and the
+// outcome of every purchase turned into credits, VIP points, screens and messages.
+#include <string>
+#include <vector>
+
+#include "platform/core/element.hpp"
+#include "platform/core/stage.hpp"
+#include "services/purchases/iap_manager.hpp"
+#include "services/purchases/pack_purchase.hpp"
+#include "services/purchases/purchase_ledger.hpp"
+#include "services/purchases/services_initializer.hpp"
+#include "session/game.hpp"
+
+namespace kestrune {
+namespace {
+
+// The question a purchase that raised the rank asks at once (a pop-up is open on the shop
+// layer) or after its message's OK.
+void AskAboutRankUp(Game& game) {
+    if (game.shopView == nullptr) return;
+    game.ShowConfirm(*game.shopView, "VIP RANK UP!",
+                     RankUpBody(VIP_NAME[static_cast<std::size_t>(game.Rank())]), "OK", "LATER",
+                     [&game](bool is_ok) {
+                         if (!is_ok) return;
+                         game.PlaySound(game.sounds.buttonSound, 1);
+                         game.ShowVIP();
+                     });
+}
+
+}  // namespace
+
+void Game::AddPurchasingServices(PurchasingContext context,
+                                 const std::filesystem::path& data_folder) {
+    if (context.store == nullptr) return;
+    Element& root = GetElement();
+    _servicesInitializer = &root.AddComponent<ServicesInitializer>(context.services_core);
+    _iapManager = &root.AddComponent<IAPManager>(*context.store, context.store_public_key,
+                                                 PurchaseLedger(data_folder / LEDGER_FILE_NAME),
+                                                 [this] { return VIP(); });
+}
+
+Sequence Game::InitializePurchasing() {
+    if (_iapManager == nullptr) co_return;
+    // Before anything can change the VIP points (this runs in the first frame, before any
+    // touch): a grant the last run was cut off in is settled from the points it saved.
+    _iapManager->SettleInterruptedGrants();
+    while (_servicesInitializer == nullptr || !_servicesInitializer->IsInitialized()) {
+        co_await WaitFrames(1);
+    }
+    std::vector<std::string> ids;
+    for (int32_t pack = 1; pack <= IAP_COUNT; ++pack) {
+        ids.push_back(std::string(PREFIX) + std::to_string(pack));
+    }
+    _iapManager->InitializePurchasing(ids,
+                                      [this](int32_t resultCode, std::string_view resultMessage) {
+                                          ResultBuyItem(resultCode, resultMessage);
+                                      });
+}
+
+void Game::PurchaseProduct(std::string_view product_id) {
+    if (_iapManager == nullptr) return;
+    _iapManager->PurchaseProduct(product_id,
+                                 [this](int32_t resultCode, std::string_view resultMessage) {
+                                     ResultBuyItem(resultCode, resultMessage);
+                                 });
+}
+
+std::optional<std::string> Game::ProductPrice(std::string_view product_id) {
+    if (_iapManager == nullptr) return std::nullopt;
+    const Product* product = _iapManager->LoadProduct(product_id);
+    if (product == nullptr) return std::nullopt;
+    return product->metadata.price_text;
+}
+
+void Game::ResultBuyItem(int32_t resultCode, std::string_view resultMessage) {
+    if (resultCode != PURCHASE_SUCCEEDED) {
+        if (shopView != nullptr) {
+            ShowAlert(*shopView, "Purchase Failed", resultMessage, "CLOSE", nullptr);
+        }
+        return;
+    }
+    const std::optional<int32_t> pack = PackNumberOf(resultMessage, PREFIX, IAP_COUNT);
+    if (!pack) return;  // not a coin pack
+    const auto i = static_cast<std::size_t>(*pack - 1);
+    // The rank held before this purchase sets its share, even when the purchase raises it.
+    const int64_t amount = PackCreditsAtRank(COINS[i], BONUSRATE[i], VIP_BONUS_IAP[Rank()]);
+    const bool is_rank_up = wallet.ChangeCredit(CreditEvent::PackBought, amount, BONUSVIP[i]);
+    RefreshVIPDisplays();
+    if (shopView != nullptr && shopView->ChildCount() == 0) {
+        // Nothing open: the shop was closed meanwhile, or the purchase was handed over at a
+        // start.
+        std::function<void()> after;
+        if (is_rank_up) after = [this] { AskAboutRankUp(*this); };
+        ShowAlert(*shopView, "Purchase Completed!", PurchasedBody(amount), "OK", std::move(after));
+    } else if (shopView != nullptr) {
+        // A pop-up is open on the shop layer: it all goes and the shop shows the new figures.
+        for (std::size_t child = shopView->ChildCount(); child > 0; --child) {
+            shopView->Child(child - 1).Destroy();
+        }
+        ShowShop();
+        if (is_rank_up) AskAboutRankUp(*this);
+    }
+    PlaySound(sounds.creditSound, 1);
+}
+
+}  // namespace kestrune
