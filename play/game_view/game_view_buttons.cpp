@@ -1,7 +1,5 @@
 // The game screen's buttons other than spin and bet: each one that opens something over the
 // machine first ends auto-spin.
-#include <string>
-
 #include "session/game.hpp"
 
 namespace kestrune {
@@ -9,13 +7,7 @@ namespace kestrune {
 void Game::OnVideoButton(Element& button) {
     OnHoldButton(false);
     PlaySound(sounds.buttonSound, 1);
-    ShowRewardedVideo(button, [this](bool is_watched) {
-        // A video that failed or was not there pays nothing.
-        if (!is_watched || shopView == nullptr) return;
-        ShowAlert(*shopView, "FREE CREDITS EARNED",
-                  "You earned " + std::to_string(AD_REWARD) + " Free Credits!", "OK",
-                  [this] { GetAdReward(); });
-    });
+    ShowRewardedVideo(button, [this](bool is_watched) { OnFreeCoinsVideoDone(is_watched); });
 }
 
 void Game::OnShopButton() {

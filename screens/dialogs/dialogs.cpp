@@ -115,4 +115,8 @@ std::string ReviewBody(std::string_view product_name) {
            "'!\n<size=45><color=#ffff00ff>★★★★★</color></size>";
 }
 
+bool HasCloseReviewChance(bool is_reviewed, int32_t spin_count) {
+    return !is_reviewed && spin_count > 50;
+}
+
 }  // namespace kestrune

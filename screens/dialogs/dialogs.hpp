@@ -35,4 +35,10 @@ Element& BuildConfirm(const Popups& popups, const DialogPlace& place, std::strin
 std::string ReviewTitle(std::string_view product_name);
 std::string ReviewBody(std::string_view product_name);
 
+// Closing the options or the free-credits screen gives the rating question a chance (a draw from
+// 0 to 99 below CLOSE_REVIEW_CHANCE) only for a player who has not agreed to rate and has played
+// more than 50 spins; otherwise nothing is drawn.
+bool HasCloseReviewChance(bool is_reviewed, int32_t spin_count);
+inline constexpr int32_t CLOSE_REVIEW_CHANCE = 10;
+
 }  // namespace kestrune

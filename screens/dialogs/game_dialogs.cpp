@@ -1,5 +1,6 @@
 // The controller's dialogs: every message and every yes-or-no question of the game, and the
 // rate-the-app question.
+#include "platform/core/element.hpp"
 #include "screens/dialogs/dialogs.hpp"
 #include "session/game.hpp"
 
@@ -27,6 +28,16 @@ void Game::ShowReviewAlert(Element& parent, bool review) {
                     Write(_prefs, IsReviewKey(), true);
                     OnReview();
                 });
+}
+
+bool Game::AskForReviewOnClose(Ref<Element> screen) {
+    if (!HasCloseReviewChance(isReview, spin_count) ||
+        Random().Range(0, 100) >= CLOSE_REVIEW_CHANCE) {
+        return false;
+    }
+    if (Element* whole = screen.Get()) whole->Destroy();
+    if (mainView != nullptr) ShowReviewAlert(*mainView, true);
+    return true;
 }
 
 }  // namespace kestrune

@@ -15,10 +15,6 @@ std::string RatingInvitation(std::string_view product_name) {
     return "Are you enjoying '" + name + "'? Please rate '" + name + "'!";
 }
 
-bool HasCloseReviewChance(bool is_reviewed, int32_t spin_count) {
-    return !is_reviewed && spin_count > 50;
-}
-
 Vec2 PaytablePicturePosition(float height) {
     constexpr float TOP_EDGE = 290;
     return {0, TOP_EDGE - height / 2};

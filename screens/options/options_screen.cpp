@@ -127,12 +127,7 @@ void Game::OnAmbientSwitch(bool ison, Label* caption) {
 }
 
 void Game::CloseInfo(Ref<Element> dimmer, Ref<Element> panel) {
-    if (HasCloseReviewChance(isReview, spin_count) &&
-        Random().Range(0, 100) < CLOSE_REVIEW_CHANCE) {
-        if (Element* whole = dimmer.Get()) whole->Destroy();
-        if (mainView != nullptr) ShowReviewAlert(*mainView, true);
-        return;
-    }
+    if (AskForReviewOnClose(dimmer)) return;
     GetPopups().CloseWithAdCadence(dimmer, panel);
 }
 

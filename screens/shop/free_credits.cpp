@@ -10,11 +10,6 @@ namespace {
 constexpr Vec2 PANEL_SIZE{600, 540};
 constexpr Vec2 ROW_SIZE{540, 80};
 
-// The rate-the-app question on closing: for a player of more than 50 spins who has not agreed
-// yet, one close in ten.
-constexpr int32_t REVIEW_SPINS = 50;
-constexpr int32_t REVIEW_PERCENT = 10;
-
 }  // namespace
 
 void Game::ShowFree() {
@@ -24,17 +19,12 @@ void Game::ShowFree() {
     Element& dimmer = popups.AddDimmer(*shopView, "Free", WIN_SIZE);
     popups.AddLoadingText(dimmer);
     Element& panel = popups.AddPanel(dimmer, PANEL_SIZE, SAFE_POSITION, BANNER_HEIGHT);
-    popups.AddCloseButton(
-        panel, {290, 260}, [this, whole = dimmer.GetRef(), shown = panel.GetRef()] {
-            SetCreditCountersNow();
-            if (!isReview && spin_count > REVIEW_SPINS && Random().Range(0, 100) < REVIEW_PERCENT) {
-                // Asked instead of an interstitial, never with one.
-                if (Element* screen = whole.Get()) screen->Destroy();
-                if (mainView != nullptr) ShowReviewAlert(*mainView, true);
-                return;
-            }
-            CloseWithAdCadence(whole, shown);
-        });
+    popups.AddCloseButton(panel, {290, 260},
+                          [this, whole = dimmer.GetRef(), shown = panel.GetRef()] {
+                              SetCreditCountersNow();
+                              if (AskForReviewOnClose(whole)) return;
+                              CloseWithAdCadence(whole, shown);
+                          });
     popups.AddTitlePlate(panel, "FREE CREDITS", {0, 210});
     creditNumber_free = AddCreditDisplay(panel, {0, 130});
 
