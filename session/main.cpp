@@ -152,7 +152,8 @@ int main(int argc, char** argv) {
     // ---- end of modes' flags ----
 
     if (const auto status = ParseCommandLine(cli, argc, argv, "kestrune")) return *status;
-    for (const std::string& wrong : {CheckAppOptions(options), CheckClockOptions(clock_options)}) {
+    for (const std::string& wrong : {CheckAppOptions(options), CheckClockOptions(clock_options),
+                                     CheckShowcaseOptions(showcase)}) {
         if (wrong.empty()) continue;
         std::cerr << "kestrune: " << wrong << '\n';
         return BAD_COMMAND_LINE_STATUS;

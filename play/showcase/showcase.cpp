@@ -24,12 +24,23 @@ void AddShowcaseOptions(CLI::App& cli, ShowcaseOptions& options) {
     for (int number = 1; number <= THEME_COUNT; ++number) {
         names.emplace_back(ThemeName(static_cast<Theme>(number)));
     }
-    auto* gallery = cli.add_flag("--gallery", options.is_gallery,
-                                 "Show every sprite of the asset set with its path, paged");
+    // One review mode at a time (CheckShowcaseOptions); the help says so in its own words, where
+    // the parser's note of an exclusion would run into the flag's name.
+    cli.add_flag("--gallery", options.is_gallery,
+                 "Show every sprite of the asset set with its path, paged "
+                 "(not with --reels)");
     cli.add_option("--reels", options.reels_theme,
-                   "Show a theme's reel sets spinning and stopping on random stops")
-        ->check(CLI::IsMember(names))
-        ->excludes(gallery);
+                   "Show a machine's reel sets spinning and stopping on random stops (x5, "
+                   "bigbonus, triplex4, ...; not with --gallery)")
+        ->type_name("NAME")
+        ->check(CLI::IsMember(names).description(""));
+}
+
+std::string CheckShowcaseOptions(const ShowcaseOptions& options) {
+    if (options.is_gallery && !options.reels_theme.empty()) {
+        return "--gallery and --reels are two review modes; choose one";
+    }
+    return {};
 }
 
 bool StartShowcase(App& app, const ShowcaseOptions& options) {

@@ -41,6 +41,9 @@ TEST_F(GameCommandLine, AWrongFlagEndsItWithStatusTwoAndOneLine) {
         {"--ads", "sometimes"},
         {"--video-ads", "FILL"},
         {"--consent", "yes"},
+        {"--reels", "x6"},
+        {"--gallery", "--reels", "x5"},  // two review modes at once
+        {"--theme", "x5", "--gallery"},
     };
     for (const auto& arguments : cases) {
         const auto run = Game(arguments);
