@@ -6,6 +6,7 @@
 
 #include "platform/ads/ad_event_queue.hpp"
 #include "platform/ads/ad_settings.hpp"
+#include "platform/ads/consent_choice_key.hpp"
 #include "platform/ads/consent_service.hpp"
 #include "platform/ads/house_ad_screens.hpp"
 
@@ -13,9 +14,6 @@ namespace kestrune {
 
 class SecurePrefs;
 class Stage;
-
-// The key of the player's answer in the preferences store: "consented" or "declined".
-inline constexpr std::string_view CONSENT_CHOICE_KEY = "AdConsent";
 
 // The desktop's consent service. The house networks use no personal data, so under
 // ConsentMode::NotRequired nobody is asked at start; under ConsentMode::Required the player is

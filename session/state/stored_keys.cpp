@@ -1,6 +1,7 @@
 #include "session/state/stored_keys.hpp"
 
 #include "engine/stored_stops.hpp"
+#include "platform/ads/consent_choice_key.hpp"
 #include "session/economy/economy_tables.hpp"
 #include "session/economy/prices.hpp"
 
@@ -123,14 +124,22 @@ bool Write(SecurePrefs& prefs, const OptionalMomentKey& key, Moment value) {
 std::vector<StoredKeyEntry> ListStoredKeys() {
     const Moment any{};
     std::vector<StoredKeyEntry> entries = {
-        {CreditKey().name, StoredForm::Int64},      {VIPKey().name, StoredForm::Int64},
-        {IsSoundKey().name, StoredForm::Boolean},   {IsBGMKey().name, StoredForm::Boolean},
-        {IsReviewKey().name, StoredForm::Boolean},  {HourlyKey(any).name, StoredForm::DateTime},
-        {DailyKey(any).name, StoredForm::DateTime}, {DayKey().name, StoredForm::Int32},
-        {BetIndexKey().name, StoredForm::Int32},    {SpinCountKey().name, StoredForm::Int32},
-        {WinAllKey().name, StoredForm::Int64},      {ThemeIndexKey().name, StoredForm::Int32},
-        {OpenCountKey().name, StoredForm::Int32},   {PricesKey().name, StoredForm::Text},
+        {CreditKey().name, StoredForm::Int64},
+        {VIPKey().name, StoredForm::Int64},
+        {IsSoundKey().name, StoredForm::Boolean},
+        {IsBGMKey().name, StoredForm::Boolean},
+        {IsReviewKey().name, StoredForm::Boolean},
+        {HourlyKey(any).name, StoredForm::DateTime},
+        {DailyKey(any).name, StoredForm::DateTime},
+        {DayKey().name, StoredForm::Int32},
+        {BetIndexKey().name, StoredForm::Int32},
+        {SpinCountKey().name, StoredForm::Int32},
+        {WinAllKey().name, StoredForm::Int64},
+        {ThemeIndexKey().name, StoredForm::Int32},
+        {OpenCountKey().name, StoredForm::Int32},
+        {PricesKey().name, StoredForm::Text},
         {BannerKey().name, StoredForm::DateTime},
+        {std::string(CONSENT_CHOICE_KEY), StoredForm::Text},
     };
     for (int32_t theme = 1; theme <= STORED_THEME_COUNT; ++theme) {
         entries.push_back({SpinCountKey(theme).name, StoredForm::Int32});

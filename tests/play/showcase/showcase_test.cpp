@@ -113,6 +113,7 @@ TEST(ShowcaseOptions, RefuseAnUnknownThemeAndBothModesAtOnce) {
         bool is_accepted = true;
         try {
             cli.parse(args);
+            is_accepted = CheckShowcaseOptions(options).empty();
         } catch (const CLI::ParseError&) {
             is_accepted = false;
         }

@@ -72,7 +72,7 @@ TEST_F(StoredKeysTest, TheInspectionListNamesEveryKeyOnce) {
     EXPECT_THAT(names, ::testing::IsSupersetOf(
                            {"Credit", "VIP", "isSound", "isBGM", "isReview1.2.5", "hourly", "daily",
                             "Day", "BetIndex", "SpinCount", "SpinCount14", "WinAll", "ThemeIndex",
-                            "Reel14_4", "OpenCount", "Prices", "banner"}));
+                            "Reel14_4", "OpenCount", "Prices", "banner", "AdConsent"}));
     std::sort(names.begin(), names.end());
     EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end());
 }
