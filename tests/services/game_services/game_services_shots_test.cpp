@@ -19,8 +19,9 @@
 namespace kestrune {
 namespace {
 
-// Three players who played on this computer before, none signed in now; "Player Ada", who signs
-// in on the picture, has two achievements already.
+// Three players who played on this computer before, none signed in now; "Player Ada", the last
+// one (so the sign-in dialog offers that name) and the one who signs in on the pictures, has two
+// achievements already.
 void WriteEarlierPlayers(const std::filesystem::path& folder) {
     using Ids = GameServiceIds;
     const ServiceMoment at = std::chrono::floor<std::chrono::seconds>(testing::Day(-3));
@@ -28,7 +29,7 @@ void WriteEarlierPlayers(const std::filesystem::path& folder) {
     const struct {
         const char* name;
         int64_t total;
-    } players[] = {{"Player Ada", 1'254'300}, {"Nell Varga", 8'730'050}, {"Tomas Rii", 402'000}};
+    } players[] = {{"Nell Varga", 8'730'050}, {"Tomas Rii", 402'000}, {"Player Ada", 1'254'300}};
     for (const auto& player : players) {
         ASSERT_TRUE(SignIn(record, player.name));
         ServicePlayer* known = record.Find(player.name);
@@ -58,13 +59,13 @@ TEST(GameServicesShots, TheSignInTheLeaderboardAndTheAchievements) {
         ASSERT_TRUE(run.CollectDaily());
         app.Wait(1);
         ASSERT_TRUE(app.TapName("RankingButton"));
-        app.Type(" Ada");
         app.Frames(2);
         ASSERT_TRUE(app.Screenshot(out / "services_sign_in.png"));
         app.Key("Return");
         app.Frames(2);
         ASSERT_NE(run.game_services(), nullptr);
         ASSERT_TRUE(run.game_services()->IsAuthenticated());
+        ASSERT_EQ(run.game_services()->Record().player, "Player Ada");
         ASSERT_TRUE(app.Screenshot(out / "services_leaderboard.png"));
         app.Key("Escape");
         game.ShowInfo(*game.mainView);
