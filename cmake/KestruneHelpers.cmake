@@ -38,6 +38,12 @@ function(kestrune_add_test name)
         PROPERTIES ENVIRONMENT "KESTRUNE_ASSETS_DIR=${KESTRUNE_ASSETS_DIR}")
 endfunction()
 
+# kestrune_add_review_shots(PROGRAM): the test program's tests named *Shots take the review
+# screenshots of whole screens when kestrune_review_screens runs them (tests/CMakeLists.txt).
+function(kestrune_add_review_shots program)
+    set_property(GLOBAL APPEND PROPERTY KESTRUNE_REVIEW_SHOT_PROGRAMS ${program})
+endfunction()
+
 # kestrune_add_bench(NAME SOURCES a.cpp LIBS lib1)
 # Every benchmark program counts its heap allocations (bench/allocation_counter.hpp).
 function(kestrune_add_bench name)

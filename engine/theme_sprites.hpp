@@ -7,8 +7,8 @@
 namespace kestrune {
 
 // The sprites of a machine's own art, all in its folder "Images/theme_" + the machine's name
-// ("x5", "bigbonus", ...). The one place that spells these paths: the reels, the bonus wheel,
-// the game screen and the baker's mock screens ask here.
+// ("x5", "bigbonus", ...). The one place that spells these paths: the reels, the bonus wheel
+// and the game screen ask here.
 
 // The folder itself names the machine's picture in the lobby.
 std::string ThemeFolder(std::string_view theme);

@@ -13,9 +13,9 @@ namespace kestrune {
 
 // The game screen of one machine as data: where every element sits, how big it is and which
 // sprite it shows, computed from the screen geometry, the theme and the number of machines.
-// The game view builds the screen from it, the reel showcase builds the reel area from it and
-// the baker's mock screens draw it; none of them lays the screen out by hand. Standard library
-// and engine/ only, so the baker links it without SDL.
+// The game view builds the screen from it and the reel showcase builds the reel area from it;
+// neither lays the screen out by hand. Standard library and engine/ only, so it is tested
+// without SDL.
 //
 // Units are the design units of the window: the origin is the window's centre, y grows up.
 // Every position is the offset of an element's centre from its parent's centre; each function

@@ -4,9 +4,7 @@ namespace kestrune {
 
 // How the cells of a strip sit in it as it is built: one cell per entry, stacked upward one
 // item height apart, each at its cell scale, with the built centre's list position in the
-// centre row (offset 0). The reels and the bonus wheel build theirs so; a picture of a resting
-// strip drawn without the element tree (the baker's mock screens) reads the same numbers.
-// Standard library only.
+// centre row (offset 0). The reels and the bonus wheel build theirs so. Standard library only.
 struct StripLayout {
     float item_height = 80;  // between two cells, in the strip's own units
     float cell_scale = 1;    // of each cell within the strip

@@ -1,42 +1,31 @@
 // Pictures of the shop, the free-credits screen, the VIP screen and the VIP offer for a player
-// without a rank, one of a middle rank and one of the top rank, on a phone and on a phone with
-// an inset, for people to look at: written only when KESTRUNE_SHOTS_DIR names a folder.
-#include <cstdlib>
+// without a rank, one of a middle rank and one of the top rank, on every review shape, for
+// people to look at: written only when KESTRUNE_SHOTS_DIR names a folder.
 #include <filesystem>
 
 #include <gtest/gtest.h>
 
 #include "tests/screens/shop_fixture.hpp"
+#include "tests/support/review_shots.hpp"
 
 namespace kestrune {
 namespace {
 
-struct Shape {
-    const char* name;
-    Vec2 pixels;
-    std::optional<Rect> safe;
-};
-
 TEST(ShopShots, OfEveryRankAndScreenShape) {
-    const char* dir = std::getenv("KESTRUNE_SHOTS_DIR");
-    if (dir == nullptr || dir[0] == '\0') GTEST_SKIP() << "KESTRUNE_SHOTS_DIR not set";
-    const std::filesystem::path out(dir);
-    const Shape shapes[] = {
-        {"phone_1080x1920", {1080, 1920}, std::nullopt},
-        {"inset_1080x2340", {1080, 2340}, Rect{0, 0, 1080, 2240}},
-    };
+    const auto shots = testing::ShotsFolder();
+    if (!shots) GTEST_SKIP() << "KESTRUNE_SHOTS_DIR not set";
     const struct {
         int32_t rank;
         int64_t vip;
     } players[] = {{0, 450}, {3, 21'750}, {6, 612'340}};
-    for (const Shape& shape : shapes) {
+    for (const testing::ReviewShape& shape : testing::ReviewShapes()) {
+        const std::filesystem::path out = testing::ShapeFolder(*shots, shape);
         for (const auto& player : players) {
-            const std::string name =
-                std::string(shape.name) + "_rank" + std::to_string(player.rank) + "_";
-            SCOPED_TRACE(name);
+            const std::string name = "shop_rank" + std::to_string(player.rank) + "_";
+            SCOPED_TRACE(shape.name + " " + name);
             testing::ShopGame shop(
                 {.credits = 1'234'567, .vip = player.vip, .is_hourly_ready = player.rank == 3},
-                {.screen = shape.pixels, .safe = shape.safe, .dpi = 420});
+                shape.options);
             Game& game = shop.game();
             ASSERT_EQ(game.Rank(), player.rank);
             const struct {

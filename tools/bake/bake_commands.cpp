@@ -15,7 +15,6 @@
 #include "assets/catalog/theme_art.hpp"
 #include "assets/sound/synth.hpp"
 #include "tools/bake/contact_sheet.hpp"
-#include "tools/bake/screen_preview.hpp"
 
 namespace kestrune::bake {
 
@@ -185,7 +184,7 @@ void WriteManifest(const fs::path& out, const std::vector<Resource>& resources,
     fs::rename(temporary, final_path);
 }
 
-// One sheet per group of sprites, and (for a whole set) the mock screens.
+// One sheet per group of sprites.
 void WriteReviewSheets(const BakeRequest& request, const std::vector<Resource>& resources,
                        const std::vector<Baked>& baked, const std::vector<ThemeArt>& themes,
                        const Fonts& lettering) {
@@ -195,15 +194,6 @@ void WriteReviewSheets(const BakeRequest& request, const std::vector<Resource>& 
             items.push_back(
                 {resources[k].path, SheetGroup(resources[k], themes), baked[k].surface});
     WriteContactSheets(request.sheets, items, lettering);
-    std::map<std::string, cairo_surface_t*> by_path;
-    std::map<std::string, std::array<int, 4>> borders;
-    for (size_t k = 0; k < resources.size(); ++k)
-        if (baked[k].surface != nullptr) {
-            by_path[resources[k].path] = baked[k].surface;
-            borders[resources[k].path] = resources[k].border;
-        }
-    if (request.only.empty())
-        WriteScreenPreviews(request.sheets, by_path, themes, lettering, borders);
 }
 
 }  // namespace

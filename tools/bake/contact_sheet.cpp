@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <stdexcept>
 
 namespace kestrune::bake {
@@ -92,6 +93,105 @@ void WriteContactSheets(const std::filesystem::path& folder, const std::vector<S
             throw std::runtime_error("cannot write " + file.string());
         cairo_surface_destroy(sheet);
     }
+}
+
+namespace {
+
+constexpr int THUMB_WIDTH = 300;
+constexpr int THUMB_COLUMNS = 6;
+
+using SurfacePtr = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
+
+SurfacePtr ReadPng(const std::filesystem::path& file) {
+    SurfacePtr surface(cairo_image_surface_create_from_png(file.c_str()), &cairo_surface_destroy);
+    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
+        throw std::runtime_error("cannot read " + file.string());
+    return surface;
+}
+
+// "game_x5_win" -> "game"; a name without "_" is a family of its own.
+std::string Family(const std::string& stem) {
+    return stem.substr(0, stem.find('_'));
+}
+
+void WriteScreenSheet(const std::filesystem::path& file, const std::string& title,
+                      const std::vector<std::filesystem::path>& pictures, const Fonts& fonts) {
+    std::vector<SurfacePtr> surfaces;
+    int thumb_height = 0;
+    for (const auto& picture : pictures) {
+        surfaces.push_back(ReadPng(picture));
+        const double scale =
+            static_cast<double>(THUMB_WIDTH) / cairo_image_surface_get_width(surfaces.back().get());
+        thumb_height = std::max(
+            thumb_height,
+            static_cast<int>(cairo_image_surface_get_height(surfaces.back().get()) * scale + 0.5));
+    }
+    const int columns = std::min<int>(THUMB_COLUMNS, static_cast<int>(pictures.size()));
+    const int rows = (static_cast<int>(pictures.size()) + columns - 1) / columns;
+    const int cell_height = thumb_height + LABEL + GAP;
+    const int width = GAP + columns * (THUMB_WIDTH + GAP);
+    const int height = GAP + 40 + rows * cell_height;
+    SurfacePtr sheet(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height),
+                     &cairo_surface_destroy);
+    cairo_t* cr = cairo_create(sheet.get());
+    cairo_set_source_rgb(cr, 0.16, 0.16, 0.19);
+    cairo_paint(cr);
+    TextStyle heading;
+    heading.face = Face::Heavy;
+    heading.size = 24;
+    TextLeft(cr, fonts, title, GAP, 24, heading);
+    TextStyle label;
+    label.face = Face::Sans;
+    label.size = 12;
+    label.fill = {0.85, 0.88, 0.95, 1};
+    label.max_width = THUMB_WIDTH;
+    for (std::size_t k = 0; k < surfaces.size(); ++k) {
+        const int x = GAP + static_cast<int>(k) % columns * (THUMB_WIDTH + GAP);
+        const int y = GAP + 40 + static_cast<int>(k) / columns * cell_height;
+        cairo_surface_t* surface = surfaces[k].get();
+        const double scale =
+            static_cast<double>(THUMB_WIDTH) / cairo_image_surface_get_width(surface);
+        cairo_save(cr);
+        cairo_translate(cr, x, y);
+        cairo_scale(cr, scale, scale);
+        cairo_set_source_surface(cr, surface, 0, 0);
+        // A good filter: the thumbnails are a third or less of the screenshots.
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+        cairo_paint(cr);
+        cairo_restore(cr);
+        TextLeft(cr, fonts, pictures[k].filename().string(), x, y + thumb_height + 10, label);
+    }
+    cairo_destroy(cr);
+    if (cairo_surface_write_to_png(sheet.get(), file.c_str()) != CAIRO_STATUS_SUCCESS)
+        throw std::runtime_error("cannot write " + file.string());
+}
+
+}  // namespace
+
+std::size_t WriteScreenSheets(const std::filesystem::path& screens, const Fonts& fonts) {
+    namespace fs = std::filesystem;
+    if (!fs::is_directory(screens)) throw std::runtime_error("no folder " + screens.string());
+    const fs::path out = screens / "sheets";
+    // Sheets of an earlier run would otherwise outlive a family that is gone.
+    fs::remove_all(out);
+    std::map<std::pair<std::string, std::string>, std::vector<fs::path>> families;
+    for (const auto& shape : fs::directory_iterator(screens)) {
+        if (!shape.is_directory() || shape.path() == out) continue;
+        for (const auto& entry : fs::directory_iterator(shape.path()))
+            if (entry.is_regular_file() && entry.path().extension() == ".png")
+                families[{shape.path().filename().string(), Family(entry.path().stem().string())}]
+                    .push_back(entry.path());
+    }
+    fs::create_directories(out);
+    std::size_t count = 0;
+    for (auto& [key, pictures] : families) {
+        const auto& [shape, family] = key;
+        std::sort(pictures.begin(), pictures.end());
+        WriteScreenSheet(out / (shape + "_" + family + ".png"),
+                         "Kestrune screens: " + family + " on " + shape, pictures, fonts);
+        count += pictures.size();
+    }
+    return count;
 }
 
 }  // namespace kestrune::bake

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -25,5 +26,11 @@ std::string SheetGroup(const Resource& resource, const std::vector<ThemeArt>& th
 // One PNG per group: every sprite at native size on a checkerboard, labelled with its path.
 void WriteContactSheets(const std::filesystem::path& folder, const std::vector<SheetItem>& items,
                         const Fonts& fonts);
+
+// The screenshots of whole screens under `screens` (one folder per screen shape, each picture
+// named after its screen's family first: "lobby_alert.png", "game_x5_win.png") laid out as
+// one sheet per shape and family, every picture at the same width and labelled with its name,
+// in screens/sheets/SHAPE_FAMILY.png. Returns how many pictures the sheets hold.
+std::size_t WriteScreenSheets(const std::filesystem::path& screens, const Fonts& fonts);
 
 }  // namespace kestrune::bake

@@ -10,6 +10,7 @@
 #include "platform/system/command_line.hpp"
 #include "platform/system/decimal_number.hpp"
 #include "tools/bake/bake_commands.hpp"
+#include "tools/bake/contact_sheet.hpp"
 
 int main(int argc, char** argv) {
     using namespace kestrune::bake;
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
     std::string sources;
     std::string out;
     std::string sheets;
+    std::string screens;
     std::vector<std::string> face_args;
     std::vector<std::string> font_args;
     std::vector<std::string> licence_args;
@@ -29,6 +31,9 @@ int main(int argc, char** argv) {
     app.add_option("--out", out, "assets folder to write");
     app.add_option("--contact-sheets", sheets,
                    "also write one PNG per group of sprites here, for review");
+    app.add_option("--screen-sheets", screens,
+                   "lay the screenshots of whole screens in this folder out on review sheets")
+        ->check(CLI::ExistingDirectory);
     app.add_option("--face", face_args,
                    "lettering faces: display=, heavy=, sans=, digits=, symbols= font files")
         ->required();
@@ -44,8 +49,9 @@ int main(int argc, char** argv) {
         std::cerr << "kestrune-bake: --only is for contact sheets; a baked set is always whole\n";
         return 2;
     }
-    if (out.empty() && sheets.empty()) {
-        std::cerr << "kestrune-bake: nothing to do; give --out and/or --contact-sheets\n";
+    if (out.empty() && sheets.empty() && screens.empty()) {
+        std::cerr << "kestrune-bake: nothing to do; give --out, --contact-sheets and/or "
+                     "--screen-sheets\n";
         return 2;
     }
 
@@ -58,9 +64,16 @@ int main(int argc, char** argv) {
                                   .licences = ParsePairs(licence_args, "licence"),
                                   .only = only,
                                   .jobs = jobs};
-        const std::size_t count = Bake(request);
-        std::cout << "kestrune-bake: " << count << " resources" << (out.empty() ? "" : " in " + out)
-                  << "\n";
+        if (!out.empty() || !sheets.empty()) {
+            const std::size_t count = Bake(request);
+            std::cout << "kestrune-bake: " << count << " resources"
+                      << (out.empty() ? "" : " in " + out) << "\n";
+        }
+        if (!screens.empty()) {
+            const std::size_t count = WriteScreenSheets(screens, Fonts(request.faces));
+            std::cout << "kestrune-bake: " << count << " screenshots on sheets in " << screens
+                      << "/sheets\n";
+        }
     } catch (const std::exception& error) {
         std::cerr << "kestrune-bake: " << error.what() << "\n";
         return 1;

@@ -1,8 +1,6 @@
 // Pictures of every machine's game screen for people to look at: at rest, and during the
-// presentation of a win (the first one with a banner, or the wheel's turn), on a tall phone, on
-// one with a notch and on a tablet. Written only when KESTRUNE_SHOTS_DIR names a folder; skipped
-// otherwise.
-#include <cstdlib>
+// presentation of a win (the first one with a banner, or the wheel's turn), on every review
+// shape and a tablet. Written only when KESTRUNE_SHOTS_DIR names a folder; skipped otherwise.
 #include <filesystem>
 #include <string>
 
@@ -11,33 +9,23 @@
 #include "platform/core/element.hpp"
 #include "session/game.hpp"
 #include "session/state/stored_keys.hpp"
+#include "tests/support/review_shots.hpp"
 #include "tests/support/test_game.hpp"
 
 namespace kestrune {
 namespace {
 
 using testing::TestGame;
-using testing::TestGameOptions;
 
 TEST(GameScreenShots, EveryMachineAtRestAndDuringAWin) {
-    const char* dir = std::getenv("KESTRUNE_SHOTS_DIR");
-    if (dir == nullptr || dir[0] == '\0') GTEST_SKIP() << "KESTRUNE_SHOTS_DIR is not set";
-    const std::filesystem::path folder(dir);
-    std::filesystem::create_directories(folder);
-    const struct {
-        const char* name;
-        TestGameOptions options;
-    } shapes[] = {
-        {"1080x1920", {.screen = Vec2{1080, 1920}, .dpi = 420}},
-        {"1080x2340_inset",
-         {.screen = Vec2{1080, 2340}, .safe = Rect{0, 0, 1080, 2240}, .dpi = 420}},
-        {"1536x2048_tablet", {.screen = Vec2{1536, 2048}, .dpi = 264}},
-    };
-    for (const auto& shape : shapes) {
+    const auto shots = testing::ShotsFolder();
+    if (!shots) GTEST_SKIP() << "KESTRUNE_SHOTS_DIR is not set";
+    for (const testing::ReviewShape& shape : testing::ReviewShapes(true)) {
+        const std::filesystem::path folder = testing::ShapeFolder(*shots, shape);
         for (int32_t number = 1; number <= THEME_COUNT; ++number) {
             const auto theme = static_cast<Theme>(number);
-            const std::string name = std::string(ThemeName(theme)) + "_" + shape.name;
-            SCOPED_TRACE(name);
+            const std::string name = "game_" + std::string(ThemeName(theme));
+            SCOPED_TRACE(shape.name + " " + name);
             TestGame h(shape.options);
             Write(h.prefs(), IsReviewKey(), true);
             Write(h.prefs(), CreditKey(), int64_t{250'000});

@@ -25,6 +25,7 @@
 #include "services/cross_promotion/cross_promotion_settings.hpp"
 #include "session/game.hpp"
 #include "tests/support/loopback_server.hpp"
+#include "tests/support/review_shots.hpp"
 #include "tests/support/temp_folder.hpp"
 
 namespace kestrune {
@@ -77,9 +78,9 @@ AppOptions PhoneScreen() {
 class PromotedGame {
   public:
     explicit PromotedGame(const LoopbackServer& server, std::chrono::milliseconds time_limit = 5s,
-                          bool has_server = true)
+                          bool has_server = true, const AppOptions& screen = PhoneScreen())
         : _client({.connect_timeout = 5s, .total_timeout = time_limit, .ca_file = server.CaFile()}),
-          _app(PhoneScreen()) {
+          _app(screen) {
         EXPECT_EQ(PrepareDataFolder(DataFolder()), "");
         _prefs = std::make_unique<SecurePrefs>(DataFolder(), LogSink{});
         CrossPromotionContext web{
@@ -421,6 +422,50 @@ TEST_F(CrossPromotionTest, TheStoreLinksOpenTheGamesPages) {
     EXPECT_EQ(promoted.browser.Opened(),
               (std::vector<std::string>{"https://kestrune.example/rate/",
                                         "https://kestrune.example/more-games/"}));
+}
+
+// A picture of the promoted game for people to look at on every review shape (written only when
+// KESTRUNE_SHOTS_DIR names a folder): a tall poster with a frame, so its edges show.
+std::string PosterFile() {
+    constexpr int WIDTH = 600;
+    constexpr int HEIGHT = 1200;
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, WIDTH, HEIGHT, 32, SDL_PIXELFORMAT_RGBA32);
+    for (int y = 0; y < HEIGHT; ++y) {
+        const bool is_frame_row = y < 12 || y >= HEIGHT - 12;
+        for (int x = 0; x < WIDTH; ++x) {
+            const bool is_frame = is_frame_row || x < 12 || x >= WIDTH - 12;
+            const auto shade = static_cast<Uint8>(60 + 150 * y / HEIGHT);
+            const SDL_Rect pixel{x, y, 1, 1};
+            SDL_FillRect(surface, &pixel,
+                         is_frame ? SDL_MapRGBA(surface->format, 240, 200, 40, 255)
+                                  : SDL_MapRGBA(surface->format, 30, shade / 2, shade, 255));
+        }
+    }
+    const SpritePtr picture = Sprite::FromSurface(surface);
+    const auto bytes = EncodePng(*picture);
+    return {bytes.begin(), bytes.end()};
+}
+
+TEST(CrossPromotionShots, ThePictureOverTheGame) {
+    const auto shots = testing::ShotsFolder();
+    if (!shots) GTEST_SKIP() << "KESTRUNE_SHOTS_DIR not set";
+    LoopbackServer server;
+    server.Answer(REQUEST_PATH, {.body = "poster.png|" + LINK_A});
+    server.Answer("/cross/poster.png", {.body = PosterFile()});
+    for (const testing::ReviewShape& shape : testing::ReviewShapes()) {
+        SCOPED_TRACE(shape.name);
+        AppOptions screen;
+        screen.screen = shape.options.screen;
+        screen.safe = shape.options.safe;
+        screen.dpi = shape.options.dpi;
+        PromotedGame promoted(server, 5s, true, screen);
+        ASSERT_TRUE(promoted.Fetch());
+        ASSERT_NE(promoted.Banner(), nullptr);
+        promoted.App().Frames(2);
+        ASSERT_TRUE(promoted.App().Screenshot(testing::ShapeFolder(*shots, shape) /
+                                              "promotion_picture.png"));
+    }
 }
 
 }  // namespace
