@@ -253,12 +253,13 @@ void CoinStack(cairo_t* cr, const Fonts& fonts, double cx, double base_y, int co
 }
 
 void ShopCoins(const Sketch& s) {
-    // Packs 1 to 6: a coin, then stacks that grow.
+    // Packs 1 to 6: a coin, then stacks that grow. Narrow enough to stay clear of the row's
+    // amount, whose first digit stands just right of the picture.
     cairo_t* cr = s.cr;
     int pack = std::stoi(s.resource.variant);
     const int stacks[6][3] = {{0, 1, 0}, {1, 2, 0}, {2, 3, 1}, {3, 4, 2}, {4, 5, 3}, {5, 6, 5}};
-    const double xs[3] = {s.w * 0.28, s.w * 0.5, s.w * 0.72};
-    double r = 16;
+    const double xs[3] = {s.w * 0.3, s.w * 0.5, s.w * 0.7};
+    double r = 14;
     for (int k : {0, 2, 1}) {
         int coins = stacks[pack - 1][k];
         if (coins == 0) continue;
