@@ -21,7 +21,8 @@ enum class FullScreenAdKind {
     Video,    // a promotion that plays for a while, its countdown and progress shown
 };
 
-struct FullScreenAdSpec {
+// What a full-screen ad shows and when the player may close it.
+struct FullScreenAdPlan {
     FullScreenAdKind kind = FullScreenAdKind::Picture;
     float close_after_seconds = 0;  // the close button shows from then on
     float video_seconds = 0;        // a video's length: closed after it, it was watched
@@ -43,7 +44,7 @@ class HouseAdScreens {
     virtual void RemoveBanner(int banner) = 0;
     virtual bool IsFullScreenAdShown() const = 0;
     // False (and nothing shown) while another full-screen ad is up.
-    virtual bool ShowFullScreenAd(const FullScreenAdSpec& spec, FullScreenAdHandlers handlers) = 0;
+    virtual bool ShowFullScreenAd(const FullScreenAdPlan& plan, FullScreenAdHandlers handlers) = 0;
 };
 
 enum class ConsentChoice { Consented, Declined };

@@ -31,7 +31,7 @@ void PostShowFailure(AdEventQueue& queue, const std::shared_ptr<FullScreenState>
 }
 
 // Shows a loaded ad once; `on_watched` runs when a video has played to its end.
-void ShowOnce(AdEventQueue& queue, HouseAdScreens& screens, const FullScreenAdSpec& spec,
+void ShowOnce(AdEventQueue& queue, HouseAdScreens& screens, const FullScreenAdPlan& plan,
               const std::shared_ptr<FullScreenState>& state, std::function<void()> on_watched) {
     if (!state->is_live) return;
     if (state->is_shown) {
@@ -43,7 +43,7 @@ void ShowOnce(AdEventQueue& queue, HouseAdScreens& screens, const FullScreenAdSp
     handlers.on_closed = [state](bool /*is_watched*/) {
         Fire(state, &FullScreenAdEvents::on_closed);
     };
-    if (!screens.ShowFullScreenAd(spec, std::move(handlers))) {
+    if (!screens.ShowFullScreenAd(plan, std::move(handlers))) {
         PostShowFailure(queue, state, {AdErrorCode::AlreadyShowing, "another ad is on screen"});
         return;
     }
@@ -58,26 +58,26 @@ void ShowOnce(AdEventQueue& queue, HouseAdScreens& screens, const FullScreenAdSp
 
 class HouseInterstitial final : public InterstitialAd {
   public:
-    HouseInterstitial(AdEventQueue& queue, HouseAdScreens& screens, FullScreenAdSpec spec)
-        : _queue(queue), _screens(screens), _spec(spec) {}
+    HouseInterstitial(AdEventQueue& queue, HouseAdScreens& screens, FullScreenAdPlan plan)
+        : _queue(queue), _screens(screens), _plan(plan) {}
     ~HouseInterstitial() override { _state->is_live = false; }
 
     FullScreenAdEvents& Events() override { return _state->events; }
     bool CanShowAd() const override { return _state->is_live && !_state->is_shown; }
-    void Show() override { ShowOnce(_queue, _screens, _spec, _state, nullptr); }
+    void Show() override { ShowOnce(_queue, _screens, _plan, _state, nullptr); }
     void Destroy() override { _state->is_live = false; }
 
   private:
     AdEventQueue& _queue;
     HouseAdScreens& _screens;
-    FullScreenAdSpec _spec;
+    FullScreenAdPlan _plan;
     std::shared_ptr<FullScreenState> _state = std::make_shared<FullScreenState>();
 };
 
 class HouseRewarded final : public RewardedAd {
   public:
-    HouseRewarded(AdEventQueue& queue, HouseAdScreens& screens, FullScreenAdSpec spec)
-        : _queue(queue), _screens(screens), _spec(spec) {}
+    HouseRewarded(AdEventQueue& queue, HouseAdScreens& screens, FullScreenAdPlan plan)
+        : _queue(queue), _screens(screens), _plan(plan) {}
     ~HouseRewarded() override { _state->is_live = false; }
 
     FullScreenAdEvents& Events() override { return _state->events; }
@@ -86,14 +86,14 @@ class HouseRewarded final : public RewardedAd {
         auto earned = [state = _state, on_reward = std::move(on_reward)] {
             if (state->is_live && on_reward) on_reward(Reward{"credits", 1});
         };
-        ShowOnce(_queue, _screens, _spec, _state, std::move(earned));
+        ShowOnce(_queue, _screens, _plan, _state, std::move(earned));
     }
     void Destroy() override { _state->is_live = false; }
 
   private:
     AdEventQueue& _queue;
     HouseAdScreens& _screens;
-    FullScreenAdSpec _spec;
+    FullScreenAdPlan _plan;
     std::shared_ptr<FullScreenState> _state = std::make_shared<FullScreenState>();
 };
 
@@ -190,33 +190,33 @@ std::unique_ptr<BannerAd> HouseDisplayNetwork::CreateBanner(std::string_view uni
 
 void HouseDisplayNetwork::LoadInterstitial(std::string_view unit_id, const AdRequest& /*request*/,
                                            InterstitialLoaded on_loaded) {
-    const FullScreenAdSpec spec{.kind = FullScreenAdKind::Picture,
+    const FullScreenAdPlan plan{.kind = FullScreenAdKind::Picture,
                                 .close_after_seconds = _times.interstitial_close_seconds};
     AnswerLoad(unit_id, _units.interstitial,
-               [this, spec, on_loaded = std::move(on_loaded)](std::optional<AdError> error) {
+               [this, plan, on_loaded = std::move(on_loaded)](std::optional<AdError> error) {
                    if (!on_loaded) return;
                    if (error) {
                        on_loaded(nullptr, std::move(error));
                        return;
                    }
-                   on_loaded(std::make_unique<HouseInterstitial>(_queue, _screens, spec),
+                   on_loaded(std::make_unique<HouseInterstitial>(_queue, _screens, plan),
                              std::nullopt);
                });
 }
 
 void HouseDisplayNetwork::LoadRewarded(std::string_view unit_id, const AdRequest& /*request*/,
                                        RewardedLoaded on_loaded) {
-    const FullScreenAdSpec spec{.kind = FullScreenAdKind::Video,
+    const FullScreenAdPlan plan{.kind = FullScreenAdKind::Video,
                                 .video_seconds = _times.video_seconds,
                                 .is_rewarded = true};
     AnswerLoad(unit_id, _units.rewarded,
-               [this, spec, on_loaded = std::move(on_loaded)](std::optional<AdError> error) {
+               [this, plan, on_loaded = std::move(on_loaded)](std::optional<AdError> error) {
                    if (!on_loaded) return;
                    if (error) {
                        on_loaded(nullptr, std::move(error));
                        return;
                    }
-                   on_loaded(std::make_unique<HouseRewarded>(_queue, _screens, spec), std::nullopt);
+                   on_loaded(std::make_unique<HouseRewarded>(_queue, _screens, plan), std::nullopt);
                });
 }
 

@@ -89,7 +89,7 @@ void HouseVideoNetwork::Show(std::string_view placement, VideoShowListener liste
     if (!IsLoaded(id)) return fail(AdErrorCode::NotReady, "the placement is not loaded");
 
     const bool is_rewarded = known->kind == HousePlacement::Kind::Rewarded;
-    const FullScreenAdSpec spec{
+    const FullScreenAdPlan plan{
         .kind = FullScreenAdKind::Video,
         .close_after_seconds = is_rewarded ? 0 : _times.interstitial_close_seconds,
         .video_seconds = _times.video_seconds,
@@ -100,7 +100,7 @@ void HouseVideoNetwork::Show(std::string_view placement, VideoShowListener liste
             on_complete(id, is_watched ? VideoCompletion::Completed : VideoCompletion::Skipped);
         }
     };
-    if (!_screens.ShowFullScreenAd(spec, std::move(handlers))) {
+    if (!_screens.ShowFullScreenAd(plan, std::move(handlers))) {
         return fail(AdErrorCode::AlreadyShowing, "another ad is on screen");
     }
     _loaded[id] = false;  // used up

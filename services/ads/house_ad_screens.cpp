@@ -179,9 +179,9 @@ class HouseAdClock final : public Component {
         Ref<Element> backdrop;  // the window's size, as the ad itself
     };
 
-    HouseAdClock(Element& element, const FullScreenAdSpec& spec, FullScreenAdHandlers handlers,
+    HouseAdClock(Element& element, const FullScreenAdPlan& plan, FullScreenAdHandlers handlers,
                  Parts parts)
-        : Component(element), _spec(spec), _handlers(std::move(handlers)), _parts(parts) {
+        : Component(element), _plan(plan), _handlers(std::move(handlers)), _parts(parts) {
         Refresh();
     }
     std::string_view Kind() const override { return "HouseAdClock"; }
@@ -192,8 +192,8 @@ class HouseAdClock final : public Component {
         if (ad.Parent() != nullptr) ad.size = ad.Parent()->size;
         if (Element* backdrop = _parts.backdrop.Get()) backdrop->size = ad.size;
         _elapsed += dt;
-        if (_spec.kind == FullScreenAdKind::Video && !_is_watched &&
-            _elapsed >= _spec.video_seconds) {
+        if (_plan.kind == FullScreenAdKind::Video && !_is_watched &&
+            _elapsed >= _plan.video_seconds) {
             _is_watched = true;
             if (_handlers.on_watched) _handlers.on_watched();
         }
@@ -202,7 +202,7 @@ class HouseAdClock final : public Component {
 
     // The close button's click: the ad goes, then its network hears how it ended.
     void Close() {
-        const bool is_watched = _spec.kind == FullScreenAdKind::Picture || _is_watched;
+        const bool is_watched = _plan.kind == FullScreenAdKind::Picture || _is_watched;
         auto on_closed = std::move(_handlers.on_closed);
         _handlers = {};
         GetElement().Destroy();
@@ -211,13 +211,13 @@ class HouseAdClock final : public Component {
 
   private:
     void Refresh() {
-        const bool can_close = _elapsed >= _spec.close_after_seconds;
+        const bool can_close = _elapsed >= _plan.close_after_seconds;
         if (Element* close = _parts.close.Get()) {
             if (close->IsActiveSelf() != can_close) close->SetActive(can_close);
         }
-        if (_spec.kind == FullScreenAdKind::Video) {
+        if (_plan.kind == FullScreenAdKind::Video) {
             const float done =
-                _spec.video_seconds > 0 ? std::min(1.0f, _elapsed / _spec.video_seconds) : 1;
+                _plan.video_seconds > 0 ? std::min(1.0f, _elapsed / _plan.video_seconds) : 1;
             if (Element* bar = _parts.progress.Get()) {
                 bar->size.x = std::max(1.0f, _parts.track_width * done);
                 bar->position.x = (bar->size.x - _parts.track_width) * 0.5f;
@@ -230,16 +230,16 @@ class HouseAdClock final : public Component {
         Label* countdown = _parts.countdown.Get();
         if (countdown == nullptr) return;
         // The text is set again only when what it says changes, once a second.
-        const bool is_picture = _spec.kind == FullScreenAdKind::Picture;
+        const bool is_picture = _plan.kind == FullScreenAdKind::Picture;
         const int left = WholeSecondsLeft(
-            (is_picture ? _spec.close_after_seconds : _spec.video_seconds) - _elapsed);
+            (is_picture ? _plan.close_after_seconds : _plan.video_seconds) - _elapsed);
         if (left == _shown_left && _is_watched == _was_watched_shown) return;
         _shown_left = left;
         _was_watched_shown = _is_watched;
         if (is_picture) {
             countdown->GetElement().SetActive(!can_close);
             countdown->text = std::to_string(left);
-        } else if (_spec.is_rewarded) {
+        } else if (_plan.is_rewarded) {
             countdown->text = _is_watched
                                   ? "REWARD EARNED: CLOSE THE AD"
                                   : "WATCH TO THE END: FREE CREDITS IN " + std::to_string(left);
@@ -249,7 +249,7 @@ class HouseAdClock final : public Component {
         }
     }
 
-    FullScreenAdSpec _spec;
+    FullScreenAdPlan _plan;
     FullScreenAdHandlers _handlers;
     Parts _parts;
     float _elapsed = 0;
@@ -313,7 +313,7 @@ bool HouseAdScreensOnStage::IsFullScreenAdShown() const {
     return _full_screen.IsAlive();
 }
 
-bool HouseAdScreensOnStage::ShowFullScreenAd(const FullScreenAdSpec& spec,
+bool HouseAdScreensOnStage::ShowFullScreenAd(const FullScreenAdPlan& plan,
                                              FullScreenAdHandlers handlers) {
     Element* layer = Layer();
     if (layer == nullptr || _full_screen.IsAlive()) return false;
@@ -342,12 +342,12 @@ bool HouseAdScreensOnStage::ShowFullScreenAd(const FullScreenAdSpec& spec,
 
     HouseAdClock::Parts parts;
     parts.backdrop = &backdrop;
-    if (spec.kind == FullScreenAdKind::Video) {
+    if (plan.kind == FullScreenAdKind::Video) {
         parts.picture = &picture;
         parts.picture_scale = picture.scale.x;
     }
     const Vec2 close_at{right - 52, top - 52};
-    if (spec.kind == FullScreenAdKind::Picture) {
+    if (plan.kind == FullScreenAdKind::Picture) {
         parts.countdown =
             &AddText(root, f, AD_COUNTDOWN, BOLD_FONT, "", 34, WHITE, {120, 64}, close_at);
     } else {
@@ -363,7 +363,7 @@ bool HouseAdScreensOnStage::ShowFullScreenAd(const FullScreenAdSpec& spec,
         Add(root, f.CreateButton(AD_CLOSE, "Images/bt_close", {0, 0}, nullptr), close_at);
     parts.close = &close;
 
-    auto& clock = root.AddComponent<HouseAdClock>(spec, std::move(handlers), parts);
+    auto& clock = root.AddComponent<HouseAdClock>(plan, std::move(handlers), parts);
     close.GetComponent<Button>()->AddClick([clock = Ref<HouseAdClock>(clock)] {
         if (HouseAdClock* shown = clock.Get()) shown->Close();
     });

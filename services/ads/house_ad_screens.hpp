@@ -38,7 +38,7 @@ class HouseAdScreensOnStage final : public HouseAdScreens, public ConsentScreens
     int ShowBanner(float height_px) override;
     void RemoveBanner(int banner) override;
     bool IsFullScreenAdShown() const override;
-    bool ShowFullScreenAd(const FullScreenAdSpec& spec, FullScreenAdHandlers handlers) override;
+    bool ShowFullScreenAd(const FullScreenAdPlan& plan, FullScreenAdHandlers handlers) override;
 
     bool IsConsentFormShown() const override;
     bool ShowConsentForm(ConsentFormKind kind, std::optional<ConsentChoice> current,

@@ -22,9 +22,9 @@ class RecordingScreens final : public HouseAdScreens, public ConsentScreens {
     }
     void RemoveBanner(int banner) override { removed_banners.push_back(banner); }
     bool IsFullScreenAdShown() const override { return ad.has_value(); }
-    bool ShowFullScreenAd(const FullScreenAdSpec& spec, FullScreenAdHandlers handlers) override {
+    bool ShowFullScreenAd(const FullScreenAdPlan& plan, FullScreenAdHandlers handlers) override {
         if (ad) return false;
-        ad = spec;
+        ad = plan;
         ad_handlers = std::move(handlers);
         ++ads_shown;
         return true;
@@ -55,7 +55,7 @@ class RecordingScreens final : public HouseAdScreens, public ConsentScreens {
 
     std::vector<float> banners;
     std::vector<int> removed_banners;
-    std::optional<FullScreenAdSpec> ad;
+    std::optional<FullScreenAdPlan> ad;
     FullScreenAdHandlers ad_handlers;
     int ads_shown = 0;
     std::optional<ConsentFormKind> form;

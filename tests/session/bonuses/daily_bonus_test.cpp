@@ -7,6 +7,7 @@
 #include "platform/ui/image.hpp"
 #include "platform/ui/label.hpp"
 #include "session/state/stored_keys.hpp"
+#include "tests/support/kept_folder_game.hpp"
 #include "tests/support/temp_folder.hpp"
 #include "tests/support/test_game.hpp"
 
@@ -19,25 +20,8 @@ using ::testing::HasSubstr;
 
 using testing::TextsUnder;
 
-class DailyBonus : public ::testing::Test {
+class DailyBonus : public testing::KeptFolderGame {
   protected:
-    testing::TestGame& Start(WallClock::TimePoint at) {
-        run.reset();
-        run =
-            std::make_unique<testing::TestGame>(folder.Path(), testing::TestGameOptions{.now = at});
-        run->Start();
-        return *run;
-    }
-
-    // Values put in the store before the next start, as an earlier version or a damaged
-    // disk might have left them.
-    template <class Key, class Value>
-    void Store(const Key& key, const Value& value) {
-        run.reset();
-        SecurePrefs prefs(folder.Path(), LogSink{});
-        Write(prefs, key, value);
-    }
-
     Element* Dialog() { return run->Find("MainView", "DailyBonus"); }
 
     // Starts the game on `day`, collects the daily bonus and tells what it paid.
@@ -49,9 +33,6 @@ class DailyBonus : public ::testing::Test {
         EXPECT_EQ(Dialog(), nullptr) << "the dialog goes with the collect";
         return run->game().Credit() - before;
     }
-
-    testing::TempFolder folder;
-    std::unique_ptr<testing::TestGame> run;
 };
 
 TEST_F(DailyBonus, GrowsOverFiveConsecutiveDaysAndThenStaysAtFiveTimes) {

@@ -8,6 +8,7 @@
 #include "play/widgets/float.hpp"
 #include "play/widgets/number.hpp"
 #include "session/state/stored_keys.hpp"
+#include "tests/support/kept_folder_game.hpp"
 #include "tests/support/temp_folder.hpp"
 #include "tests/support/test_game.hpp"
 
@@ -16,16 +17,9 @@ namespace {
 
 using namespace std::chrono;
 
-class HourlyBonus : public ::testing::Test {
+class HourlyBonus : public testing::KeptFolderGame {
   protected:
     void SetUp() override { Start(testing::Day(0)); }
-
-    void Start(WallClock::TimePoint at) {
-        run.reset();
-        run =
-            std::make_unique<testing::TestGame>(folder.Path(), testing::TestGameOptions{.now = at});
-        run->Start();
-    }
 
     std::string Countdown() {
         Element* time = run->Find("MainView", "HourlyBonusTime");
@@ -42,9 +36,6 @@ class HourlyBonus : public ::testing::Test {
     }
 
     WallClock::TimePoint Now() const { return run->clock.UtcNow(); }
-
-    testing::TempFolder folder;
-    std::unique_ptr<testing::TestGame> run;
 };
 
 TEST_F(HourlyBonus, ANewPlayersFirstOneCountsDownTenMinutesOncePerWholeSecond) {

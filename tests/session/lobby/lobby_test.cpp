@@ -13,29 +13,19 @@
 #include "session/lobby/lobby_keys.hpp"
 #include "session/lobby/paging.hpp"
 #include "session/state/stored_keys.hpp"
+#include "tests/support/kept_folder_game.hpp"
 #include "tests/support/temp_folder.hpp"
 #include "tests/support/test_game.hpp"
 
 namespace kestrune {
 namespace {
 
-class Lobby : public ::testing::Test {
+class Lobby : public testing::KeptFolderGame {
   protected:
     void SetUp() override {
         // The daily bonus already collected today: nothing lies over the lobby.
         Store(DailyKey({}), std::chrono::floor<std::chrono::days>(testing::Day(1)));
         Start();
-    }
-    template <class Key, class Value>
-    void Store(const Key& key, const Value& value) {
-        run.reset();
-        SecurePrefs prefs(folder.Path(), LogSink{});
-        Write(prefs, key, value);
-    }
-    void Start() {
-        run.reset();
-        run = std::make_unique<testing::TestGame>(folder.Path());
-        run->Start();
     }
     Game& game() { return run->game(); }
     int32_t Page() { return game().Pager()->CurrentPage(); }
@@ -46,9 +36,6 @@ class Lobby : public ::testing::Test {
     void Settle() { run->app().Wait(1.5); }
     Element& Layer(std::string_view name) { return *run->stage().FindLayer(name); }
     std::size_t Dialogs(std::string_view layer) { return Layer(layer).ChildCount(); }
-
-    testing::TempFolder folder;
-    std::unique_ptr<testing::TestGame> run;
 };
 
 TEST_F(Lobby, ShowsTheFourteenMachinesInLobbyOrder) {

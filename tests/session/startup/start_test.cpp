@@ -11,6 +11,7 @@
 #include "platform/ui/label.hpp"
 #include "session/lobby/paging.hpp"
 #include "session/state/stored_keys.hpp"
+#include "tests/support/kept_folder_game.hpp"
 #include "tests/support/temp_folder.hpp"
 #include "tests/support/test_game.hpp"
 
@@ -22,28 +23,12 @@ using ::testing::Contains;
 using ::testing::IsEmpty;
 using ::testing::Not;
 
-class GameStart : public ::testing::Test {
+class GameStart : public testing::KeptFolderGame {
   protected:
-    testing::TestGame& Start(WallClock::TimePoint at) {
-        run.reset();
-        run =
-            std::make_unique<testing::TestGame>(folder.Path(), testing::TestGameOptions{.now = at});
-        run->Start();
-        return *run;
-    }
-    template <class Key, class Value>
-    void Store(const Key& key, const Value& value) {
-        run.reset();
-        SecurePrefs prefs(folder.Path(), LogSink{});
-        Write(prefs, key, value);
-    }
     std::string LobbyCredits() {
         Element* credit = run->Find("MainView", "Credit");
         return credit != nullptr ? credit->GetComponent<Label>()->text : "(none)";
     }
-
-    testing::TempFolder folder;
-    std::unique_ptr<testing::TestGame> run;
 };
 
 // The first frame's steps: the player's state before the lobby, the lobby before the daily
