@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -20,6 +21,14 @@ inline std::filesystem::path MemoryFolderBase() {
         return memory;
     }
     return std::filesystem::temp_directory_path();
+}
+
+// Where a benchmark keeps its files: KESTRUNE_BENCH_DIR when set (to measure a given disk),
+// otherwise the system's temporary folder.
+inline std::filesystem::path BenchFolderBase() {
+    const char* base = std::getenv("KESTRUNE_BENCH_DIR");
+    return base != nullptr && base[0] != '\0' ? std::filesystem::path(base)
+                                              : std::filesystem::temp_directory_path();
 }
 
 // A fresh folder under the system's temporary folder, removed with everything in it.

@@ -5,40 +5,19 @@
 // The folder is KESTRUNE_BENCH_DIR when set, else the temporary folder.
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include "platform/notifications/desktop_notifications.hpp"
 #include "session/notifications/fire_times.hpp"
 #include "session/notifications/reminder_set.hpp"
+#include "tests/support/temp_folder.hpp"
 
 namespace kestrune {
 namespace {
 
 using namespace std::chrono;
-
-class BenchFolder {
-  public:
-    BenchFolder() {
-        const char* base = std::getenv("KESTRUNE_BENCH_DIR");
-        std::string pattern =
-            ((base ? std::filesystem::path(base) : std::filesystem::temp_directory_path()) /
-             "kestrune-bench-XXXXXX")
-                .string();
-        _path = ::mkdtemp(pattern.data());
-    }
-    ~BenchFolder() {
-        std::error_code error;
-        std::filesystem::remove_all(_path, error);
-    }
-    const std::filesystem::path& Path() const { return _path; }
-
-  private:
-    std::filesystem::path _path;
-};
 
 // The controller's SendNotifications, with a fixed hour for the holidays.
 void SendAll(NotificationService& service, const WallClock& clock, sys_seconds hourly,
@@ -56,7 +35,7 @@ void SendAll(NotificationService& service, const WallClock& clock, sys_seconds h
 }
 
 struct Setup {
-    BenchFolder folder;
+    testing::TempFolder folder{testing::BenchFolderBase()};
     VirtualWallClock clock{sys_days{year{2026} / 12 / 23} + hours{9}, hours{1}};
     DesktopNotifications service{folder.Path(), clock, std::make_unique<NoDesktopNotifier>("bench"),
                                  LogSink{}};

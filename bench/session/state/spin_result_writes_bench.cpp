@@ -12,35 +12,15 @@
 #include <vector>
 
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include "session/state/player_wallet.hpp"
 #include "session/state/stored_keys.hpp"
+#include "tests/support/temp_folder.hpp"
 
 namespace kestrune {
 namespace {
 
 constexpr int32_t THEME = 13;
-
-class BenchFolder {
-  public:
-    BenchFolder() {
-        const char* base = std::getenv("KESTRUNE_BENCH_DIR");
-        std::string pattern =
-            ((base ? std::filesystem::path(base) : std::filesystem::temp_directory_path()) /
-             "kestrune-bench-XXXXXX")
-                .string();
-        _path = ::mkdtemp(pattern.data());
-    }
-    ~BenchFolder() {
-        std::error_code error;
-        std::filesystem::remove_all(_path, error);
-    }
-    const std::filesystem::path& Path() const { return _path; }
-
-  private:
-    std::filesystem::path _path;
-};
 
 // The writes of one paid spin, after its credits changed.
 void WriteSpinResult(SecurePrefs& prefs, PlayerWallet& wallet, int32_t machines, int64_t win) {
@@ -70,7 +50,7 @@ double Microseconds(Work&& work) {
 
 void BM_SpinResultWrites(benchmark::State& state) {
     const auto machines = static_cast<int32_t>(state.range(0));
-    BenchFolder folder;
+    testing::TempFolder folder{testing::BenchFolderBase()};
     SecurePrefs prefs(folder.Path(), LogSink{});
     PlayerWallet wallet(prefs, folder.Path(), LogSink{});
     wallet.LoadCash();
