@@ -277,38 +277,9 @@ KESTRUNE_SPIN_INLINE void DrawThemeMachinesWith(MachineTables& tables, SpinState
 template <RandomSource R>
 void DrawMachinesWith(MachineTables& tables, SpinState& state, const SpinInputs& inputs, int32_t lb,
                       R& random) {
-    switch (tables._theme) {
-        case Theme::x5:
-            return DrawThemeMachines<Theme::x5>(tables, state, inputs, lb, random);
-        case Theme::x2345:
-            return DrawThemeMachines<Theme::x2345>(tables, state, inputs, lb, random);
-        case Theme::triple:
-            return DrawThemeMachines<Theme::triple>(tables, state, inputs, lb, random);
-        case Theme::bigbonus:
-            return DrawThemeMachines<Theme::bigbonus>(tables, state, inputs, lb, random);
-        case Theme::deluxe:
-            return DrawThemeMachines<Theme::deluxe>(tables, state, inputs, lb, random);
-        case Theme::wildcherry:
-            return DrawThemeMachines<Theme::wildcherry>(tables, state, inputs, lb, random);
-        case Theme::tripledouble:
-            return DrawThemeMachines<Theme::tripledouble>(tables, state, inputs, lb, random);
-        case Theme::rwb:
-            return DrawThemeMachines<Theme::rwb>(tables, state, inputs, lb, random);
-        case Theme::x10:
-            return DrawThemeMachines<Theme::x10>(tables, state, inputs, lb, random);
-        case Theme::x50:
-            return DrawThemeMachines<Theme::x50>(tables, state, inputs, lb, random);
-        case Theme::x100:
-            return DrawThemeMachines<Theme::x100>(tables, state, inputs, lb, random);
-        case Theme::triple9:
-            return DrawThemeMachines<Theme::triple9>(tables, state, inputs, lb, random);
-        case Theme::triplex4:
-            return DrawThemeMachines<Theme::triplex4>(tables, state, inputs, lb, random);
-        case Theme::american:
-            return DrawThemeMachines<Theme::american>(tables, state, inputs, lb, random);
-    }
-    // No theme opened yet: the uniform stops stand and nothing pays.
-    DrawThemeMachines<Theme{}>(tables, state, inputs, lb, random);
+    // With no theme opened yet (Theme{}) the uniform stops stand and nothing pays.
+    WithTheme(tables._theme,
+              [&]<Theme T>() { DrawThemeMachines<T>(tables, state, inputs, lb, random); });
 }
 
 }  // namespace outcome
@@ -345,52 +316,10 @@ void DrawThemeMachinesRepeatedly(MachineTables& tables, SpinState& state, const 
 template <RandomSource R, class AfterSpin>
 void DrawMachinesRepeatedly(MachineTables& tables, SpinState& state, const SpinInputs& inputs,
                             int32_t lb, R& random, int64_t spins, AfterSpin&& after_spin) {
-    using outcome::DrawThemeMachinesRepeatedly;
-    switch (tables._theme) {
-        case Theme::x5:
-            return DrawThemeMachinesRepeatedly<Theme::x5>(tables, state, inputs, lb, random, spins,
-                                                          after_spin);
-        case Theme::x2345:
-            return DrawThemeMachinesRepeatedly<Theme::x2345>(tables, state, inputs, lb, random,
-                                                             spins, after_spin);
-        case Theme::triple:
-            return DrawThemeMachinesRepeatedly<Theme::triple>(tables, state, inputs, lb, random,
-                                                              spins, after_spin);
-        case Theme::bigbonus:
-            return DrawThemeMachinesRepeatedly<Theme::bigbonus>(tables, state, inputs, lb, random,
-                                                                spins, after_spin);
-        case Theme::deluxe:
-            return DrawThemeMachinesRepeatedly<Theme::deluxe>(tables, state, inputs, lb, random,
-                                                              spins, after_spin);
-        case Theme::wildcherry:
-            return DrawThemeMachinesRepeatedly<Theme::wildcherry>(tables, state, inputs, lb, random,
-                                                                  spins, after_spin);
-        case Theme::tripledouble:
-            return DrawThemeMachinesRepeatedly<Theme::tripledouble>(tables, state, inputs, lb,
-                                                                    random, spins, after_spin);
-        case Theme::rwb:
-            return DrawThemeMachinesRepeatedly<Theme::rwb>(tables, state, inputs, lb, random, spins,
-                                                           after_spin);
-        case Theme::x10:
-            return DrawThemeMachinesRepeatedly<Theme::x10>(tables, state, inputs, lb, random, spins,
-                                                           after_spin);
-        case Theme::x50:
-            return DrawThemeMachinesRepeatedly<Theme::x50>(tables, state, inputs, lb, random, spins,
-                                                           after_spin);
-        case Theme::x100:
-            return DrawThemeMachinesRepeatedly<Theme::x100>(tables, state, inputs, lb, random,
-                                                            spins, after_spin);
-        case Theme::triple9:
-            return DrawThemeMachinesRepeatedly<Theme::triple9>(tables, state, inputs, lb, random,
-                                                               spins, after_spin);
-        case Theme::triplex4:
-            return DrawThemeMachinesRepeatedly<Theme::triplex4>(tables, state, inputs, lb, random,
-                                                                spins, after_spin);
-        case Theme::american:
-            return DrawThemeMachinesRepeatedly<Theme::american>(tables, state, inputs, lb, random,
-                                                                spins, after_spin);
-    }
-    DrawThemeMachinesRepeatedly<Theme{}>(tables, state, inputs, lb, random, spins, after_spin);
+    WithTheme(tables._theme, [&]<Theme T>() {
+        outcome::DrawThemeMachinesRepeatedly<T>(tables, state, inputs, lb, random, spins,
+                                                after_spin);
+    });
 }
 
 template <RandomSource R>
