@@ -43,45 +43,10 @@ constexpr double BUDGET_NS = 1e9 / 60;
 constexpr int WARM_UP_FRAMES = 30 * 60;  // every texture, scaled copy and frame size met once
 constexpr int MEASURED_FRAMES = 60 * 60;
 
-std::string_view FontOf(LayoutFont font) {
-    switch (font) {
-        case LayoutFont::Number:
-            return NUMBER_FONT;
-        case LayoutFont::Bold:
-            return BOLD_FONT;
-        case LayoutFont::Common:
-        default:
-            return COMMON_FONT;
-    }
-}
-
-TextAnchor AnchorOf(LayoutAlign align) {
-    switch (align) {
-        case LayoutAlign::Left:
-            return TextAnchor::MiddleLeft;
-        case LayoutAlign::Right:
-            return TextAnchor::MiddleRight;
-        case LayoutAlign::Centre:
-        default:
-            return TextAnchor::MiddleCenter;
-    }
-}
-
-Label& AddLabel(Element& parent, const ElementFactory& factory, const LayoutLabel& layout) {
-    Element& element = parent.AddChild(
-        factory.CreateLabel(layout.name, FontOf(layout.font), layout.text, layout.font_size,
-                            ToColor(layout.color), ToVec2(layout.size), AnchorOf(layout.align)));
-    element.position = ToVec2(layout.position);
-    Label& label = *element.GetComponent<Label>();
-    if (layout.outline) label.outline = LabelOutline{ToColor(*layout.outline), 1};
-    return label;
-}
-
 // A digit display whose live figure counts.
 Number& AddDigits(Element& parent, const ElementFactory& factory, const LayoutDigits& digits) {
     Element& box = AddLayoutImage(parent, factory, digits.box);
-    AddLabel(box, factory, digits.unlit);
-    Label& live = AddLabel(box, factory, digits.live);
+    Label& live = AddLayoutDigitLabels(box, factory, digits);
     return live.GetElement().AddComponent<Number>();
 }
 
@@ -129,17 +94,17 @@ struct GameScreen {
         Number& credits = AddDigits(bar, factory, layout.CreditBox());
         AddLayoutImage(BoxOf(credits), factory, layout.BuyButton());
         Number& bet = AddDigits(root, factory, layout.BetBox());
-        AddLabel(BoxOf(bet), factory, layout.BetCaption());
-        if (const auto count = layout.MachineCount()) AddLabel(BoxOf(bet), factory, *count);
+        AddLayoutLabel(BoxOf(bet), factory, layout.BetCaption());
+        if (const auto count = layout.MachineCount()) AddLayoutLabel(BoxOf(bet), factory, *count);
         Number& win = AddDigits(root, factory, layout.WinBox());
-        AddLabel(BoxOf(win), factory, layout.WinCaption());
+        AddLayoutLabel(BoxOf(win), factory, layout.WinCaption());
         for (const LayoutImage& button : {layout.SpinButton(), layout.BetUpButton(),
                                           layout.BetDownButton(), layout.PaytableButton()})
             AddLayoutImage(root, factory, button);
         Element& vip = AddLayoutImage(root, factory, layout.VipSlot());
         Element& card = AddLayoutImage(vip, factory, layout.VipCard());
         AddLayoutImage(card, factory, layout.VipIcon("Images/vip_1"));
-        AddLabel(card, factory, layout.VipPoints("1,250 / 5,000"));
+        AddLayoutLabel(card, factory, layout.VipPoints("1,250 / 5,000"));
         AddLayoutImage(card, factory, layout.VipGauge());
         credits.SetNumber(1'000'000);
         bet.SetNumber(400);
