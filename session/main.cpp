@@ -26,7 +26,6 @@
 #include "platform/system/command_line.hpp"
 #include "platform/system/wall_clock.hpp"
 #include "play/showcase/showcase.hpp"  // showcase modes: --gallery, --reels THEME
-#include "play/spin/game_keys.hpp"
 #include "services/ads/house_ads.hpp"
 #include "services/cross_promotion/banner_cache.hpp"
 #include "services/cross_promotion/cross_promotion_settings.hpp"
@@ -35,7 +34,7 @@
 #include "session/economy/store_catalogue.hpp"
 #include "session/game.hpp"
 #include "session/game_random.hpp"
-#include "session/lobby/lobby_keys.hpp"
+#include "session/startup/game_on_stage.hpp"
 #include "session/theme_option.hpp"
 
 namespace kestrune {
@@ -88,31 +87,17 @@ struct PlayerSession {
 };
 
 Game& StartController(App& app, PlayerSession& player) {
-    Element& root = app.GetStage().Root();
-    Game& game = root.AddComponent<Game>(GameContext{.app = app,
-                                                     .prefs = player.prefs,
-                                                     .data_folder = player.folder.path,
-                                                     .random = player.random,
-                                                     .clock = *player.clock,
-                                                     .notifications = &player.notifications,
-                                                     .cross_promotion = player.cross_promotion,
-                                                     .game_services = &player.game_services,
-                                                     .ads = player.ads.Networks(),
-                                                     .purchasing = player.purchasing.Context()});
-    root.AddComponent<NotificationDelivery>(player.notifications);
-    app.on_background = [&game] { game.OnBackground(); };
-    app.on_foreground = [&game] { game.OnForeground(); };
-    app.on_geometry_changed = [&game](const ScreenGeometry& geometry) {
-        game.OnGeometryChanged(geometry);
-    };
-    // The desktop's keys: the game screen's own (Space, Up, Down, +, -) and the lobby's (Left,
-    // Right, Enter, Escape); each acts only where its screen is the one in front.
-    GameKeys& game_keys = root.AddComponent<GameKeys>(game);
-    app.on_key = [&game, &game_keys](SDL_Keycode key) {
-        game_keys.OnKeyDown(key);
-        HandleLobbyKey(game, key);
-    };
-    app.on_key_up = [&game_keys](SDL_Keycode key) { game_keys.OnKeyUp(key); };
+    Game& game = AddGameToStage(app, GameContext{.app = app,
+                                                 .prefs = player.prefs,
+                                                 .data_folder = player.folder.path,
+                                                 .random = player.random,
+                                                 .clock = *player.clock,
+                                                 .notifications = &player.notifications,
+                                                 .cross_promotion = player.cross_promotion,
+                                                 .game_services = &player.game_services,
+                                                 .ads = player.ads.Networks(),
+                                                 .purchasing = player.purchasing.Context()});
+    app.GetStage().Root().AddComponent<NotificationDelivery>(player.notifications);
     return game;
 }
 

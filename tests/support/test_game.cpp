@@ -17,7 +17,7 @@
 #include "services/purchases/desktop_purchasing.hpp"
 #include "session/economy/store_catalogue.hpp"
 #include "session/game.hpp"
-#include "session/lobby/lobby_keys.hpp"
+#include "session/startup/game_on_stage.hpp"
 
 namespace kestrune::testing {
 namespace {
@@ -136,7 +136,8 @@ Game& TestGame::Start() {
     App& app = _app->GetApp();
     _game_services = &AddDesktopGameServices(app.GetStage(), app.Focus(), app.Geometry(), clock,
                                              DesktopGameServicesSettingsFor(_folder), LogSink{});
-    _game = &app.GetStage().Root().AddComponent<Game>(
+    _game = &AddGameToStage(
+        app,
         GameContext{.app = app,
                     .prefs = *_prefs,
                     .data_folder = _folder,
@@ -155,9 +156,6 @@ Game& TestGame::Start() {
                     .game_services = _other_services != nullptr ? _other_services : _game_services,
                     .ads = _ads ? _ads->Networks() : AdNetworks{},
                     .purchasing = _purchasing ? _purchasing->Context() : PurchasingContext{}});
-    app.on_background = [this] { _game->OnBackground(); };
-    app.on_foreground = [this] { _game->OnForeground(); };
-    app.on_key = [this](SDL_Keycode key) { HandleLobbyKey(*_game, key); };
     _app->Frames(1);
     return *_game;
 }

@@ -116,8 +116,9 @@ void SignInBefore(const std::filesystem::path& folder, std::string_view name);
 // The whole game headless on a player's folder: the baked assets, the store, a scripted
 // generator, a wall clock the test sets, the reminders' service of a headless run (kept in the
 // folder, shown nowhere), the desktop's game services of the folder, a cross-promotion server
-// that never answers, and the house ads and the sandbox store when the options ask for them;
-// the keys nothing on screen holds go to the lobby's keys, as in the program.
+// that never answers, and the house ads and the sandbox store when the options ask for them; the
+// controller is wired to the app (background, foreground, window changes, the desktop's keys)
+// as in the program.
 //
 // Stored values can be written through prefs() before Start(), which adds the controller and
 // runs its first frame; Open(theme) then opens a machine as the lobby does. A game made on a

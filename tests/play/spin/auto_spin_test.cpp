@@ -10,7 +10,6 @@
 #include "platform/core/stage.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/label.hpp"
-#include "play/spin/game_keys.hpp"
 #include "screens/button_controller.hpp"
 #include "screens/element_factory.hpp"
 #include "session/game.hpp"
@@ -142,18 +141,12 @@ TEST(BetButtons, StepTheLadderWhenIdleHoldAtItsEndsAndAreDeadDuringASpin) {
     EXPECT_EQ(Read(h.prefs(), BetIndexKey()), 9);
 }
 
+// The keys as the program hands them to the game (the fixture wires them the same way).
 class GameKeysTest : public ::testing::Test {
   protected:
-    GameKeysTest() {
-        game = &OpenForAutoSpin(h, 100'000);
-        keys = &h.app().GetStage().Root().AddComponent<GameKeys>(*game);
-        App& app = h.app().GetApp();
-        app.on_key = [this](SDL_Keycode key) { keys->OnKeyDown(key); };
-        app.on_key_up = [this](SDL_Keycode key) { keys->OnKeyUp(key); };
-    }
+    GameKeysTest() { game = &OpenForAutoSpin(h, 100'000); }
     TestGame h;
     Game* game = nullptr;
-    GameKeys* keys = nullptr;
 };
 
 TEST_F(GameKeysTest, SpaceSpinsAndHeldTurnsAutoSpinOnTheArrowsStepTheBet) {

@@ -1,0 +1,28 @@
+#include "session/startup/game_on_stage.hpp"
+
+#include "platform/app/app.hpp"
+#include "platform/core/element.hpp"
+#include "platform/core/stage.hpp"
+#include "play/spin/game_keys.hpp"
+#include "session/lobby/lobby_keys.hpp"
+
+namespace kestrune {
+
+Game& AddGameToStage(App& app, GameContext context) {
+    Element& root = app.GetStage().Root();
+    Game& game = root.AddComponent<Game>(std::move(context));
+    app.on_background = [&game] { game.OnBackground(); };
+    app.on_foreground = [&game] { game.OnForeground(); };
+    app.on_geometry_changed = [&game](const ScreenGeometry& geometry) {
+        game.OnGeometryChanged(geometry);
+    };
+    GameKeys& game_keys = root.AddComponent<GameKeys>(game);
+    app.on_key = [&game, &game_keys](SDL_Keycode key) {
+        game_keys.OnKeyDown(key);
+        HandleLobbyKey(game, key);
+    };
+    app.on_key_up = [&game_keys](SDL_Keycode key) { game_keys.OnKeyUp(key); };
+    return game;
+}
+
+}  // namespace kestrune
