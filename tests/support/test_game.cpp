@@ -206,6 +206,16 @@ nlohmann::json StructureOf(const nlohmann::json& dump) {
     return kept;
 }
 
+std::vector<std::string> Banners(const Game& game) {
+    std::vector<std::string> sprites;
+    for (std::size_t i = 1; i < game.gameView->ChildCount(); ++i) {
+        if (const auto* image = game.gameView->Child(i).GetComponent<Image>()) {
+            sprites.push_back(image->SpritePath());
+        }
+    }
+    return sprites;
+}
+
 std::vector<std::string> TextsUnder(const Element* element) {
     std::vector<std::string> texts;
     if (element != nullptr) CollectTexts(*element, texts);

@@ -202,6 +202,9 @@ class TestGame {
 // the lobby's fading sparks), so two dumps show whether elements were left behind.
 nlohmann::json StructureOf(const nlohmann::json& dump);
 
+// The sprites of the banners over the game screen now (everything on its layer after the
+// screen itself), first to last.
+std::vector<std::string> Banners(const Game& game);
 // The texts of every label under an element, depth first in building order.
 std::vector<std::string> TextsUnder(const Element* element);
 // The sprites of every picture under an element, depth first in building order.

@@ -23,16 +23,7 @@ namespace {
 using testing::TestGame;
 using Draw = testing::ScriptedGameRandom::Draw;
 
-// The sprites of the banners over the game screen now.
-std::vector<std::string> Banners(const Game& game) {
-    std::vector<std::string> sprites;
-    for (std::size_t i = 1; i < game.gameView->ChildCount(); ++i) {
-        if (const auto* image = game.gameView->Child(i).GetComponent<Image>()) {
-            sprites.push_back(image->SpritePath());
-        }
-    }
-    return sprites;
-}
+using testing::Banners;
 
 // The bonus machine opened for a player with many spins behind them (not the staged first spin
 // of the machine).

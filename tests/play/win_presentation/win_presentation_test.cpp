@@ -46,15 +46,7 @@ std::vector<Draw> FourMachineDraws(const std::array<Stops, 4>& stops) {
     return draws;
 }
 
-std::vector<std::string> Banners(const Game& game) {
-    std::vector<std::string> sprites;
-    for (std::size_t i = 1; i < game.gameView->ChildCount(); ++i) {
-        if (const auto* image = game.gameView->Child(i).GetComponent<Image>()) {
-            sprites.push_back(image->SpritePath());
-        }
-    }
-    return sprites;
-}
+using testing::Banners;
 
 bool IsFlashing(const Game& game, std::size_t machine) {
     for (const Ref<Effect>& frame : game.reelEffect[machine]) {
