@@ -133,6 +133,7 @@ class Game final : public Component, public ReelListener {
     GameSounds sounds;
     bool isSound = true;
     bool isBGM = true;
+    bool isReminders = true;  // the player lets the game remind them while it is closed
     bool isReview = false;
     bool isNoAD = false;
     Element* mainView = nullptr;

@@ -36,6 +36,7 @@ void Game::Start() {
     // 1-2. The stored switches; the ambient music.
     isSound = Read(_prefs, IsSoundKey());
     isBGM = Read(_prefs, IsBGMKey());
+    isReminders = Read(_prefs, IsRemindersKey());
     isReview = Read(_prefs, IsReviewKey());
     isNoAD = false;
     if (isBGM && backgroundSource != nullptr) backgroundSource->Play();

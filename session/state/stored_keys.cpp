@@ -28,6 +28,9 @@ BoolKey IsSoundKey() {
 BoolKey IsBGMKey() {
     return {"isBGM", true};
 }
+BoolKey IsRemindersKey() {
+    return {"isReminders", true};
+}
 BoolKey IsReviewKey() {
     return {"isReview" + std::string(PROJECT_VERSION), false};
 }
@@ -128,6 +131,7 @@ std::vector<StoredKeyEntry> ListStoredKeys() {
         {VIPKey().name, StoredForm::Int64},
         {IsSoundKey().name, StoredForm::Boolean},
         {IsBGMKey().name, StoredForm::Boolean},
+        {IsRemindersKey().name, StoredForm::Boolean},
         {IsReviewKey().name, StoredForm::Boolean},
         {HourlyKey(any).name, StoredForm::DateTime},
         {DailyKey(any).name, StoredForm::DateTime},

@@ -42,6 +42,7 @@ Int64Key CreditKey();                  // "Credit", default CREDITS
 Int64Key VIPKey();                     // "VIP", default 0
 BoolKey IsSoundKey();                  // "isSound", default true
 BoolKey IsBGMKey();                    // "isBGM", default true
+BoolKey IsRemindersKey();              // "isReminders", default true: the player's reminders
 BoolKey IsReviewKey();                 // "isReview" + version, default false
 MomentKey HourlyKey(Moment now);       // "hourly", default now + 10 minutes
 MomentKey DailyKey(Moment now);        // "daily", default today 00:00 UTC
