@@ -30,8 +30,8 @@ endif()
 # main picks SDL's dummy video and audio drivers; assets come from the build tree.
 function(kestrune_add_test name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
-    add_executable(${name} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/test_main.cpp)
-    target_link_libraries(${name} PRIVATE kestrune_options ${ARG_LIBS} GTest::gmock GTest::gtest)
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE kestrune_options kestrune_test_main ${ARG_LIBS})
     # One variable only: the test discovery splits a list into separate properties.
     gtest_discover_tests(${name}
         DISCOVERY_TIMEOUT 60
@@ -66,6 +66,11 @@ function(kestrune_add_fuzzer name)
 endfunction()
 
 include(GoogleTest)
+# The shared test main, compiled once for every test program.
+if(NOT TARGET kestrune_test_main)
+    add_library(kestrune_test_main OBJECT ${PROJECT_SOURCE_DIR}/tests/support/test_main.cpp)
+    target_link_libraries(kestrune_test_main PUBLIC kestrune_options GTest::gmock GTest::gtest)
+endif()
 add_custom_target(benchmarks)
 add_custom_target(fuzzers)
 
