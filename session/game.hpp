@@ -233,6 +233,9 @@ class Game final : public Component, public ReelListener {
     void ShowWinBanner();
     // A banner popped over the game screen for two seconds.
     void PopBanner(std::string_view sprite);
+    // Leaving the machine: its banners go and its screen looks as when it was built (the win
+    // display steady, the wheel dimmed and resting, no frame, payline or symbol lit).
+    void EndWinPresentation();
     void OnVideoButton(Element& button);
     void OnShopButton();
     void OnPaytableButton(Theme theme);
