@@ -317,7 +317,8 @@ class Game final : public Component, public ReelListener {
                      std::function<void(bool)> callback);
     void ShowReviewAlert(Element& parent, bool review);
     // When a closing screen draws the rating question's chance: the screen goes and the question
-    // shows over the lobby, instead of an interstitial; whether it did.
+    // shows over the screen the player sees (the machine or the lobby), instead of an
+    // interstitial; whether it did.
     bool AskForReviewOnClose(Ref<Element> screen);
 
     // ---- shop, free credits and VIP ........................... screens/shop/, screens/vip/
