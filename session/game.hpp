@@ -271,6 +271,9 @@ class Game final : public Component, public ReelListener {
     void GetHourly();
     void ShowDaily();
     void GetDaily();
+    // Pays the daily bonus of streak day `streak` (the dialog's collect pays the figures it
+    // shows), when it is due.
+    void PayDaily(int32_t streak, int32_t credits, int32_t points);
     // The daily dialog's reveal: today's token, the three values, the total panel, then the
     // total counting up to `value`, and `callback` when it is there.
     Sequence RunDailyEffect(Ref<ButtonController> day, Ref<Label> bonus, Ref<Label> multiplier,

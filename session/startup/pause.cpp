@@ -19,14 +19,13 @@ void Game::OnBackground() {
 void Game::OnForeground() {
     const Moment now = WholeSeconds(_clock.UtcNow());
     const std::optional<Moment> shown = Read(_prefs, BannerKey());
-    if (!shown) {
-        Write(_prefs, BannerKey(), now);
-        return;
-    }
+    // The first return ever notes when the banner's two hours start; a daily bonus due by then
+    // is offered all the same.
+    if (!shown) Write(_prefs, BannerKey(), now);
     KeepBonusMomentsInReach();
     if (mainView != nullptr && IsDailyDue(daily, now)) {
         ShowDaily();
-    } else if (*shown + std::chrono::hours{2} < now) {
+    } else if (shown && *shown + std::chrono::hours{2} < now) {
         GetElement().GetStage().StartSequence(WWWBannerInfo());
     }
 }
