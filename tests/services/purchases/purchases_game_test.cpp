@@ -381,6 +381,41 @@ TEST_F(Purchases, EveryFailureReachesThePurchaseFailedMessage) {
     }
 }
 
+// A store that could not be reached at the start is asked again at the next purchase, which then
+// goes on, and when the game comes back to the foreground.
+TEST_F(Purchases, AStoreNotReachedAtTheStartIsAskedAgain) {
+    // A folder where the store keeps its purchases: it cannot read them, and does not start.
+    const auto unreachable = [this] {
+        std::filesystem::remove_all(StoreFolder() / PURCHASES_FILE);
+        std::filesystem::create_directories(StoreFolder() / PURCHASES_FILE);
+    };
+    const auto reachable = [this] { std::filesystem::remove_all(StoreFolder() / PURCHASES_FILE); };
+    unreachable();
+    testing::PurchaseRun& buy = Start();
+    ASSERT_FALSE(buy.UntilReady());
+    Game& game = buy.game();
+    game.PurchaseProduct(Pack(1));
+    buy.Frames(3);
+    EXPECT_THAT(buy.ShopTitles(), ElementsAre("Purchase Failed"));
+    EXPECT_EQ(testing::TextOf(buy.ShopPopup("Purchase Failed"), "Body"),
+              "Purchase Failed. Not initialized.");
+    ASSERT_TRUE(buy.Press("Purchase Failed", "Ok"));
+
+    reachable();
+    game.PurchaseProduct(Pack(1));
+    buy.Frames(3);
+    EXPECT_EQ(game.Credit(), 2'500 + 12'000) << "the purchase went on once the store was there";
+    EXPECT_THAT(buy.ShopTitles(), ElementsAre("Purchase Completed!"));
+
+    unreachable();
+    testing::PurchaseRun& again = Start();
+    ASSERT_FALSE(again.UntilReady());
+    reachable();
+    again.app().Background();
+    again.app().Foreground();
+    EXPECT_TRUE(again.UntilReady()) << "asked again at the return to the foreground";
+}
+
 TEST_F(Purchases, ASecondPurchaseWhileOneIsAskedIsRefusedAndLeavesTheFirstAlone) {
     Start({.store = {.mode = StoreMode::Ask}});
     ASSERT_TRUE(run->UntilReady());
