@@ -239,12 +239,19 @@ TEST(BonusTurn, AMachineLeftDuringTheBonusLooksFreshlyOpenedWhenShownAgain) {
         h.app().Wait(0.6);
         EXPECT_EQ(GameLayerLook(h), opened) << "and it stays so";
 
+        // The next bonus spin shows a steady "0" while its reels run, and its wheel turns and
+        // pays.
+        ScriptBonusSpin(h);
         game.OnSpin();
         for (int frame = 0; frame < 60; ++frame) {
             h.app().Frames(1);
             ASSERT_EQ(game.winNumber->text, "0");
             ASSERT_EQ(game.winNumber->color.a, 1.0f) << "frame " << frame;
         }
+        ASSERT_TRUE(h.WaitUntil([&] { return game.bonusObject->IsSpinning(); }, 10));
+        ASSERT_TRUE(h.WaitUntil([&] { return !game.isSpinning; }, 60));
+        EXPECT_EQ(game.Credit(), 10'000 - 2 * 50 + 60 * 4 * 50);
+        EXPECT_TRUE(h.random.mismatches.empty()) << h.random.mismatches.front();
     }
 }
 
