@@ -1,6 +1,7 @@
 // Pictures of every machine's game screen for people to look at: at rest, and during the
-// presentation of a win (the first one with a banner, or the wheel's turn), on every review
-// shape and a tablet. Written only when KESTRUNE_SHOTS_DIR names a folder; skipped otherwise.
+// presentation of a win (the first one with a banner, or the wheel's turn), and the bonus
+// machine shown again after it was left during its wheel's turn, on every review shape and a
+// tablet. Written only when KESTRUNE_SHOTS_DIR names a folder; skipped otherwise.
 #include <filesystem>
 #include <string>
 
