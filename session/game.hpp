@@ -233,6 +233,9 @@ class Game final : public Component, public ReelListener {
     void ShowWinBanner();
     // A banner popped over the game screen for two seconds.
     void PopBanner(std::string_view sprite);
+    // Leaving the machine: its banners go and its screen looks as when it was built (the win
+    // display steady, the wheel dimmed and resting, no frame, payline or symbol lit).
+    void EndWinPresentation();
     void OnVideoButton(Element& button);
     void OnShopButton();
     void OnPaytableButton(Theme theme);
@@ -268,6 +271,9 @@ class Game final : public Component, public ReelListener {
     void GetHourly();
     void ShowDaily();
     void GetDaily();
+    // Pays the daily bonus of streak day `streak` (the dialog's collect pays the figures it
+    // shows), when it is due.
+    void PayDaily(int32_t streak, int32_t credits, int32_t points);
     // The daily dialog's reveal: today's token, the three values, the total panel, then the
     // total counting up to `value`, and `callback` when it is there.
     Sequence RunDailyEffect(Ref<ButtonController> day, Ref<Label> bonus, Ref<Label> multiplier,
@@ -314,7 +320,8 @@ class Game final : public Component, public ReelListener {
                      std::function<void(bool)> callback);
     void ShowReviewAlert(Element& parent, bool review);
     // When a closing screen draws the rating question's chance: the screen goes and the question
-    // shows over the lobby, instead of an interstitial; whether it did.
+    // shows over the screen the player sees (the machine or the lobby), instead of an
+    // interstitial; whether it did.
     bool AskForReviewOnClose(Ref<Element> screen);
 
     // ---- shop, free credits and VIP ........................... screens/shop/, screens/vip/

@@ -109,14 +109,17 @@ void DesktopGameServices::Authenticate(SignInPrompt prompt,
     }
     _waiting.push_back(std::move(on_status));
     if (_shown != Shown::SignIn) {
-        _name = _record.player.empty() ? _settings.default_name : _record.player;
+        // The name offered stands selected: what the player types replaces it.
+        _name =
+            TextField::Suggesting(_record.player.empty() ? _settings.default_name : _record.player,
+                                  MAX_PLAYER_NAME_CHARACTERS);
         OpenSignIn();
     }
 }
 
 void DesktopGameServices::OpenSignIn() {
     Element& cover =
-        BuildSignInDialog(GetElement(), Frame(), Fonts(), _name,
+        BuildSignInDialog(GetElement(), Frame(), Fonts(), _name.Text(),
                           {.accept = [this] { AcceptName(); },
                            .cancel = [this] { FinishSignIn(SignInStatus::Canceled); }});
     OpenScreen(cover, Shown::SignIn,
@@ -132,7 +135,7 @@ void DesktopGameServices::OpenSignIn() {
 void DesktopGameServices::OnNameKey(FocusKey key) {
     switch (key) {
         case FocusKey::Backspace:
-            _name = RemoveLastCharacter(_name);
+            _name.Backspace();
             RefreshNameField();
             break;
         case FocusKey::Accept:
@@ -147,12 +150,12 @@ void DesktopGameServices::OnNameKey(FocusKey key) {
 }
 
 void DesktopGameServices::OnNameText(std::string_view text) {
-    _name = AppendTyped(_name, text);
+    _name.Type(text);
     RefreshNameField();
 }
 
 void DesktopGameServices::RefreshNameField() {
-    if (Label* field = _name_field.Get()) field->text = NameFieldText(_name, _is_caret_on);
+    if (Label* field = _name_field.Get()) ShowNameField(*field, _name, _is_caret_on);
     if (Element* dialog = _screen.Get(); dialog != nullptr && _shown == Shown::SignIn) {
         ShowSignInProblem(*dialog, "");
     }
@@ -162,13 +165,13 @@ Sequence DesktopGameServices::BlinkCaret() {
     while (true) {
         co_await WaitSeconds(CARET_BLINK_SECONDS);
         _is_caret_on = !_is_caret_on;
-        if (Label* field = _name_field.Get()) field->text = NameFieldText(_name, _is_caret_on);
+        if (Label* field = _name_field.Get()) ShowNameField(*field, _name, _is_caret_on);
     }
 }
 
 void DesktopGameServices::AcceptName() {
     Element* dialog = _screen.Get();
-    const std::string name = TrimPlayerName(_name);
+    const std::string name = TrimPlayerName(_name.Text());
     if (name.empty()) {
         if (dialog != nullptr) ShowSignInProblem(*dialog, NAME_PROBLEM);
         return;

@@ -11,6 +11,7 @@
 #include "platform/core/sequence.hpp"
 #include "platform/core/vec2.hpp"
 #include "platform/game_services/game_services.hpp"
+#include "platform/game_services/player_name.hpp"
 #include "platform/game_services/service_screens.hpp"
 #include "platform/game_services/services_record.hpp"
 #include "platform/input/key_focus.hpp"
@@ -123,7 +124,7 @@ class DesktopGameServices final : public Component, public GameServices {
     Vec2 _built_for;              // the window size the open screen was laid out in
     // The sign-in dialog: the name typed so far, whether the caret shows, who waits for the
     // answer.
-    std::string _name;
+    TextField _name{MAX_PLAYER_NAME_CHARACTERS};
     bool _is_caret_on = true;
     Ref<Label> _name_field;
     std::vector<std::function<void(SignInStatus)>> _waiting;

@@ -27,6 +27,7 @@ constexpr Color GOLD_INK = Color::Bytes(92, 58, 6);
 constexpr Color BADGE_LOCKED = Color::Bytes(56, 64, 80);
 constexpr Color FIELD = Color::Bytes(242, 245, 248);
 constexpr Color FIELD_INK = Color::Bytes(26, 30, 40);
+constexpr Color SELECTION = Color::Bytes(160, 216, 208);
 constexpr Color BUTTON_GRAY = Color::Bytes(70, 78, 96);
 constexpr Color BUTTON_ON_BAND{0, 0, 0, 0.25f};
 constexpr Color PROBLEM = Color::Bytes(250, 118, 102);
@@ -135,6 +136,22 @@ std::string NameFieldText(std::string_view name, bool is_caret_on) {
     return std::string(name) + (is_caret_on ? "|" : "");
 }
 
+void ShowNameField(Label& field_label, const TextField& field, bool is_caret_on) {
+    const bool is_selected = field.IsSuggestionSelected();
+    field_label.text = NameFieldText(field.Text(), is_caret_on && !is_selected);
+    Element& text = field_label.GetElement();
+    Element* selection = text.Parent() != nullptr ? text.Parent()->Find("NameSelection") : nullptr;
+    if (selection == nullptr) return;
+    selection->SetActive(is_selected);
+    if (!is_selected) return;
+    // Behind the letters as they are set (the label's box is wider than the name).
+    const TextLayout set = field_label.LayOut();
+    constexpr float MARGIN = 4;
+    selection->size = {set.right - set.left + 2 * MARGIN, set.bottom - set.top + 2 * MARGIN};
+    selection->position = {text.position.x - text.size.x / 2 + (set.left + set.right) / 2,
+                           text.position.y + text.size.y / 2 - (set.top + set.bottom) / 2};
+}
+
 Element& BuildSignInDialog(Element& layer, const ServiceScreenFrame& frame,
                            const ServiceFonts& fonts, std::string_view name,
                            SignInHandlers handlers) {
@@ -146,6 +163,7 @@ Element& BuildSignInDialog(Element& layer, const ServiceScreenFrame& frame,
          fonts.text, 22, WHITE, {inner, 84}, {0, 94});
     Text(*p.panel, "", "PLAYER NAME", fonts.text, 16, MUTED, {inner, 26}, {0, 36});
     Element& field = Box(*p.panel, "NameField", {inner, 66}, {0, -6}, FIELD);
+    Box(field, "NameSelection", {0, 0}, {0, 0}, SELECTION).SetActive(false);
     Text(field, "PlayerName", NameFieldText(name, true), fonts.text, 30, FIELD_INK,
          {inner - 32, 56}, {0, 0});
     Text(*p.panel, "SignInHint", SIGN_IN_HINT, fonts.text, 17, MUTED, {inner, 30}, {0, -62});

@@ -11,6 +11,7 @@
 #include "platform/core/vec2.hpp"
 #include "platform/game_services/game_services.hpp"
 #include "platform/resources/font.hpp"
+#include "platform/text/text_field.hpp"
 
 namespace kestrune {
 
@@ -45,6 +46,9 @@ Element& BuildSignInDialog(Element& layer, const ServiceScreenFrame& frame,
                            SignInHandlers handlers);
 // What the field shows: the name and, while the caret is on, the caret after it.
 std::string NameFieldText(std::string_view name, bool is_caret_on);
+// The field's label (the element "PlayerName") showing what the field holds: a suggestion
+// still selected stands on a selection mark without a caret, as typing replaces it.
+void ShowNameField(Label& field_label, const TextField& field, bool is_caret_on);
 // Says why the name cannot be taken, in the place of the keys' hint; "" shows the hint again.
 void ShowSignInProblem(Element& dialog, std::string_view problem);
 

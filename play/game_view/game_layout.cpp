@@ -222,7 +222,7 @@ LayoutImage GameLayout::WheelCover() const {
 
 LayoutImage GameLayout::WheelFrame() const {
     LayoutImage frame = Sprite("BonusEffect", "", {240, 0});
-    frame.color = {1, 1, 1, 0.5f};
+    frame.color = WHEEL_FRAME_RESTING;
     frame.scale = 1.15f;
     return frame;
 }

@@ -101,6 +101,8 @@ class GameLayout {
     // The dimmer over the wheel: grey while the wheel waits, clear while it has its turn.
     static constexpr LayoutColor WHEEL_DIMMED{0.2f, 0.2f, 0.2f, 0.7f};
     static constexpr LayoutColor WHEEL_UNDIMMED{0.2f, 0.2f, 0.2f, 0};
+    // The frame animation's tint while the wheel waits (white while it has its turn).
+    static constexpr LayoutColor WHEEL_FRAME_RESTING{1, 1, 1, 0.5f};
     // A payline of a nine-payline machine: faint, and fully lit while its win is shown.
     static constexpr LayoutColor PAYLINE_DIMMED{1, 1, 1, 0.3f};
     static constexpr LayoutColor PAYLINE_LIT{1, 1, 1, 1};

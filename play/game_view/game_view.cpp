@@ -34,9 +34,12 @@ Image* ImageOf(Element& element) {
 
 void Game::InitGameView(Theme theme) {
     if (gameView == nullptr) return;
-    // The old screen goes at once; a win still counting up on it ends its spin first.
+    // The old screen goes at once with everything left over it (banners); a win still counting
+    // up on it ends its spin first.
     if (Number* counter = creditNumber_game.Get()) counter->RunPendingCompletion();
-    if (gameView->ChildCount() > 0) gameView->Child(0).Destroy();
+    for (std::size_t child = gameView->ChildCount(); child > 0; --child) {
+        gameView->Child(child - 1).Destroy();
+    }
 
     const ElementFactory& factory = Factory();
     const GameLayout layout(theme, tables.MACHINE,
@@ -125,7 +128,8 @@ void Game::InitGameView(Theme theme) {
     const LayoutDigits win = layout.WinBox();
     Element& win_box = AddLayoutImage(root, factory, win.box);
     winNumber = &AddLayoutDigitLabels(win_box, factory, win);
-    winNumber->text = FormatNumber(spin._win);
+    // What was paid on this screen: nothing yet.
+    winNumber->text = FormatNumber(0);
     winNumber->GetElement().AddComponent<TextAnimation>();
     AddLayoutLabel(win_box, factory, layout.WinCaption());
 

@@ -17,6 +17,7 @@
 #include "play/widgets/number.hpp"
 #include "play/widgets/number_format.hpp"
 #include "play/widgets/sprite_animation.hpp"
+#include "play/widgets/text_animation.hpp"
 #include "session/game.hpp"
 
 namespace kestrune {
@@ -70,7 +71,12 @@ void Game::StartSpin() {
     wallet.ChangeCredit(CreditEvent::SpinStarted, -stake);
     spin.win_type_name = Types::none;
     spin.identicals.Clear();
-    if (Label* label = winNumber.Get()) label->text = FormatNumber(spin._win);
+    if (Label* label = winNumber.Get()) {
+        label->text = FormatNumber(spin._win);
+        if (auto* blink = label->GetElement().GetComponent<TextAnimation>()) {
+            blink->PauseBlink(0, 1);
+        }
+    }
     if (tables._theme == Theme::bigbonus) {
         if (Image* fade = bonusFade.Get()) fade->color = ToColor(GameLayout::WHEEL_DIMMED);
         if (SpriteAnimation* frame = bonusEffect.Get()) frame->Stop(false);
@@ -129,13 +135,13 @@ void Game::OnReelStopped(ReelCode code) {
     const auto m = static_cast<std::size_t>(code.machine);
     status_reel[m][static_cast<std::size_t>(code.reel)] = 0;
     if (std::ranges::any_of(status_reel[m], [](int32_t s) { return s == 1; })) return;
-    // On the four-machine theme the reel sound ends with the first machine to come to rest.
-    if (isSound && reelSource != nullptr) reelSource->Stop();
     status_machine[m] = 0;
     const int32_t machines = std::min(tables.MACHINE, MAX_MACHINES);
     for (int32_t j = 0; j < machines; ++j) {
         if (status_machine[static_cast<std::size_t>(j)] == 1) return;
     }
+    // The reel sound goes on while any machine of the four-machine theme still spins.
+    if (isSound && reelSource != nullptr) reelSource->Stop();
     StartControllerSequence(AdjustReel(code.machine, 0));
 }
 
@@ -149,7 +155,10 @@ Sequence Game::AdjustReel(int32_t machine, int32_t reel) {
     const int32_t adjust = spin.reel_adjust[m][r];
     Reel* shown = reelObject[m][r].Get();
     if (adjust == 0 || shown == nullptr) {
+        const uint64_t settling_spin = _spin_number;
         co_await WaitGameSeconds(NO_ADJUST_PAUSE);
+        // A spin left in this pause and followed by another one at once ends with the new one.
+        if (settling_spin != _spin_number) co_return;
         StartControllerSequence(AdjustReel(machine, reel + 1));
         co_return;
     }
@@ -164,6 +173,12 @@ void Game::OnReelAdjusted(ReelCode code) {
 }
 
 void Game::StopSpin() {
+    // The player went back to the lobby in the pauses after the last reel: the result is paid,
+    // but nothing of it is shown or heard any more, and a bonus wheel cannot turn for it.
+    if (!isSpinning) {
+        if (!spin.isBonusAvailable) UpdateResult();
+        return;
+    }
     if (spin._win == 0) {
         isSpinning = false;
         UpdateResult();

@@ -8,11 +8,13 @@
 #include "platform/core/element.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/label.hpp"
+#include "play/bonus_wheel/bonus.hpp"
 #include "play/game_view/game_layout.hpp"
 #include "play/game_view/layout_elements.hpp"
 #include "play/reel/reel.hpp"
 #include "play/widgets/effect.hpp"
 #include "play/widgets/game_time.hpp"
+#include "play/widgets/number_format.hpp"
 #include "play/widgets/sprite_animation.hpp"
 #include "play/widgets/text_animation.hpp"
 #include "play/win_presentation/win_rules.hpp"
@@ -77,6 +79,49 @@ void Game::ShowWinBanner() {
     if (!sprite.empty()) PopBanner(sprite);
 }
 
+void Game::EndWinPresentation() {
+    // The banners, and whatever else was left over the screen.
+    if (gameView != nullptr) {
+        for (std::size_t child = gameView->ChildCount(); child > 1; --child) {
+            gameView->Child(child - 1).Destroy();
+        }
+    }
+    if (Label* label = winNumber.Get()) {
+        auto* blink = label->GetElement().GetComponent<TextAnimation>();
+        if (blink != nullptr && blink->isBlinking) {
+            // "BO,NUS" of a wheel's turn that was never paid: nothing was won on this screen.
+            label->text = FormatNumber(0);
+            blink->isBlinking = false;
+        }
+        label->color.a = 1;
+    }
+    if (Image* fade = bonusFade.Get()) fade->color = ToColor(GameLayout::WHEEL_DIMMED);
+    if (SpriteAnimation* frame = bonusEffect.Get()) {
+        frame->Stop(false);
+        if (auto* image = frame->GetElement().GetComponent<Image>()) {
+            image->color = ToColor(GameLayout::WHEEL_FRAME_RESTING);
+        }
+    }
+    if (Bonus* wheel = bonusObject.Get()) wheel->StopEffect(0);
+    for (std::size_t m = 0; m < MAX_MACHINES; ++m) {
+        for (const Ref<Effect>& flash : reelEffect[m]) {
+            if (Effect* frame = flash.Get(); frame != nullptr && frame->isRunningEffect) {
+                frame->StopEffect();
+            }
+        }
+        for (const Ref<Reel>& shown : reelObject[m]) {
+            Reel* reel = shown.Get();
+            if (reel == nullptr) continue;
+            for (int32_t row = -1; row <= 1; ++row)
+                reel->StopEffect(row);
+        }
+        if (tables.PAYLINES <= 1) continue;
+        for (const Ref<Image>& payline : paylineImages[m]) {
+            if (Image* image = payline.Get()) image->color = ToColor(GameLayout::PAYLINE_DIMMED);
+        }
+    }
+}
+
 void Game::PopBanner(std::string_view sprite) {
     if (gameView == nullptr) return;
     // Above the game screen and every earlier banner; it swings between 0.75 and 1 of its size
@@ -93,7 +138,10 @@ Sequence Game::RunLineEffect(int32_t machine, int32_t payline) {
     // or when no payline of the machine has a winning position.
     int32_t p = payline;
     int32_t lines_without_win = 0;
-    while (isRunLineEffect) {
+    // A cycle belongs to its spin: one left for the lobby never lights the paylines of a later
+    // spin's win.
+    const uint64_t shown_spin = _spin_number;
+    while (isRunLineEffect && shown_spin == _spin_number) {
         if (machine < 0 || machine >= std::min(tables.MACHINE, MAX_MACHINES) || p < 0 ||
             p >= std::min(tables._payline, MAX_PAYLINES)) {
             co_return;

@@ -3,6 +3,7 @@
 #include <memory>
 #include <utility>
 
+#include "platform/core/component.hpp"
 #include "platform/core/element.hpp"
 #include "platform/ui/label.hpp"
 #include "screens/element_factory.hpp"
@@ -31,9 +32,17 @@ Element& AddLabel(Element& parent, const ElementFactory& f, std::string_view nam
     return label;
 }
 
+// Marks a dialog's dimmer.
+class DialogMark final : public Component {
+  public:
+    using Component::Component;
+    std::string_view Kind() const override { return "Dialog"; }
+};
+
 // The dimmer with the panel at the pop-up centre; no close button, no loading text.
 Element& AddFrame(const Popups& popups, const DialogPlace& place, Element*& panel) {
     Element& dimmer = popups.AddDimmer(*place.parent, "", place.win_size);
+    dimmer.AddComponent<DialogMark>();
     panel = &popups.AddPanel(dimmer, PANEL_SIZE, place.safe_position, place.banner_height);
     return dimmer;
 }
@@ -91,6 +100,10 @@ Element& BuildConfirm(const Popups& popups, const DialogPlace& place, std::strin
                         {-125, -120});
     AddLabel(no, f, "Cancel", BOLD_FONT, cancel, 32, WHITE, {240, 100}, {0, 0}, true);
     return dimmer;
+}
+
+bool IsDialog(const Element& popup) {
+    return popup.GetComponent<DialogMark>() != nullptr;
 }
 
 namespace {

@@ -31,6 +31,10 @@ Element& BuildConfirm(const Popups& popups, const DialogPlace& place, std::strin
                       std::string_view body, std::string_view ok, std::string_view cancel,
                       std::function<void(bool)> on_answer);
 
+// Whether a pop-up is one of these dialogs, a message or a question that stays until the player
+// answers it (not a screen such as the shop).
+bool IsDialog(const Element& popup);
+
 // The rate-the-app question's texts, naming the game in capitals.
 std::string ReviewTitle(std::string_view product_name);
 std::string ReviewBody(std::string_view product_name);

@@ -36,7 +36,10 @@ bool Game::AskForReviewOnClose(Ref<Element> screen) {
         return false;
     }
     if (Element* whole = screen.Get()) whole->Destroy();
-    if (mainView != nullptr) ShowReviewAlert(*mainView, true);
+    // Over the screen the player sees: the machine the closing screen was opened from, or the
+    // lobby.
+    Element* seen = isPlaying && gameView != nullptr ? gameView : mainView;
+    if (seen != nullptr) ShowReviewAlert(*seen, true);
     return true;
 }
 

@@ -1,11 +1,13 @@
 // The controller's purchases: the store's services made when the controller is, the purchasing
 // started at the end of the first frame, buying a pack, the packs' store prices, and the
 // outcome of every purchase turned into credits, VIP points, screens and messages.
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "platform/core/element.hpp"
 #include "platform/core/stage.hpp"
+#include "screens/dialogs/dialogs.hpp"
 #include "services/purchases/iap_manager.hpp"
 #include "services/purchases/pack_purchase.hpp"
 #include "services/purchases/purchase_ledger.hpp"
@@ -87,18 +89,32 @@ void Game::ResultBuyItem(int32_t resultCode, std::string_view resultMessage) {
     const int64_t amount = PackCreditsAtRank(COINS[i], BONUSRATE[i], VIP_BONUS_IAP[Rank()]);
     const bool is_rank_up = wallet.ChangeCredit(CreditEvent::PackBought, amount, BONUSVIP[i]);
     RefreshVIPDisplays();
-    if (shopView != nullptr && shopView->ChildCount() == 0) {
-        // Nothing open: the shop was closed meanwhile, or the purchase was handed over at a
-        // start.
+    if (shopView == nullptr) {
+        // No shop layer to tell the player on.
+    } else if (std::ranges::all_of(shopView->Children(),
+                                   [](const auto& popup) { return IsDialog(*popup); })) {
+        // No screen open: the shop was closed meanwhile, or the purchase was handed over at a
+        // start. The message joins any the player has not answered yet.
         std::function<void()> after;
         if (is_rank_up) after = [this] { AskAboutRankUp(*this); };
         ShowAlert(*shopView, "Purchase Completed!", PurchasedBody(amount), "OK", std::move(after));
-    } else if (shopView != nullptr) {
-        // A pop-up is open on the shop layer: it all goes and the shop shows the new figures.
+    } else {
+        // A screen is open on the shop layer: it goes and the shop shows the new figures. The
+        // messages and questions the player has not answered stay, in front of it, in their
+        // order (an earned video reward, an earlier purchase's message).
+        std::vector<Ref<Element>> waiting;
         for (std::size_t child = shopView->ChildCount(); child > 0; --child) {
-            shopView->Child(child - 1).Destroy();
+            Element& popup = shopView->Child(child - 1);
+            if (IsDialog(popup)) {
+                waiting.insert(waiting.begin(), popup.GetRef());
+            } else {
+                popup.Destroy();
+            }
         }
         ShowShop();
+        for (const Ref<Element>& dialog : waiting) {
+            if (Element* shown = dialog.Get()) shown->MoveToFront();
+        }
         if (is_rank_up) AskAboutRankUp(*this);
     }
     PlaySound(sounds.creditSound, 1);

@@ -21,24 +21,39 @@ IAPManager::~IAPManager() {
 
 void IAPManager::InitializePurchasing(const std::vector<std::string>& ids,
                                       PurchaseCallback defaultCallback) {
-    if (IsInitialized() || _is_attempted) return;
-    _is_attempted = true;
-    ConfigurationBuilder builder;
+    if (IsInitialized() || _is_started) return;
+    _is_started = true;
+    _configuration = ConfigurationBuilder();
     _ids.clear();
     for (const std::string& id : ids) {
         _ids.push_back(id);
-        builder.AddProduct(id, ProductType::Consumable,
-                           {{std::string(GOOGLE_PLAY), id}, {std::string(APPLE_APP_STORE), id}});
+        _configuration.AddProduct(
+            id, ProductType::Consumable,
+            {{std::string(GOOGLE_PLAY), id}, {std::string(APPLE_APP_STORE), id}});
     }
     // A deferred purchase (Google Play's "pay later") is only logged when it comes; the
     // purchase itself arrives through ProcessPurchase once paid.
     _defaultCallback = std::move(defaultCallback);
-    _store.Initialize(*this, builder);
+    _is_initializing = true;
+    _store.Initialize(*this, _configuration);
+}
+
+void IAPManager::RetryInitialization() {
+    if (IsInitialized() || !_is_started || _is_initializing) return;
+    Log("asking the store again");
+    _is_initializing = true;
+    _store.Initialize(*this, _configuration);
 }
 
 void IAPManager::PurchaseProduct(std::string_view productId, PurchaseCallback purchaseCallback) {
-    if (_purchaseCallback) return Report(purchaseCallback, ALREADY_PURCHASING);
-    if (!IsInitialized()) return Report(purchaseCallback, NOT_INITIALIZED);
+    if (_purchaseCallback || _waiting) return Report(purchaseCallback, ALREADY_PURCHASING);
+    if (!IsInitialized()) {
+        if (!_is_started) return Report(purchaseCallback, NOT_INITIALIZED);
+        // The store may answer at once, from inside the call.
+        _waiting = WaitingPurchase{std::string(productId), std::move(purchaseCallback)};
+        RetryInitialization();
+        return;
+    }
     const Product* product = _controller->WithID(productId);
     if (product != nullptr && product->is_available) {
         _purchaseCallback = std::move(purchaseCallback);
@@ -68,15 +83,24 @@ void IAPManager::SettleInterruptedGrants() {
 void IAPManager::OnInitialized(StoreController& controller, StoreExtensions& extensions) {
     _controller = &controller;
     _extensions = &extensions;
+    _is_initializing = false;
+    if (auto waiting = std::exchange(_waiting, std::nullopt)) {
+        PurchaseProduct(waiting->product_id, std::move(waiting->callback));
+    }
 }
 
 void IAPManager::OnInitializeFailed(InitializationFailureReason error) {
-    Log("the store did not initialise: " + std::string(NameOf(error)));
+    OnInitializeFailed(error, "");
 }
 
 void IAPManager::OnInitializeFailed(InitializationFailureReason error, std::string_view message) {
-    Log("the store did not initialise: " + std::string(NameOf(error)) + ", " +
-        std::string(message));
+    Log("the store did not initialise: " + std::string(NameOf(error)) +
+        (message.empty() ? "" : ", " + std::string(message)));
+    // It is asked again at the next purchase and the next return to the foreground.
+    _is_initializing = false;
+    if (auto waiting = std::exchange(_waiting, std::nullopt)) {
+        Report(waiting->callback, NOT_INITIALIZED);
+    }
 }
 
 PurchaseProcessingResult IAPManager::ProcessPurchase(const PurchaseEventArgs& args) {

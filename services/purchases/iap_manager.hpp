@@ -49,6 +49,12 @@ class IAPManager final : public Component, public StoreListener {
     void InitializePurchasing(const std::vector<std::string>& ids,
                               PurchaseCallback defaultCallback);
     bool IsInitialized() const { return _controller != nullptr && _extensions != nullptr; }
+    // A store that could not be reached when the purchasing started is asked again, with the
+    // same products (the game calls this when it comes back to the foreground); nothing when it
+    // is ready, is being asked, or the purchasing never started.
+    void RetryInitialization();
+    // Not initialised yet: the store is asked again first, and the purchase goes on once it is
+    // ready (or fails with NOT_INITIALIZED when it still cannot be reached).
     void PurchaseProduct(std::string_view productId, PurchaseCallback purchaseCallback);
     // The product while the store is ready and sells it; otherwise none.
     const Product* LoadProduct(std::string_view productId) const;
@@ -88,7 +94,15 @@ class IAPManager final : public Component, public StoreListener {
     PurchaseLedger _ledger;
     std::function<int64_t()> _vip_points;
     LogSink _log;
-    bool _is_attempted = false;  // initialisation is tried once a run
+    bool _is_started = false;       // the game started the purchasing (the products are known)
+    bool _is_initializing = false;  // the store was asked and has not answered yet
+    // The purchase asked for while the store was being asked again.
+    struct WaitingPurchase {
+        std::string product_id;
+        PurchaseCallback callback;
+    };
+    std::optional<WaitingPurchase> _waiting;
+    ConfigurationBuilder _configuration;
 };
 
 }  // namespace kestrune

@@ -48,14 +48,17 @@ void Game::ShowDaily() {
                            .vip_bonus = VIP_BONUS_DAILY[static_cast<std::size_t>(Rank())],
                            .credits = amount.credits,
                            .points = amount.vip};
-    DailyDialog dialog = BuildDailyDialog(_popups, *mainView, WIN_SIZE, offer, [this] {
-        GetDaily();
-        isDailyView = false;
-        if (Element* shown = _daily_dialog.Get()) shown->Destroy();
-        // The first start's cross-promotion waits for the first collect.
-        if (Read(_prefs, OpenCountKey()) > 1)
-            GetElement().GetStage().StartSequence(WWWBannerInfo());
-    });
+    // The collect pays what the dialog shows, also when it was left open past 00:00 UTC.
+    DailyDialog dialog =
+        BuildDailyDialog(_popups, *mainView, WIN_SIZE, offer, [this, streak, amount] {
+            PlaySound(sounds.buttonSound, 1);
+            PayDaily(streak, amount.credits, amount.vip);
+            isDailyView = false;
+            if (Element* shown = _daily_dialog.Get()) shown->Destroy();
+            // The first start's cross-promotion waits for the first collect.
+            if (Read(_prefs, OpenCountKey()) > 1)
+                GetElement().GetStage().StartSequence(WWWBannerInfo());
+        });
     _daily_dialog = dialog.dimmer;
     isDailyView = true;
     const Ref<Element> collect = dialog.collect;
@@ -118,16 +121,20 @@ Sequence Game::RunDailyEffect(Ref<ButtonController> day, Ref<Label> bonus, Ref<L
 
 void Game::GetDaily() {
     PlaySound(sounds.buttonSound, 1);
+    const int32_t streak =
+        DailyStreak(daily, Read(_prefs, DayKey()), WholeSeconds(_clock.UtcNow()));
+    const DailyAmount amount = GetDailyAmount(streak, Rank());
+    PayDaily(streak, amount.credits, amount.vip);
+}
+
+void Game::PayDaily(int32_t streak, int32_t credits, int32_t points) {
     const Moment now = WholeSeconds(_clock.UtcNow());
     // Only a bonus that is due is paid, whoever asks.
     if (!IsDailyDue(daily, now)) return;
-    const int32_t streak = DailyStreak(daily, Read(_prefs, DayKey()), now);
     Write(_prefs, DayKey(), StoredDayAfter(streak));
     daily = NextDaily(now);
     Write(_prefs, DailyKey(now), daily);
-    const DailyAmount amount = GetDailyAmount(streak, Rank());
-    const bool is_rank_up =
-        wallet.ChangeCredit(CreditEvent::DailyBonus, amount.credits, amount.vip);
+    const bool is_rank_up = wallet.ChangeCredit(CreditEvent::DailyBonus, credits, points);
     RefreshVIPDisplays();
     if (!is_rank_up || mainView == nullptr) return;
     ShowConfirm(*mainView, "VIP RANK UP!",

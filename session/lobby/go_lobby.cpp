@@ -42,6 +42,7 @@ void Game::GoLobby() {
     // Nothing of the spin's presentation goes on: its paylines stop cycling, and the bonus
     // music, which loops until the payment ends, stops with it.
     isRunLineEffect = false;
+    EndWinPresentation();
     if (bonusSource != nullptr) bonusSource->Stop();
     if (mainView != nullptr) mainView->SetActive(true);
     if (gameView != nullptr) gameView->SetActive(false);

@@ -340,6 +340,8 @@ TEST(Closing, SetsEveryCreditCounterToTheCreditsAtOnce) {
     }
 }
 
+// The question is asked on the screen the player sees: the lobby, or the machine the screen was
+// opened from.
 TEST(Closing, TheFreeCreditsScreenSometimesAsksForARatingInsteadOfAnInterstitial) {
     const struct {
         const char* name;
@@ -347,8 +349,10 @@ TEST(Closing, TheFreeCreditsScreenSometimesAsksForARatingInsteadOfAnInterstitial
         bool is_review;
         std::optional<int32_t> draw;  // none: no chance is drawn
         bool is_asked;
+        bool is_on_machine = false;
     } cases[] = {
         {"one in ten", 51, false, 9, true},
+        {"one in ten, on a machine", 51, false, 9, true, true},
         {"the other nine", 51, false, 10, false},
         {"too few spins", 50, false, std::nullopt, false},
         {"agreed already", 500, true, std::nullopt, false},
@@ -357,6 +361,7 @@ TEST(Closing, TheFreeCreditsScreenSometimesAsksForARatingInsteadOfAnInterstitial
         SCOPED_TRACE(c.name);
         ShopGame shop({.spins = c.spins, .is_review = c.is_review}, {.ads = AdSettings{}});
         Game& game = shop.game();
+        if (c.is_on_machine) game.StartGame(Theme::x5);
         shop.app().Wait(1);  // the interstitial loads
         // Four closes before, so that this one would show an interstitial.
         for (int close = 0; close < 4; ++close) {
@@ -371,9 +376,14 @@ TEST(Closing, TheFreeCreditsScreenSometimesAsksForARatingInsteadOfAnInterstitial
         EXPECT_TRUE(shop.h.random.mismatches.empty());
         // The interstitial's close keeps LOADING... until the ad is over.
         EXPECT_EQ(shop.ShopView().ChildCount(), c.is_asked ? 0u : 1u);
-        const std::vector<std::string> lobby = testing::TextsUnder(game.mainView);
-        EXPECT_EQ(std::ranges::count(lobby, "<size=35>Enjoying KESTRUNE?</size>"),
-                  c.is_asked ? 1 : 0);
+        const auto questions = [](const Element* view) {
+            return std::ranges::count(testing::TextsUnder(view),
+                                      "<size=35>Enjoying KESTRUNE?</size>");
+        };
+        Element* seen = c.is_on_machine ? game.gameView : game.mainView;
+        Element* hidden = c.is_on_machine ? game.mainView : game.gameView;
+        EXPECT_EQ(questions(seen), c.is_asked ? 1 : 0);
+        EXPECT_EQ(questions(hidden), 0) << "never on a screen out of sight";
         EXPECT_EQ(shop.Ad() != nullptr, !c.is_asked);
     }
 }

@@ -116,9 +116,9 @@ TEST_F(DesktopServices, APlayerSignsInOnceAndLaterStartsSignThemInWithoutAsking)
     EXPECT_EQ(Ask(SignInPrompt::Allowed), std::nullopt) << "the dialog waits for the player";
     ASSERT_NE(services->OpenScreen(), nullptr);
     EXPECT_EQ(services->OpenScreen()->name, "SignInDialog");
-    EXPECT_EQ(Shown("PlayerName"), "Player|");
-    ClearName();
+    EXPECT_EQ(Shown("PlayerName"), "Player") << "offered selected, without a caret";
     app->Type("Wren Halloway");
+    EXPECT_EQ(services->Record().player, "") << "nobody yet";
     EXPECT_EQ(Shown("PlayerName").rfind("Wren Halloway", 0), 0u);
     app->Key("Return");
     EXPECT_TRUE(services->IsAuthenticated());
@@ -136,7 +136,7 @@ TEST_F(DesktopServices, APlayerSignsInOnceAndLaterStartsSignThemInWithoutAsking)
     Start();
     EXPECT_EQ(Ask(SignInPrompt::None), SignInStatus::NeedsSignIn);
     EXPECT_EQ(Ask(SignInPrompt::Allowed), std::nullopt);
-    EXPECT_EQ(Shown("PlayerName"), "Wren Halloway|") << "the last name is offered";
+    EXPECT_EQ(Shown("PlayerName"), "Wren Halloway") << "the last name is offered";
 }
 
 TEST_F(DesktopServices, TheDialogAnswersEveryoneWaitingOnceAndRefusesABlankName) {

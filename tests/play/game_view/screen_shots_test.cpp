@@ -1,12 +1,14 @@
 // Pictures of every machine's game screen for people to look at: at rest, and during the
-// presentation of a win (the first one with a banner, or the wheel's turn), on every review
-// shape and a tablet. Written only when KESTRUNE_SHOTS_DIR names a folder; skipped otherwise.
+// presentation of a win (the first one with a banner, or the wheel's turn), and the bonus
+// machine shown again after it was left during its wheel's turn, on every review shape and a
+// tablet. Written only when KESTRUNE_SHOTS_DIR names a folder; skipped otherwise.
 #include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "platform/core/element.hpp"
+#include "play/bonus_wheel/bonus.hpp"
 #include "session/game.hpp"
 #include "session/state/stored_keys.hpp"
 #include "tests/support/review_shots.hpp"
@@ -16,6 +18,24 @@ namespace kestrune {
 namespace {
 
 using testing::TestGame;
+
+// The bonus machine shown again after the player left it while its wheel turned: it looks as
+// when it was opened.
+void ShootReopenedAfterAWheelLeft(TestGame& h, const std::filesystem::path& name) {
+    Game& game = h.game();
+    if (!game.isAuto) game.OnHoldButton(true);
+    const auto is_turning = [&] {
+        return game.bonusObject && game.bonusObject->IsSpinning() && game.isSpinning;
+    };
+    ASSERT_TRUE(h.WaitUntil(is_turning, 60 * 60 * 30)) << "no wheel turned";
+    h.app().Wait(0.5);
+    game.OnHoldButton(false);
+    game.GoLobby();
+    h.app().Wait(1);
+    game.StartGame(Theme::bigbonus);
+    h.app().Wait(0.5);
+    EXPECT_TRUE(h.app().Screenshot(name.string() + "_reopened.png"));
+}
 
 TEST(GameScreenShots, EveryMachineAtRestAndDuringAWin) {
     const auto shots = testing::ShotsFolder();
@@ -53,6 +73,7 @@ TEST(GameScreenShots, EveryMachineAtRestAndDuringAWin) {
                 h.WaitUntil([&] { return game._spin_number != number_before; }, 120);
             }
             EXPECT_TRUE(is_shown);
+            if (theme == Theme::bigbonus) ShootReopenedAfterAWheelLeft(h, folder / name);
         }
     }
 }

@@ -1,9 +1,11 @@
 // The bonus machine's wheel: a spin that triggers it pays only once the wheel rests, with the
 // wheel's multiplier already in the win.
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/element.hpp"
@@ -24,6 +26,59 @@ using testing::TestGame;
 using Draw = testing::ScriptedGameRandom::Draw;
 
 using testing::Banners;
+
+// What the player sees of the game layer: each element's sprite, text, colour, place and
+// whether it shows, but neither the symbols on the reels and the wheel (where they rest is the
+// machine's own) nor the figures of the counters (the credits), nor the frame an animation
+// rests on.
+nlohmann::json LookOf(const nlohmann::json& dump) {
+    nlohmann::json look;
+    const auto& kinds = dump["components"];
+    const auto has = [&kinds](const char* kind) {
+        return std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
+    };
+    look["name"] = dump["name"];
+    look["sprite"] = has("SpriteAnimation") ? nlohmann::json() : dump["sprite"];
+    look["text"] = has("Number") ? nlohmann::json() : dump["text"];
+    look["color"] = dump["color"];
+    look["rect"] = dump["rect"];
+    look["active"] = dump["active"];
+    look["children"] = nlohmann::json::array();
+    if (has("Reel") || has("Bonus")) return look;
+    for (const auto& child : dump["children"])
+        look["children"].push_back(LookOf(child));
+    return look;
+}
+
+nlohmann::json GameLayerLook(TestGame& h) {
+    for (const auto& layer : h.app().Dump()["children"]) {
+        if (layer["name"] == "GameView") return LookOf(layer);
+    }
+    return {};
+}
+
+// The lobby button, and "TO LOBBY" when it asks.
+void LeaveByLobbyButton(TestGame& h) {
+    ASSERT_TRUE(h.app().TapName("LobbyButton"));
+    if (h.game().isPlaying) {
+        ASSERT_TRUE(h.app().TapName("Ok"));
+    }
+    ASSERT_FALSE(h.game().isPlaying);
+}
+
+// The moments of a bonus spin at which the player leaves the machine.
+struct LeavingCase {
+    const char* name;
+    bool (*is_left_now)(const Game&);
+};
+const LeavingCase LEAVING_CASES[] = {
+    {"in the pause after the last reel",
+     [](const Game& game) {
+         return game.isSpinning && !game.isRunLineEffect && game.status_machine[0] == 0;
+     }},
+    {"in the pause before the wheel turns", [](const Game& game) { return game.isRunLineEffect; }},
+    {"while the wheel turns", [](const Game& game) { return game.bonusObject->IsSpinning(); }},
+};
 
 // The bonus machine opened for a player with many spins behind them (not the staged first spin
 // of the machine).
@@ -155,6 +210,76 @@ TEST(BonusTurn, ASpinLeftDuringTheWheelsTurnIsNotPaid) {
         EXPECT_EQ(Read(h.prefs(), SpinCountKey()), 101);
         EXPECT_EQ(game.Credit(), Read(h.prefs(), CreditKey()));
         EXPECT_TRUE(h.random.mismatches.empty()) << h.random.mismatches.front();
+    }
+}
+
+// Nothing of a bonus spin left for the lobby goes on: no jingle in the lobby, and the machine
+// shown again looks as it did when it was opened (no banner, no "BO,NUS" blinking, the wheel
+// dimmed and still), and its next spin shows a steady "0".
+TEST(BonusTurn, AMachineLeftDuringTheBonusLooksFreshlyOpenedWhenShownAgain) {
+    for (const LeavingCase& c : LEAVING_CASES) {
+        SCOPED_TRACE(c.name);
+        TestGame h;
+        Game& game = OpenBonusMachine(h);
+        const nlohmann::json opened = GameLayerLook(h);
+        ScriptBonusSpin(h, false);
+        game.OnSpin();
+        ASSERT_TRUE(h.WaitUntil([&] { return c.is_left_now(game); }, 15));
+
+        LeaveByLobbyButton(h);
+        for (int second = 0; second < 6; ++second) {
+            h.app().Wait(1);
+            EXPECT_FALSE(game.bonusSource->IsPlaying()) << "no bonus jingle in the lobby";
+            EXPECT_FALSE(game.reelSource->IsPlaying());
+        }
+
+        game.StartGame(Theme::bigbonus);
+        h.app().Frames(1);
+        EXPECT_EQ(GameLayerLook(h), opened);
+        h.app().Wait(0.6);
+        EXPECT_EQ(GameLayerLook(h), opened) << "and it stays so";
+
+        // The next bonus spin shows a steady "0" while its reels run, and its wheel turns and
+        // pays.
+        ScriptBonusSpin(h);
+        game.OnSpin();
+        for (int frame = 0; frame < 60; ++frame) {
+            h.app().Frames(1);
+            ASSERT_EQ(game.winNumber->text, "0");
+            ASSERT_EQ(game.winNumber->color.a, 1.0f) << "frame " << frame;
+        }
+        ASSERT_TRUE(h.WaitUntil([&] { return game.bonusObject->IsSpinning(); }, 10));
+        ASSERT_TRUE(h.WaitUntil([&] { return !game.isSpinning; }, 60));
+        EXPECT_EQ(game.Credit(), 10'000 - 2 * 50 + 60 * 4 * 50);
+        EXPECT_TRUE(h.random.mismatches.empty()) << h.random.mismatches.front();
+    }
+}
+
+// The next machine opened after leaving the bonus machine during its bonus shows nothing of it:
+// it looks as the same machine opened first does, WINNINGS reading 0.
+TEST(BonusTurn, TheNextMachineShowsNothingOfABonusLeftBehind) {
+    TestGame fresh;
+    Write(fresh.prefs(), CreditKey(), int64_t{10'000});
+    fresh.Open(Theme::x5);
+    const nlohmann::json x5 = GameLayerLook(fresh);
+
+    for (const LeavingCase& c : LEAVING_CASES) {
+        SCOPED_TRACE(c.name);
+        TestGame h;
+        Game& game = OpenBonusMachine(h);
+        ScriptBonusSpin(h, false);
+        game.OnSpin();
+        ASSERT_TRUE(h.WaitUntil([&] { return c.is_left_now(game); }, 15));
+        LeaveByLobbyButton(h);
+        h.app().Frames(1);
+
+        game.StartGame(Theme::x5);
+        for (int frame = 0; frame < 180; ++frame) {
+            h.app().Frames(1);
+            ASSERT_TRUE(Banners(game).empty()) << "frame " << frame << ": " << Banners(game)[0];
+        }
+        EXPECT_EQ(game.winNumber->text, "0");
+        EXPECT_EQ(GameLayerLook(h), x5);
     }
 }
 

@@ -1,5 +1,6 @@
 // A spin from the press to its paid result, on the real game screen, headless, with every draw
 // that matters scripted.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <limits>
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/stored_stops.hpp"
+#include "platform/audio/audio_source.hpp"
 #include "platform/core/element.hpp"
 #include "platform/game_services/desktop_game_services.hpp"
 #include "platform/ui/label.hpp"
@@ -347,6 +349,27 @@ TEST(SpinCycle, AMachineReopensWhereItsReelSetsLastRested) {
         for (std::size_t r = 0; r < 3; ++r)
             EXPECT_EQ(game.reelObject[m][r]->ShownIndex(0), rested[m][r]) << m << r;
     }
+}
+
+// On the four-machine theme each machine stops on its own time; the reel sound plays until the
+// last of them rests.
+TEST(SpinCycle, TheReelSoundLastsUntilTheLastMachineRests) {
+    TestGame h;
+    SetUpPlayer(h);
+    Game& game = h.Open(Theme::triplex4);
+    game.OnSpin();
+    ASSERT_TRUE(game.reelSource->IsPlaying());
+    int frames_with_some_at_rest = 0;
+    while (std::ranges::any_of(game.status_machine, [](int32_t s) { return s == 1; })) {
+        if (std::ranges::any_of(game.status_machine, [](int32_t s) { return s == 0; })) {
+            ++frames_with_some_at_rest;
+            ASSERT_TRUE(game.reelSource->IsPlaying()) << "machines still spin";
+        }
+        ASSERT_LT(h.FrameCount(), 60 * 30);
+        h.app().Frames(1);
+    }
+    EXPECT_GT(frames_with_some_at_rest, 0) << "the machines came to rest one after another";
+    EXPECT_FALSE(game.reelSource->IsPlaying());
 }
 
 }  // namespace

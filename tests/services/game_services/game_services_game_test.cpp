@@ -130,11 +130,11 @@ TEST_F(ServiceButtons, TheRankingButtonSignedOutAsksForASignInAndThenOpensTheBoa
 
     ASSERT_TRUE(run.app().TapName("RankingButton"));
     EXPECT_EQ(OpenScreen(), "SignInDialog") << "each press asks again";
-    run.app().Type(" Ada");
+    run.app().Type("Ada");  // in place of the name offered
     run.app().Key("Return");
     EXPECT_TRUE(services.IsAuthenticated());
     EXPECT_EQ(OpenScreen(), "Leaderboard") << "without a second press";
-    EXPECT_EQ(services.Record().player, "Player Ada");
+    EXPECT_EQ(services.Record().player, "Ada");
 
     run.app().Key("Escape");
     ASSERT_TRUE(run.app().TapName("RankingButton"));

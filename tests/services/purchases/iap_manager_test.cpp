@@ -165,6 +165,40 @@ TEST_F(PurchaseManager, APurchaseThatCannotStartSaysWhy) {
     EXPECT_THAT(first, ElementsAre(Outcome{0, PACK_1})) << "the first goes on undisturbed";
 }
 
+// A store that failed to start is asked again by the next purchase, which waits for its answer,
+// and by a retry; never twice at once.
+TEST_F(PurchaseManager, AStoreThatFailedToStartIsAskedAgain) {
+    store.is_failing = true;
+    IAPManager& manager = Ready(key.PublicKey());
+    manager.PurchaseProduct(PACK_1, Under());
+    EXPECT_THAT(told_buyer, ElementsAre(Outcome{404, "Purchase Failed. Not initialized."}));
+    EXPECT_EQ(store.initialize_calls, 2);
+
+    store.is_failing = false;
+    told_buyer.clear();
+    manager.PurchaseProduct(PACK_1, Under());
+    EXPECT_EQ(store.initialize_calls, 3);
+    EXPECT_TRUE(manager.IsInitialized());
+    EXPECT_THAT(told_buyer, IsEmpty());
+    EXPECT_THAT(store.asked, ElementsAre(PACK_1)) << "the purchase went on";
+    manager.RetryInitialization();
+    EXPECT_EQ(store.initialize_calls, 3) << "a ready store is not asked again";
+
+    HandOverStore other_store;
+    other_store.is_failing = true;
+    Stage other_stage;
+    IAPManager& other = other_stage.Root().AddComponent<IAPManager>(
+        other_store, key.PublicKey(), PurchaseLedger(folder / "other.json", LogSink{}),
+        [] { return int64_t{0}; }, LogSink{});
+    other.RetryInitialization();
+    EXPECT_EQ(other_store.initialize_calls, 0) << "nothing before the purchasing started";
+    other.InitializePurchasing({PACK_1}, nullptr);
+    other_store.is_failing = false;
+    other.RetryInitialization();
+    EXPECT_EQ(other_store.initialize_calls, 2);
+    EXPECT_TRUE(other.IsInitialized());
+}
+
 TEST_F(PurchaseManager, TheStoresFailuresAreReportedByName) {
     IAPManager& manager = Ready(key.PublicKey());
     const std::pair<PurchaseFailureReason, const char*> reasons[] = {

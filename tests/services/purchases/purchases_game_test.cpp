@@ -201,6 +201,50 @@ TEST_F(Purchases, WithAPopUpOpenTheShopLayerIsClearedAndTheShopBuiltAgain) {
     }
 }
 
+// A purchase that completes while the player has a message or a question open on the shop
+// layer leaves it there, in front, until it is answered: nothing it offers is lost.
+TEST_F(Purchases, AMessageThePlayerHasNotAnsweredOutlivesAPurchase) {
+    const struct {
+        const char* name;
+        bool is_shop_open;
+        std::vector<std::string> layer;  // the shop layer after the purchase, by title
+    } cases[] = {
+        {"over the shop", true, {"(none)", "FREE CREDITS EARNED"}},  // the shop has no "Title"
+        {"with nothing else open", false, {"FREE CREDITS EARNED", "Purchase Completed!"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::TempFolder player;
+        testing::PurchaseRun buy(player.Path());
+        ASSERT_TRUE(buy.UntilReady());
+        Game& game = buy.game();
+        if (c.is_shop_open) game.ShowShop();
+        game.PurchaseProduct(Pack(1));
+        game.OnFreeCoinsVideoDone(true);  // a video watched meanwhile
+        buy.Frames(3);
+        ASSERT_EQ(game.Credit(), 2'500 + 12'000);
+        EXPECT_EQ(buy.ShopTitles(), c.layer);
+        if (c.is_shop_open) {
+            EXPECT_EQ(ShopLayerNames(game).front(), "Shop");
+        }
+
+        // Answered front to back, as they lie.
+        for (auto title = c.layer.rbegin(); title != c.layer.rend() && *title != "(none)"; ++title)
+            ASSERT_TRUE(buy.Press(*title, "Ok")) << *title;
+        EXPECT_EQ(game.Credit(), 2'500 + 12'000 + 300) << "the video's credits are paid";
+    }
+
+    // A second purchase keeps the first one's message.
+    testing::TempFolder player;
+    testing::PurchaseRun buy(player.Path());
+    ASSERT_TRUE(buy.UntilReady());
+    for (int pack = 1; pack <= 2; ++pack) {
+        buy.game().PurchaseProduct(Pack(pack));
+        buy.Frames(3);
+    }
+    EXPECT_THAT(buy.ShopTitles(), ElementsAre("Purchase Completed!", "Purchase Completed!"));
+}
+
 // The shop's and the VIP offer's buttons buy through the store, which asks on its sheet.
 TEST_F(Purchases, TheShopsButtonsBuyThroughTheStoresSheet) {
     struct Case {
@@ -337,6 +381,41 @@ TEST_F(Purchases, EveryFailureReachesThePurchaseFailedMessage) {
     }
 }
 
+// A store that could not be reached at the start is asked again at the next purchase, which then
+// goes on, and when the game comes back to the foreground.
+TEST_F(Purchases, AStoreNotReachedAtTheStartIsAskedAgain) {
+    // A folder where the store keeps its purchases: it cannot read them, and does not start.
+    const auto unreachable = [this] {
+        std::filesystem::remove_all(StoreFolder() / PURCHASES_FILE);
+        std::filesystem::create_directories(StoreFolder() / PURCHASES_FILE);
+    };
+    const auto reachable = [this] { std::filesystem::remove_all(StoreFolder() / PURCHASES_FILE); };
+    unreachable();
+    testing::PurchaseRun& buy = Start();
+    ASSERT_FALSE(buy.UntilReady());
+    Game& game = buy.game();
+    game.PurchaseProduct(Pack(1));
+    buy.Frames(3);
+    EXPECT_THAT(buy.ShopTitles(), ElementsAre("Purchase Failed"));
+    EXPECT_EQ(testing::TextOf(buy.ShopPopup("Purchase Failed"), "Body"),
+              "Purchase Failed. Not initialized.");
+    ASSERT_TRUE(buy.Press("Purchase Failed", "Ok"));
+
+    reachable();
+    game.PurchaseProduct(Pack(1));
+    buy.Frames(3);
+    EXPECT_EQ(game.Credit(), 2'500 + 12'000) << "the purchase went on once the store was there";
+    EXPECT_THAT(buy.ShopTitles(), ElementsAre("Purchase Completed!"));
+
+    unreachable();
+    testing::PurchaseRun& again = Start();
+    ASSERT_FALSE(again.UntilReady());
+    reachable();
+    again.app().Background();
+    again.app().Foreground();
+    EXPECT_TRUE(again.UntilReady()) << "asked again at the return to the foreground";
+}
+
 TEST_F(Purchases, ASecondPurchaseWhileOneIsAskedIsRefusedAndLeavesTheFirstAlone) {
     Start({.store = {.mode = StoreMode::Ask}});
     ASSERT_TRUE(run->UntilReady());
@@ -355,8 +434,9 @@ TEST_F(Purchases, ASecondPurchaseWhileOneIsAskedIsRefusedAndLeavesTheFirstAlone)
     ASSERT_TRUE(run->app().Key("Return"));
     run->Frames(2);
     EXPECT_EQ(game.Credit(), 2'500 + 12'000) << "the first purchase, pack 1";
-    // The message was open on the shop layer: it goes, and the shop is built again.
-    EXPECT_THAT(ShopLayerNames(game), ElementsAre("Shop"));
+    // Only a message was open on the shop layer: it stays for the player to read, and the
+    // purchase's own message joins it.
+    EXPECT_THAT(run->ShopTitles(), ElementsAre("Purchase Failed", "Purchase Completed!"));
 }
 
 // The sheet answers to the mouse and to Enter and Escape, over whatever the game shows.

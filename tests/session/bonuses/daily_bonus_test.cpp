@@ -80,6 +80,25 @@ TEST_F(DailyBonus, AClockSetBackMakesItWaitLonger) {
     EXPECT_EQ(CollectOn(-1), 1500) << "and the streak is not lost";
 }
 
+// The dialog left open past 00:00 UTC pays the figures it shows, and the streak goes on from
+// the day it shows.
+TEST_F(DailyBonus, ADialogOpenAcrossMidnightPaysWhatItShows) {
+    Store(DayKey(), 1);
+    Store(DailyKey({}), floor<days>(testing::Day(0)));
+    Start(testing::Day(0, hours{23} + minutes{59} + seconds{50}));
+    run->app().Wait(8);
+    EXPECT_THAT(TextsUnder(Dialog()), Contains("x2"));
+    EXPECT_THAT(TextsUnder(Dialog()), Contains("1,000"));
+    EXPECT_THAT(TextsUnder(Dialog()), Contains("20"));
+
+    run->clock.Set(testing::Day(1, seconds{5}));
+    ASSERT_TRUE(run->CollectDaily());
+    EXPECT_EQ(run->game().Credit(), 2500 + 1000);
+    EXPECT_EQ(run->game().VIP(), 20);
+    EXPECT_EQ(Read(run->prefs(), DayKey()), 2);
+    EXPECT_EQ(CollectOn(2), 1500) << "the next day goes on with the streak";
+}
+
 TEST_F(DailyBonus, CannotBeCollectedBeforeTheRevealHasShownTheButton) {
     Start(testing::Day(0));
     run->app().Wait(1);

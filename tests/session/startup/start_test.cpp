@@ -122,6 +122,19 @@ TEST_F(GameStart, ComingBackShowsTheDailyDialogWhenDueOrTheBannerWhenItIsOld) {
     EXPECT_EQ(run->stage().FindLayer("MainView")->ChildCount(), 2u) << "one dialog, not two";
 }
 
+// The very first return from the background offers a daily bonus that is due by then.
+TEST_F(GameStart, TheFirstReturnOffersTheDailyBonusDueThen) {
+    Start(testing::Day(0));
+    ASSERT_TRUE(run->CollectDaily());
+    ASSERT_FALSE(Read(run->prefs(), BannerKey()));
+    run->app().Background();
+    run->clock.Set(testing::Day(1));
+    run->app().Foreground();
+    EXPECT_TRUE(run->game().isDailyView);
+    EXPECT_EQ(Read(run->prefs(), BannerKey()), floor<seconds>(testing::Day(1)));
+    EXPECT_THAT(run->BannerRequests(), IsEmpty());
+}
+
 // Values no run of the game writes (an edited store, a damaged value read back) fall back to
 // safe ones: the game starts and plays on.
 TEST_F(GameStart, DamagedCountersFallBackToSafeValues) {
