@@ -19,6 +19,8 @@
 #include "platform/notifications/desktop_notifications.hpp"
 #include "platform/notifications/freedesktop_notifier.hpp"
 #include "platform/notifications/notification_delivery.hpp"
+#include "platform/notifications/reminder_command.hpp"
+#include "platform/notifications/user_timers.hpp"
 #include "platform/storage/data_folder.hpp"
 #include "platform/storage/secure_prefs.hpp"
 #include "platform/store/store_options.hpp"
@@ -46,6 +48,38 @@ std::unique_ptr<DesktopNotifier> MakeNotifier(const AppOptions& options) {
     return std::make_unique<FreedesktopNotifier>("Kestrune", KESTRUNE_APP_ID);
 }
 
+// In a window on the system's clock, the reminders still waiting when the game closes are left
+// with the user's systemd, as timers that run this program's reminder command. Not in a
+// headless run nor on a set clock (its fire times are not the system's).
+std::unique_ptr<ReminderTimers> MakeReminderTimers(const AppOptions& options,
+                                                   const ClockOptions& clock_options,
+                                                   const std::filesystem::path& folder) {
+    if (options.is_headless || clock_options.now || clock_options.utc_offset) return nullptr;
+    const auto unit_folder = UserTimers::UnitFolderFromEnvironment();
+    std::error_code ec;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!unit_folder || ec) return nullptr;
+    return std::make_unique<UserTimers>(
+        TimerSettings{.unit_folder = *unit_folder,
+                      .program = program,
+                      .data_folder = std::filesystem::absolute(folder, ec)});
+}
+
+// `--notify ID`: what a reminder's timer runs while the game is closed. Shows the reminder on
+// the desktop when it is due and exits.
+int RunNotifyCommand(const AppOptions& options, int32_t id) {
+    const auto folder = ChooseDataFolder(DataFolderSourcesFromEnvironment(options.data_dir));
+    if (!folder) {
+        std::cerr << "kestrune: --notify: no player folder (give --data-dir)\n";
+        return 1;
+    }
+    const SystemWallClock clock;
+    FreedesktopNotifier notifier("Kestrune", KESTRUNE_APP_ID);
+    return RunReminderCommand(*folder, id,
+                              std::chrono::floor<std::chrono::seconds>(clock.LocalNow()), notifier,
+                              std::cerr);
+}
+
 // What the controller is made from in a real run: the player's folder and store, a generator
 // seeded from --seed or the operating system, the wall clock (the system's, or one set by
 // --now and --utc-offset, which headless runs with game time), the reminders' service, and the
@@ -65,7 +99,8 @@ struct PlayerSession {
               [&stage = app.GetStage()] { return std::chrono::nanoseconds{stage.TimeNs()}; })),
           game_services(AddDesktopGameServices(app.GetStage(), app.Focus(), app.Geometry(), *clock,
                                                DesktopGameServicesSettingsFor(folder.path))),
-          notifications(folder.path, *clock, MakeNotifier(options)),
+          notifications(folder.path, *clock, MakeNotifier(options), DebugLogSink(),
+                        MakeReminderTimers(options, clock_options, folder.path)),
           browser(options.is_headless ? std::unique_ptr<UrlOpener>(new RecordingUrlOpener)
                                       : std::unique_ptr<UrlOpener>(new SystemUrlOpener)),
           cross_promotion(
@@ -134,6 +169,13 @@ int main(int argc, char** argv) {
     // A machine opened at once: --theme NAME.
     std::string theme_name;
     AddThemeOption(cli, theme_name);
+    // The reminder command of the timers the game leaves with the system: --notify ID.
+    std::optional<int32_t> notify_id;
+    cli.add_option("--notify", notify_id,
+                   "Show the player's reminder ID if it is due, then exit (run by the reminder "
+                   "timers while the game is closed)")
+        ->type_name("ID")
+        ->check(CLI::NonNegativeNumber);
     // ---- end of modes' flags ----
 
     if (const auto status = ParseCommandLine(cli, argc, argv, "kestrune")) return *status;
@@ -144,6 +186,7 @@ int main(int argc, char** argv) {
         return BAD_COMMAND_LINE_STATUS;
     }
     ApplyTimeZone(clock_options);
+    if (notify_id) return RunNotifyCommand(options, *notify_id);
     const ThemeChoice theme = ParseThemeOption(theme_name);
     if (!theme.error.empty()) {
         std::cerr << "kestrune: " << theme.error << '\n';
