@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <iostream>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 
@@ -149,23 +150,28 @@ int main(int argc, char** argv) {
     using namespace kestrune;
     AppOptions options;
     CLI::App cli{"Kestrune: classic three-reel slots"};
-    AddAppOptions(cli, options);
+    // --help's headings: the player's flags under "Options", the others each under their own.
+    const std::string scripted = "Headless and scripted runs";
+    const std::string services = "The phone services' desktop stand-ins";
+    const std::string review = "Review modes";
+    AddOptionsInGroup(cli, scripted, [&] { AddAppOptions(cli, options); });
+    MoveOptionsToGroup(cli, "Options", {"--data-dir"});
     ClockOptions clock_options;
-    AddClockOptions(cli, clock_options);
+    AddOptionsInGroup(cli, scripted, [&] { AddClockOptions(cli, clock_options); });
     // The cross-promotion server and the store links' pages: --promo-server and the others.
     CrossPromotionSettings promotion;
-    AddCrossPromotionOptions(cli, promotion);
+    AddOptionsInGroup(cli, services, [&] { AddCrossPromotionOptions(cli, promotion); });
     // How the house ad networks answer and whether the consent form asks at start.
     AdOptions ad_options;
-    AddAdOptions(cli, ad_options);
+    AddOptionsInGroup(cli, services, [&] { AddAdOptions(cli, ad_options); });
     // The sandbox store: --store ask|confirm|cancel|fail and --store-public-key.
     StoreSettings store;
-    AddStoreOptions(cli, store);
+    AddOptionsInGroup(cli, services, [&] { AddStoreOptions(cli, store); });
 
     // ---- modes: each mode adds its flag here ----
     // Showcase modes for art and layout review: --gallery, --reels THEME.
     ShowcaseOptions showcase;
-    AddShowcaseOptions(cli, showcase);
+    AddOptionsInGroup(cli, review, [&] { AddShowcaseOptions(cli, showcase); });
     // A machine opened at once: --theme NAME.
     std::string theme_name;
     AddThemeOption(cli, theme_name);
@@ -175,7 +181,8 @@ int main(int argc, char** argv) {
                    "Show the player's reminder ID if it is due, then exit (run by the reminder "
                    "timers while the game is closed)")
         ->type_name("ID")
-        ->check(CLI::NonNegativeNumber);
+        ->check(CLI::Range(0, std::numeric_limits<int32_t>::max()).description(""))
+        ->group("Reminder timers");
     // ---- end of modes' flags ----
 
     if (const auto status = ParseCommandLine(cli, argc, argv, "kestrune")) return *status;
