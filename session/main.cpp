@@ -58,8 +58,11 @@ std::unique_ptr<ReminderTimers> MakeReminderTimers(const AppOptions& options,
     if (options.is_headless || clock_options.now || clock_options.utc_offset) return nullptr;
     const auto unit_folder = UserTimers::UnitFolderFromEnvironment();
     std::error_code ec;
-    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
+    std::string program = std::filesystem::read_symlink("/proc/self/exe", ec).string();
     if (!unit_folder || ec) return nullptr;
+    // A program replaced while it runs (an upgrade) reads as "<path> (deleted)".
+    constexpr std::string_view DELETED = " (deleted)";
+    if (program.ends_with(DELETED)) program.resize(program.size() - DELETED.size());
     return std::make_unique<UserTimers>(
         TimerSettings{.unit_folder = *unit_folder,
                       .program = program,
