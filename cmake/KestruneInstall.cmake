@@ -85,20 +85,11 @@ endforeach()
 
 # ---- copyright and changelog ---------------------------------------------------------------
 # The copyright file: the MIT licence of LICENSE and the licence of each font package the set
-# takes a font from. The Debian changelog is kept compressed, its bytes the same at every build.
+# takes a font from. The Debian changelog (written below, once the package's maintainer is
+# known) is kept compressed, its bytes the same at every build.
 set(KESTRUNE_FONT_LIST "The fonts, and the files they are:\n${_font_lines}${_licence_texts}\n")
 file(READ ${PROJECT_SOURCE_DIR}/LICENSE KESTRUNE_MIT_LICENCE)
 configure_file(${_kestrune_dist}/debian/copyright.in ${_kestrune_out}/copyright @ONLY)
-execute_process(COMMAND date -u -R -d "${KESTRUNE_RELEASE_DATE} 12:00:00"
-                OUTPUT_VARIABLE KESTRUNE_RELEASE_DATE_RFC2822 OUTPUT_STRIP_TRAILING_WHITESPACE
-                COMMAND_ERROR_IS_FATAL ANY)
-configure_file(${_kestrune_dist}/debian/changelog.in ${_kestrune_out}/changelog.Debian @ONLY)
-add_custom_command(
-    OUTPUT ${_kestrune_out}/changelog.Debian.gz
-    COMMAND gzip -9nc ${_kestrune_out}/changelog.Debian > ${_kestrune_out}/changelog.Debian.gz
-    DEPENDS ${_kestrune_out}/changelog.Debian
-    COMMENT "Compressing the Debian changelog")
-add_custom_target(kestrune_changelog ALL DEPENDS ${_kestrune_out}/changelog.Debian.gz)
 install(FILES ${_kestrune_out}/copyright ${_kestrune_out}/changelog.Debian.gz
         DESTINATION share/doc/kestrune)
 install(FILES ${_kestrune_dist}/debian/lintian-overrides DESTINATION share/lintian/overrides
@@ -163,3 +154,15 @@ add_custom_target(kestrune_man_pages ALL DEPENDS ${_pages})
 install(FILES ${_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 include(KestrunePackage)
+
+# The Debian changelog names the package's maintainer (cmake/KestrunePackage.cmake).
+execute_process(COMMAND date -u -R -d "${KESTRUNE_RELEASE_DATE} 12:00:00"
+                OUTPUT_VARIABLE KESTRUNE_RELEASE_DATE_RFC2822 OUTPUT_STRIP_TRAILING_WHITESPACE
+                COMMAND_ERROR_IS_FATAL ANY)
+configure_file(${_kestrune_dist}/debian/changelog.in ${_kestrune_out}/changelog.Debian @ONLY)
+add_custom_command(
+    OUTPUT ${_kestrune_out}/changelog.Debian.gz
+    COMMAND gzip -9nc ${_kestrune_out}/changelog.Debian > ${_kestrune_out}/changelog.Debian.gz
+    DEPENDS ${_kestrune_out}/changelog.Debian
+    COMMENT "Compressing the Debian changelog")
+add_custom_target(kestrune_changelog ALL DEPENDS ${_kestrune_out}/changelog.Debian.gz)

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <ostream>
+#include <string_view>
+#include <utility>
 
 #include "platform/notifications/desktop_notifier.hpp"
 #include "platform/notifications/notification_service.hpp"
