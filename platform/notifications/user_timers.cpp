@@ -1,11 +1,14 @@
 #include "platform/notifications/user_timers.hpp"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <set>
 #include <span>
+#include <thread>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -17,6 +20,9 @@ extern char** environ;
 namespace kestrune {
 
 namespace {
+
+// How long one `systemctl --user` may take before it is stopped and counted as failed.
+constexpr std::chrono::seconds SYSTEMCTL_LIMIT{10};
 
 // Bounds a unit file the game reads back to compare it.
 constexpr size_t MAX_UNIT_FILE = 64 * 1024;
@@ -64,9 +70,19 @@ bool UserTimers::Systemctl(const std::vector<std::string>& args) {
     const int spawned = posix_spawnp(&pid, "systemctl", &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) return false;
+    // A manager that does not answer is not waited for long: a quitting game waits on this.
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR) return false;
+    const auto until = std::chrono::steady_clock::now() + SYSTEMCTL_LIMIT;
+    while (true) {
+        const pid_t done = waitpid(pid, &status, WNOHANG);
+        if (done == pid) break;
+        if (done < 0 && errno != EINTR) return false;
+        if (std::chrono::steady_clock::now() > until) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds{10});
     }
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }

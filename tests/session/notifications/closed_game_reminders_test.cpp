@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <thread>
 
 #include <fcntl.h>
@@ -88,7 +89,10 @@ class PrivateUserManager {
         if (spawned != 0) return std::string("systemd --user: ") + std::strerror(spawned);
         const auto socket = runtime / "systemd" / "private";
         if (!WaitFor([&] { return std::filesystem::exists(socket) && IsRunning(); }, 15s)) {
-            return "systemd --user did not come up (see " + (root / "manager.log").string() + ")";
+            std::ifstream log(root / "manager.log");
+            std::string first;
+            std::getline(log, first);
+            return "systemd --user did not come up: " + first;
         }
         return {};
     }
