@@ -22,33 +22,18 @@ uint32_t Fingerprint(std::string_view text) {
 void AddUnits(const std::string& prefix, int32_t id, const TimerSettings& settings,
               LocalMoment fire, std::vector<TimerUnit>& out) {
     const std::string base = prefix + std::to_string(id);
-    out.push_back(
-        {.name = base + ".timer",
-         .text = "# A Kestrune reminder; the game replaces or removes it as its reminders change.\n"
-                 "[Unit]\n"
-                 "Description=Kestrune reminder " +
-                 std::to_string(id) +
-                 "\n\n"
-                 "[Timer]\n"
-                 "OnCalendar=" +
-                 CalendarMoment(fire) +
-                 "\n"
-                 "AccuracySec=1s\n\n"
-                 "[Install]\n"
-                 "WantedBy=timers.target\n"});
-    out.push_back({.name = base + ".service",
-                   .text = "# Shows Kestrune's reminder " + std::to_string(id) +
-                           " and exits.\n"
-                           "[Unit]\n"
-                           "Description=Kestrune reminder " +
-                           std::to_string(id) +
-                           "\n\n"
-                           "[Service]\n"
-                           "Type=oneshot\n"
-                           "ExecStart=" +
-                           QuoteForUnit(settings.program.string()) + " --notify " +
-                           std::to_string(id) + " --data-dir " +
-                           QuoteForUnit(settings.data_folder.string()) + "\n"});
+    const std::string number = std::to_string(id);
+    std::string timer = "# A Kestrune reminder; the game replaces or removes it as they change.\n";
+    timer += "[Unit]\nDescription=Kestrune reminder " + number + "\n\n";
+    timer += "[Timer]\nOnCalendar=" + CalendarMoment(fire) + "\nAccuracySec=1s\n\n";
+    timer += "[Install]\nWantedBy=timers.target\n";
+    std::string service = "# Shows Kestrune's reminder " + number + " and exits.\n";
+    service += "[Unit]\nDescription=Kestrune reminder " + number + "\n\n";
+    service += "[Service]\nType=oneshot\nExecStart=" + QuoteForUnit(settings.program.string()) +
+               " --notify " + number + " --data-dir " +
+               QuoteForUnit(settings.data_folder.string()) + "\n";
+    out.push_back({.name = base + ".timer", .text = std::move(timer)});
+    out.push_back({.name = base + ".service", .text = std::move(service)});
 }
 
 }  // namespace
