@@ -1,14 +1,17 @@
 # The outside libraries, found once; layers link the imported targets.
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
-find_package(Python3 COMPONENTS Interpreter REQUIRED)
 find_package(SQLite3 REQUIRED)
 find_package(OpenSSL REQUIRED)
 find_package(CURL REQUIRED)
 find_package(nlohmann_json 3 REQUIRED)
 find_package(CLI11 REQUIRED)
-find_package(GTest REQUIRED)
-find_package(benchmark REQUIRED)
+# The test packages (scripts/packages.txt, lines marked "tests") only when the tests are built.
+if(KESTRUNE_TESTS)
+    find_package(Python3 COMPONENTS Interpreter REQUIRED)
+    find_package(GTest REQUIRED)
+    find_package(benchmark REQUIRED)
+endif()
 
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(SDL2_IMAGE REQUIRED IMPORTED_TARGET SDL2_image)

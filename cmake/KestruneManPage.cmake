@@ -18,6 +18,15 @@ set(_page ${_out_dir}/${_name}.1)
 set(_include ${_out_dir}/${_name}.h2m)
 # The program runs by its bare name, so its help says "Usage: kestrune ..." and not the build path.
 set(_env ${CMAKE_COMMAND} -E env "PATH=${_dir}:$ENV{PATH}" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy)
+# help2man reads the help through a stand-in of the same name that leaves out the help's title
+# line (the page has its own NAME), which would otherwise stand alone before OPTIONS.
+set(_wrapper_dir ${_out_dir}/${_name}.help)
+file(MAKE_DIRECTORY ${_wrapper_dir})
+file(WRITE ${_wrapper_dir}/${_name}
+     "#!/bin/sh\n\"${PROGRAM}\" \"$@\" | sed -n '/^Usage:/,$p'\n")
+file(CHMOD ${_wrapper_dir}/${_name} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+set(_page_env ${CMAKE_COMMAND} -E env "PATH=${_wrapper_dir}:${_dir}:$ENV{PATH}"
+    SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy)
 
 # roff treats a leading dot or quote as a request and a backslash as an escape.
 function(_roff_text text out)
@@ -64,7 +73,7 @@ endif()
 file(WRITE ${_include} "${_extra}")
 
 execute_process(
-    COMMAND ${_env} ${HELP2MAN} --no-info --no-discard-stderr --version-string=${VERSION}
+    COMMAND ${_page_env} ${HELP2MAN} --no-info --no-discard-stderr --version-string=${VERSION}
         --name=${SUMMARY} --include=${_include} --output=${_page} ${_name}
     RESULT_VARIABLE _status)
 if(NOT _status EQUAL 0)

@@ -3,7 +3,7 @@
 # Its dependencies are the Debian packages of the shared libraries the programs link (found by
 # dpkg-shlibdeps: SDL2 and its image, font and mixer libraries, libsodium, SQLite, libcurl, ...)
 # and the font packages whose files the installed set links to.
-set(KESTRUNE_PACKAGE_MAINTAINER "Brindlecap <kestrune@brindlecap.example>" CACHE STRING
+set(KESTRUNE_PACKAGE_MAINTAINER "Brindlecap <kestrune@example.org>" CACHE STRING
     "The Debian package's maintainer: name <address>")
 
 set(CPACK_GENERATOR DEB)
@@ -12,13 +12,15 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR Brindlecap)
 set(CPACK_PACKAGE_CONTACT ${KESTRUNE_PACKAGE_MAINTAINER})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "classic three-reel slots, played for play-money credits")
+# The long description: lines of at most 80 characters.
 set(CPACK_PACKAGE_DESCRIPTION
-    "Fourteen machines in a paged lobby, a bet ladder, paytables with wilds, sevens, bars and
-cherries, a bonus wheel and a machine that spins four reel sets at once; hourly and daily
-bonuses and VIP ranks. Credits are play money only: they are never paid out.
+    "Fourteen machines in a paged lobby, a bet ladder, paytables with wilds,
+sevens, bars and cherries, a bonus wheel and a machine that spins four reel
+sets at once; hourly and daily bonuses and VIP ranks. Credits are play money
+only: they are never paid out.
 .
-The package also holds kestrune-sim, the slot designers' simulator, and kestrune-state, which
-shows a player's stored state.")
+The package also holds kestrune-sim, the slot designers' simulator, and
+kestrune-state, which shows a player's stored state.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 

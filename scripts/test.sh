@@ -12,7 +12,8 @@ if git rev-parse --git-dir >/dev/null 2>&1; then
 fi
 
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
-jobs=$(nproc)
+# KESTRUNE_JOBS caps the parallel builds and tests (default: every core).
+jobs=${KESTRUNE_JOBS:-$(nproc)}
 
 cmake --preset ci
 cmake --build --preset ci -j "$jobs"

@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <iostream>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 
@@ -19,6 +20,8 @@
 #include "platform/notifications/desktop_notifications.hpp"
 #include "platform/notifications/freedesktop_notifier.hpp"
 #include "platform/notifications/notification_delivery.hpp"
+#include "platform/notifications/reminder_command.hpp"
+#include "platform/notifications/user_timers.hpp"
 #include "platform/storage/data_folder.hpp"
 #include "platform/storage/secure_prefs.hpp"
 #include "platform/store/store_options.hpp"
@@ -46,6 +49,41 @@ std::unique_ptr<DesktopNotifier> MakeNotifier(const AppOptions& options) {
     return std::make_unique<FreedesktopNotifier>("Kestrune", KESTRUNE_APP_ID);
 }
 
+// In a window on the system's clock, the reminders still waiting when the game closes are left
+// with the user's systemd, as timers that run this program's reminder command. Not in a
+// headless run nor on a set clock (its fire times are not the system's).
+std::unique_ptr<ReminderTimers> MakeReminderTimers(const AppOptions& options,
+                                                   const ClockOptions& clock_options,
+                                                   const std::filesystem::path& folder) {
+    if (options.is_headless || clock_options.now || clock_options.utc_offset) return nullptr;
+    const auto unit_folder = UserTimers::UnitFolderFromEnvironment();
+    std::error_code ec;
+    std::string program = std::filesystem::read_symlink("/proc/self/exe", ec).string();
+    if (!unit_folder || ec) return nullptr;
+    // A program replaced while it runs (an upgrade) reads as "<path> (deleted)".
+    constexpr std::string_view DELETED = " (deleted)";
+    if (program.ends_with(DELETED)) program.resize(program.size() - DELETED.size());
+    return std::make_unique<UserTimers>(
+        TimerSettings{.unit_folder = *unit_folder,
+                      .program = program,
+                      .data_folder = std::filesystem::absolute(folder, ec)});
+}
+
+// `--notify ID`: what a reminder's timer runs while the game is closed. Shows the reminder on
+// the desktop when it is due and exits.
+int RunNotifyCommand(const AppOptions& options, int32_t id) {
+    const auto folder = ChooseDataFolder(DataFolderSourcesFromEnvironment(options.data_dir));
+    if (!folder) {
+        std::cerr << "kestrune: --notify: no player folder (give --data-dir)\n";
+        return 1;
+    }
+    const SystemWallClock clock;
+    FreedesktopNotifier notifier("Kestrune", KESTRUNE_APP_ID);
+    return RunReminderCommand(*folder, id,
+                              std::chrono::floor<std::chrono::seconds>(clock.LocalNow()), notifier,
+                              std::cerr);
+}
+
 // What the controller is made from in a real run: the player's folder and store, a generator
 // seeded from --seed or the operating system, the wall clock (the system's, or one set by
 // --now and --utc-offset, which headless runs with game time), the reminders' service, and the
@@ -65,7 +103,8 @@ struct PlayerSession {
               [&stage = app.GetStage()] { return std::chrono::nanoseconds{stage.TimeNs()}; })),
           game_services(AddDesktopGameServices(app.GetStage(), app.Focus(), app.Geometry(), *clock,
                                                DesktopGameServicesSettingsFor(folder.path))),
-          notifications(folder.path, *clock, MakeNotifier(options)),
+          notifications(folder.path, *clock, MakeNotifier(options), DebugLogSink(),
+                        MakeReminderTimers(options, clock_options, folder.path)),
           browser(options.is_headless ? std::unique_ptr<UrlOpener>(new RecordingUrlOpener)
                                       : std::unique_ptr<UrlOpener>(new SystemUrlOpener)),
           cross_promotion(
@@ -114,26 +153,39 @@ int main(int argc, char** argv) {
     using namespace kestrune;
     AppOptions options;
     CLI::App cli{"Kestrune: classic three-reel slots"};
-    AddAppOptions(cli, options);
+    // --help's headings: the player's flags under "Options", the others each under their own.
+    const std::string scripted = "Headless and scripted runs";
+    const std::string services = "The phone services' desktop stand-ins";
+    const std::string review = "Review modes";
+    AddOptionsInGroup(cli, scripted, [&] { AddAppOptions(cli, options); });
+    MoveOptionsToGroup(cli, "Options", {"--data-dir"});
     ClockOptions clock_options;
-    AddClockOptions(cli, clock_options);
+    AddOptionsInGroup(cli, scripted, [&] { AddClockOptions(cli, clock_options); });
     // The cross-promotion server and the store links' pages: --promo-server and the others.
     CrossPromotionSettings promotion;
-    AddCrossPromotionOptions(cli, promotion);
+    AddOptionsInGroup(cli, services, [&] { AddCrossPromotionOptions(cli, promotion); });
     // How the house ad networks answer and whether the consent form asks at start.
     AdOptions ad_options;
-    AddAdOptions(cli, ad_options);
+    AddOptionsInGroup(cli, services, [&] { AddAdOptions(cli, ad_options); });
     // The sandbox store: --store ask|confirm|cancel|fail and --store-public-key.
     StoreSettings store;
-    AddStoreOptions(cli, store);
+    AddOptionsInGroup(cli, services, [&] { AddStoreOptions(cli, store); });
 
     // ---- modes: each mode adds its flag here ----
     // Showcase modes for art and layout review: --gallery, --reels THEME.
     ShowcaseOptions showcase;
-    AddShowcaseOptions(cli, showcase);
+    AddOptionsInGroup(cli, review, [&] { AddShowcaseOptions(cli, showcase); });
     // A machine opened at once: --theme NAME.
     std::string theme_name;
     AddThemeOption(cli, theme_name);
+    // The reminder command of the timers the game leaves with the system: --notify ID.
+    std::optional<int32_t> notify_id;
+    cli.add_option("--notify", notify_id,
+                   "Show the player's reminder ID if it is due, then exit (run by the reminder "
+                   "timers while the game is closed)")
+        ->type_name("ID")
+        ->check(CLI::Range(0, std::numeric_limits<int32_t>::max()).description(""))
+        ->group("Reminder timers");
     // ---- end of modes' flags ----
 
     if (const auto status = ParseCommandLine(cli, argc, argv, "kestrune")) return *status;
@@ -144,6 +196,7 @@ int main(int argc, char** argv) {
         return BAD_COMMAND_LINE_STATUS;
     }
     ApplyTimeZone(clock_options);
+    if (notify_id) return RunNotifyCommand(options, *notify_id);
     const ThemeChoice theme = ParseThemeOption(theme_name);
     if (!theme.error.empty()) {
         std::cerr << "kestrune: " << theme.error << '\n';

@@ -204,6 +204,7 @@ void App::Frame() {
 int App::Run() {
     while (_is_running)
         Frame();
+    if (on_quit) on_quit();
     return 0;
 }
 

@@ -70,6 +70,8 @@ class App {
     bool IsInBackground() const { return _is_background; }
     std::function<void()> on_background;
     std::function<void()> on_foreground;
+    // Once, when Run's loop ends (the window closed, or Quit), before Run returns.
+    std::function<void()> on_quit;
     // After the window changed size and the geometry was computed again.
     std::function<void(const ScreenGeometry&)> on_geometry_changed;
     // The banner's height as its service reports it: pixels, or design units when not

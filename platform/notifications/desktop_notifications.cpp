@@ -29,11 +29,13 @@ bool FitsTheFile(const Notification& n) {
 
 DesktopNotifications::DesktopNotifications(const std::filesystem::path& folder,
                                            const WallClock& clock,
-                                           std::unique_ptr<DesktopNotifier> notifier, LogSink log)
+                                           std::unique_ptr<DesktopNotifier> notifier, LogSink log,
+                                           std::unique_ptr<ReminderTimers> timers)
     : _file(folder / NOTIFICATION_FILE_NAME),
       _clock(clock),
       _log(std::move(log)),
-      _worker(std::move(notifier), _file) {
+      _lock(ScheduleLock::TryTake(folder)),
+      _worker(std::move(notifier), _file, std::move(timers)) {
     RemoveUnfinishedWrites(_file);
     auto read = ReadScheduleFile(_file);
     switch (read.status) {
@@ -107,6 +109,15 @@ void DesktopNotifications::RegisterChannel(const NotificationChannel& channel) {
 NotificationStatus DesktopNotifications::Status(int32_t id) const {
     const ScheduledNotification* entry = _schedule.Find(id);
     return entry != nullptr ? entry->status : NotificationStatus::Unknown;
+}
+
+std::optional<LocalMoment> DesktopNotifications::ShownTime(int32_t id) const {
+    const ScheduledNotification* entry = _schedule.Find(id);
+    if (entry == nullptr || entry->status != NotificationStatus::Delivered ||
+        entry->delivery == ALREADY_PAST || entry->delivery == DUE_WHILE_CLOSED) {
+        return std::nullopt;
+    }
+    return entry->notification.fire_time;
 }
 
 void DesktopNotifications::Cancel(int32_t id) {
@@ -236,7 +247,7 @@ void DesktopNotifications::Settle() {
 
 void DesktopNotifications::Save() {
     _is_changed = false;
-    if (_can_save) _worker.Save(FormatScheduleFile(_schedule));
+    if (_can_save) _worker.Save(FormatScheduleFile(_schedule), _schedule, Now());
 }
 
 }  // namespace kestrune

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,8 @@
 #include "platform/notifications/notification_schedule.hpp"
 #include "platform/notifications/notification_service.hpp"
 #include "platform/notifications/notification_worker.hpp"
+#include "platform/notifications/reminder_command.hpp"
+#include "platform/notifications/user_timers.hpp"
 #include "platform/system/logger.hpp"
 #include "platform/system/wall_clock.hpp"
 
@@ -28,19 +31,26 @@ namespace kestrune {
 //   says what would have shown. The game goes on either way.
 // - A damaged file is set aside (renamed, never deleted) and the set starts afresh.
 // - Permission is the desktop's own setting: a request is answered at once, with no dialog.
+// - With timers (user_timers.hpp), what still waits is also left with the system, so it shows
+//   while the game is closed; the service holds the folder's schedule lock meanwhile, so a
+//   timer that fires while the game runs shows nothing twice.
 //
 // Main thread only; no call waits on the desktop or the disk (the destructor alone waits, for
 // the last save and for the desktop's answers once it is told to give up).
 class DesktopNotifications final : public NotificationService {
   public:
+    // `timers`, when given, keeps the waiting reminders with the system while the game is closed
+    // (after each save, from the worker thread).
     DesktopNotifications(const std::filesystem::path& folder, const WallClock& clock,
-                         std::unique_ptr<DesktopNotifier> notifier, LogSink log = DebugLogSink());
+                         std::unique_ptr<DesktopNotifier> notifier, LogSink log = DebugLogSink(),
+                         std::unique_ptr<ReminderTimers> timers = nullptr);
     ~DesktopNotifications() override;
     DesktopNotifications(const DesktopNotifications&) = delete;
     DesktopNotifications& operator=(const DesktopNotifications&) = delete;
 
     void RegisterChannel(const NotificationChannel& channel) override;
     NotificationStatus Status(int32_t id) const override;
+    std::optional<LocalMoment> ShownTime(int32_t id) const override;
     void Cancel(int32_t id) override;
     bool Replace(int32_t id, const Notification& notification, std::string_view channel) override;
     bool Schedule(int32_t id, const Notification& notification, std::string_view channel) override;
@@ -80,7 +90,9 @@ class DesktopNotifications final : public NotificationService {
     std::map<int32_t, uint64_t> _showing;  // ids handed to the desktop -> which showing
     uint64_t _next_serial = 1;
     bool _is_changed = false;
-    bool _can_save = true;       // false when a damaged file could not be set aside
+    bool _can_save = true;  // false when a damaged file could not be set aside
+    // Held while the game runs: the reminder command then leaves the showing to the game.
+    std::optional<ScheduleLock> _lock;
     NotificationWorker _worker;  // last: its thread ends before the rest goes
 };
 

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -64,6 +65,9 @@ class NotificationService {
 
     virtual void RegisterChannel(const NotificationChannel& channel) = 0;
     virtual NotificationStatus Status(int32_t id) const = 0;
+    // The fire time of a delivered id that was handed to the desktop to be shown; nothing for
+    // any other (still scheduled, unknown, or whose time went by unshown).
+    virtual std::optional<LocalMoment> ShownTime(int32_t id) const = 0;
     // Forgets the id; a notification of it that is showing is withdrawn.
     virtual void Cancel(int32_t id) = 0;
     // New content and fire time for an id that is still scheduled; false (nothing changes) when

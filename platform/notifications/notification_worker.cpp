@@ -7,8 +7,12 @@
 namespace kestrune {
 
 NotificationWorker::NotificationWorker(std::unique_ptr<DesktopNotifier> notifier,
-                                       std::filesystem::path file)
-    : _notifier(std::move(notifier)), _file(std::move(file)), _thread([this] { Run(); }) {}
+                                       std::filesystem::path file,
+                                       std::unique_ptr<ReminderTimers> timers)
+    : _notifier(std::move(notifier)),
+      _file(std::move(file)),
+      _timers(std::move(timers)),
+      _thread([this] { Run(); }) {}
 
 NotificationWorker::~NotificationWorker() {
     Interrupt();
@@ -40,10 +44,11 @@ void NotificationWorker::Withdraw(int32_t id) {
     _wake.notify_all();
 }
 
-void NotificationWorker::Save(std::string contents) {
+void NotificationWorker::Save(std::string contents, NotificationSchedule schedule,
+                              LocalMoment now) {
     {
         std::lock_guard lock(_mutex);
-        _save = std::move(contents);
+        _save = PendingSave{std::move(contents), std::move(schedule), now};
     }
     _wake.notify_all();
 }
@@ -64,12 +69,13 @@ void NotificationWorker::Run() {
         _wake.wait(lock, [this] { return _is_stopping || _save || !_jobs.empty(); });
         // A save goes first, and is still made when stopping: the schedule must not be lost.
         if (_save) {
-            const std::string contents = std::move(*_save);
+            const PendingSave save = std::move(*_save);
             _save.reset();
             _is_busy = true;
             lock.unlock();
-            const auto* bytes = reinterpret_cast<const uint8_t*>(contents.data());
-            std::string error = WriteFileAtomically(_file, std::span(bytes, contents.size()));
+            const auto* bytes = reinterpret_cast<const uint8_t*>(save.contents.data());
+            std::string error = WriteFileAtomically(_file, std::span(bytes, save.contents.size()));
+            if (error.empty() && _timers) _timers->Sync(save.schedule, save.now);
             lock.lock();
             _is_busy = false;
             if (!error.empty()) {

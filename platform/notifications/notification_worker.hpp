@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "platform/notifications/desktop_notifier.hpp"
+#include "platform/notifications/notification_schedule.hpp"
+#include "platform/notifications/user_timers.hpp"
 
 namespace kestrune {
 
@@ -29,7 +31,9 @@ class NotificationWorker {
         std::string error;    // empty when it went well
     };
 
-    NotificationWorker(std::unique_ptr<DesktopNotifier> notifier, std::filesystem::path file);
+    // `timers`, when given, takes over the set after each save (the reminders of a closed game).
+    NotificationWorker(std::unique_ptr<DesktopNotifier> notifier, std::filesystem::path file,
+                       std::unique_ptr<ReminderTimers> timers = nullptr);
     // Makes a call to the desktop in progress give up, finishes what is left (the desktop,
     // interrupted, answers at once) and writes the file still waiting, then ends the thread.
     ~NotificationWorker();
@@ -40,8 +44,9 @@ class NotificationWorker {
     void Show(int32_t id, uint64_t serial, DesktopMessage message);
     // Takes off the desktop what this run showed for `id`.
     void Withdraw(int32_t id);
-    // Replaces the file with `contents`; only the latest of several waiting saves is written.
-    void Save(std::string contents);
+    // Replaces the file with `contents` (the text of `schedule`), then hands `schedule` to the
+    // timers; only the latest of several waiting saves is made.
+    void Save(std::string contents, NotificationSchedule schedule, LocalMoment now);
 
     std::vector<Answer> TakeAnswers();
     // Waits until everything handed over is done.
@@ -68,7 +73,13 @@ class NotificationWorker {
     std::condition_variable _wake;
     std::condition_variable _idle;
     std::deque<Job> _jobs;
-    std::optional<std::string> _save;
+    struct PendingSave {
+        std::string contents;
+        NotificationSchedule schedule;
+        LocalMoment now;
+    };
+    std::unique_ptr<ReminderTimers> _timers;  // worker thread only
+    std::optional<PendingSave> _save;
     std::vector<Answer> _answers;
     bool _is_busy = false;
     bool _is_stopping = false;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,6 +38,28 @@ inline std::optional<int> ParseCommandLine(CLI::App& app, int argc, char** argv,
         return BAD_COMMAND_LINE_STATUS;
     }
     return std::nullopt;
+}
+
+// The help lists the player's options under "Options" and the others (scripted runs, the
+// stand-ins of the phone services, review modes) each under a heading of its own.
+// Runs `add` and puts every option it adds under `group`.
+inline void AddOptionsInGroup(CLI::App& app, const std::string& group,
+                              const std::function<void()>& add) {
+    const size_t before = app.get_options().size();
+    add();
+    const auto all = app.get_options([](CLI::Option*) { return true; });
+    for (size_t i = before; i < all.size(); ++i)
+        all[i]->group(group);
+}
+// Puts the named options ("--data-dir") under `group`; a name the program lacks is passed over.
+inline void MoveOptionsToGroup(CLI::App& app, const std::string& group,
+                               std::initializer_list<const char*> names) {
+    for (const char* name : names) {
+        try {
+            app.get_option(name)->group(group);
+        } catch (const CLI::OptionNotFound&) {
+        }
+    }
 }
 
 }  // namespace kestrune

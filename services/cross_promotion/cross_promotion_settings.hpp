@@ -15,8 +15,8 @@ namespace kestrune {
 
 // The web pages the store links open. A desktop has no app store, so both are pages of the
 // game's own site (placeholders until the site exists; a flag or the environment replaces them).
-inline constexpr std::string_view DEFAULT_REVIEW_URL = "https://kestrune.example/rate/";
-inline constexpr std::string_view DEFAULT_COMPANY_URL = "https://kestrune.example/more-games/";
+inline constexpr std::string_view DEFAULT_REVIEW_URL = "https://example.org/kestrune/rate/";
+inline constexpr std::string_view DEFAULT_COMPANY_URL = "https://example.org/kestrune/more-games/";
 
 // The path and query the cross-promotion server answers at.
 inline constexpr std::string_view CROSS_PATH = "/cross/?title=kestrune";
@@ -36,7 +36,7 @@ void AddCrossPromotionOptions(CLI::App& cli, CrossPromotionSettings& settings);
 // is allowed): https, or plain http on this computer; no path, query, user or fragment.
 std::optional<std::string> PromoServerOrigin(std::string_view text);
 
-// CROSS_URL for a server: "https://promo.example:8443/cross/?title=kestrune"; "" for no server.
+// CROSS_URL for a server: "https://promo.example.org:8443/cross/?title=kestrune"; "" for no server.
 std::string CrossUrl(std::string_view promo_server);
 
 // What the controller is handed. Without a server or a cache folder nothing will be fetched.

@@ -34,11 +34,11 @@ year_month_day InYear(year_month_day date, year y) {
 
 LocalMoment RelativeFireTime(WallClock::LocalTime local_now, int64_t delay_seconds) {
     const int64_t delay = std::clamp(delay_seconds, -MAX_DELAY_SECONDS, MAX_DELAY_SECONDS);
-    return floor<seconds>(local_now) + seconds{delay};
+    return ceil<seconds>(local_now) + seconds{delay};
 }
 
 std::optional<LocalMoment> DatedFireTime(std::string_view date, WallClock::LocalTime local_now,
-                                         int32_t hour) {
+                                         int32_t hour, std::optional<LocalDay> shown_day) {
     if (date.size() != 10 || date[4] != '-' || date[7] != '-' || hour < 0 || hour > 23) {
         return std::nullopt;
     }
@@ -55,13 +55,15 @@ std::optional<LocalMoment> DatedFireTime(std::string_view date, WallClock::Local
     if (!day.ok()) return std::nullopt;
     if (is_yearly) {
         // Once its day of this year has passed, a yearly date is next year's.
-        if (month_day{day.month(), day.day()} < month_day{today.month(), today.day()}) {
+        // So is this year's once its greeting was shown.
+        if (month_day{day.month(), day.day()} < month_day{today.month(), today.day()} ||
+            local_days{day} == shown_day) {
             day = InYear(day, day.year() + years{1});
         }
         return local_days{day} + hours{hour};
     }
     const LocalMoment fire = local_days{day} + hours{hour};
-    if (fire < local_now) return std::nullopt;
+    if (fire < local_now || local_days{day} == shown_day) return std::nullopt;
     return fire;
 }
 
@@ -69,6 +71,12 @@ NotificationStatus WithdrawIfDelivered(NotificationService& service, int32_t id)
     const NotificationStatus status = service.Status(id);
     if (status == NotificationStatus::Delivered) service.Cancel(id);
     return status;
+}
+
+std::optional<LocalDay> DeliveredDay(const NotificationService& service, int32_t id) {
+    const auto fire = service.ShownTime(id);
+    if (!fire) return std::nullopt;
+    return floor<days>(*fire);
 }
 
 void Post(NotificationService& service, int32_t id, NotificationStatus before,

@@ -14,6 +14,13 @@ void Game::RegisterNotificationChannel() {
 }
 
 void Game::SendNotifications() {
+    if (!isReminders) {
+        // Switched off by the player: nothing of the game's stays with the system.
+        if (_notifications == nullptr) return;
+        for (const int32_t id : ReminderIds())
+            _notifications->Cancel(id);
+        return;
+    }
     for (const Reminder& reminder : ReminderSet(hourly, daily, _clock.UtcNow())) {
         if (reminder.delay_seconds) {
             SendNotification(reminder.id, *reminder.delay_seconds, reminder.title, reminder.body);
@@ -35,9 +42,10 @@ void Game::SendNotification(int32_t id, int64_t delaySecond, std::string_view ti
 void Game::SendNotification(int32_t id, std::string_view fireDate, std::string_view title,
                             std::string_view message) {
     if (_notifications == nullptr) return;
+    const auto shown_day = DeliveredDay(*_notifications, id);
     const NotificationStatus before = WithdrawIfDelivered(*_notifications, id);
     const int32_t hour = Random().Range(HOLIDAY_FIRST_HOUR, HOLIDAY_HOUR_END);
-    const auto fire = DatedFireTime(fireDate, _clock.LocalNow(), hour);
+    const auto fire = DatedFireTime(fireDate, _clock.LocalNow(), hour, shown_day);
     if (!fire) return;
     Post(*_notifications, id, before, MakeReminder(title, message, *fire));
 }

@@ -91,4 +91,13 @@ std::vector<Reminder> ReminderSet(std::chrono::sys_seconds hourly, std::chrono::
     return set;
 }
 
+std::vector<int32_t> ReminderIds() {
+    // With both bonuses ahead the set holds every id.
+    const std::chrono::sys_seconds ahead{std::chrono::seconds{1}};
+    std::vector<int32_t> ids;
+    for (const Reminder& reminder : ReminderSet(ahead, ahead, WallClock::TimePoint{}))
+        ids.push_back(reminder.id);
+    return ids;
+}
+
 }  // namespace kestrune

@@ -45,4 +45,8 @@ int64_t WholeSecondsUntil(std::chrono::sys_seconds moment, WallClock::TimePoint 
 std::vector<Reminder> ReminderSet(std::chrono::sys_seconds hourly, std::chrono::sys_seconds daily,
                                   WallClock::TimePoint utc_now);
 
+// Every id the set can hold, ids 1 and 2 included: what is withdrawn when the player turns
+// reminders off.
+std::vector<int32_t> ReminderIds();
+
 }  // namespace kestrune

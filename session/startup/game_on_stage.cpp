@@ -13,6 +13,8 @@ Game& AddGameToStage(App& app, GameContext context) {
     Game& game = root.AddComponent<Game>(std::move(context));
     app.on_background = [&game] { game.OnBackground(); };
     app.on_foreground = [&game] { game.OnForeground(); };
+    // Closing the window is leaving too: the reminders count from it.
+    app.on_quit = [&game] { game.OnBackground(); };
     app.on_geometry_changed = [&game](const ScreenGeometry& geometry) {
         game.OnGeometryChanged(geometry);
     };

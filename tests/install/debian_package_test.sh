@@ -31,7 +31,7 @@ depends_on() { grep -qx "$1" <<<"$depends"; }
 # Each library a packaged program links comes from a Debian package the package depends on.
 dpkg-deb -x "$deb" "$scratch/root"
 multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
-for program in "$scratch"/root/usr/bin/*; do
+for program in "$scratch"/root/usr/games/*; do
     for library in $(readelf -d "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
         owner=$(dpkg -S "*/$multiarch/$library" 2>/dev/null | head -n 1 | cut -d: -f1)
         if [[ -z $owner ]]; then
@@ -44,6 +44,8 @@ done
 # A font the set links to comes from a Debian font package the package depends on.
 while read -r link; do
     target=$(readlink "$link")
+    # A relative link, read from where it lies once installed.
+    [[ $target == /* ]] || target=$(realpath -m "$(dirname "${link#"$scratch/root"}")/$target")
     owner=$(dpkg -S "$target" 2>/dev/null | head -n 1 | cut -d: -f1)
     if [[ -z $owner ]]; then
         fail "no Debian package holds $target, the font ${link#"$scratch/root"} links to"
@@ -59,7 +61,8 @@ for package in libsdl2-2.0-0 libsdl2-image-2.0-0 libsdl2-ttf-2.0-0 libsdl2-mixer
 done
 
 contents=$(dpkg-deb --contents "$deb" | awk '{print $6}')
-for path in ./usr/bin/kestrune ./usr/bin/kestrune-sim ./usr/bin/kestrune-state \
+for path in ./usr/games/kestrune ./usr/games/kestrune-sim ./usr/games/kestrune-state \
+    ./usr/share/doc/kestrune/copyright ./usr/share/doc/kestrune/changelog.Debian.gz \
     ./usr/share/kestrune/manifest.json ./usr/share/kestrune/Fonts/Fallback.ttf \
     ./usr/share/applications/$app_id.desktop \
     ./usr/share/metainfo/$app_id.metainfo.xml \
@@ -67,8 +70,16 @@ for path in ./usr/bin/kestrune ./usr/bin/kestrune-sim ./usr/bin/kestrune-state \
     ./usr/share/man/man1/kestrune.1.gz; do
     grep -qx -- "$path" <<<"$contents" || fail "the package lacks $path"
 done
-! grep -q -- '^./usr/bin/kestrune-bake$' <<<"$contents" || fail "the package carries the baker"
+! grep -q -- '^./usr/games/kestrune-bake$' <<<"$contents" || fail "the package carries the baker"
 ! grep -q -- 'CMakeFiles\|cmake_install' <<<"$contents" || fail "the package carries CMake's own files"
+
+# Debian's own checks: no error and no warning.
+if command -v lintian >/dev/null; then
+    lintian --fail-on error,warning "$deb" >"$scratch/lintian.log" 2>&1 ||
+        { cat "$scratch/lintian.log"; fail "lintian finds errors or warnings"; }
+else
+    fail "lintian is not installed (scripts/deps.sh installs it)"
+fi
 
 if ((failures > 0)); then
     echo "$failures checks of the Debian package failed" >&2

@@ -32,8 +32,18 @@ png_size() {
 
 # ---- files ----------------------------------------------------------------------------
 for program in kestrune kestrune-sim kestrune-state; do
-    [[ -x $prefix/bin/$program ]] || fail "bin/$program is not installed"
+    [[ -x $prefix/games/$program ]] || fail "games/$program is not installed"
 done
+for doc in copyright changelog.Debian.gz; do
+    [[ -f $prefix/share/doc/kestrune/$doc ]] || fail "share/doc/kestrune/$doc is not installed"
+done
+grep -q 'The Kestrune developers' "$prefix/share/doc/kestrune/copyright" ||
+    fail "the copyright file does not name the game's copyright holder"
+# Each font links to its Debian file by a relative path, which resolves where it is installed.
+while read -r link; do
+    [[ $(readlink "$link") != /* ]] || fail "${link#"$prefix/"} is an absolute link"
+    [[ -e $link ]] || fail "${link#"$prefix/"} leads nowhere"
+done < <(find "$share" -type l)
 [[ -f $share/manifest.json ]] || fail "share/kestrune/manifest.json is not installed"
 compgen -G "$share/Fonts/LICENSES/*.txt" >/dev/null || fail "no font licences in share/kestrune/Fonts/LICENSES"
 [[ ! -e $share/CMakeFiles && ! -e $share/cmake_install.cmake ]] || fail "CMake's own files were installed with the assets"
@@ -69,6 +79,8 @@ grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainf
     fail "the metainfo does not launch $app_id.desktop"
 grep -q '<content_attribute id="money-gambling">' "$metainfo" ||
     fail "the content rating does not mention the gambling"
+grep -q '<control>keyboard</control>' "$metainfo" || fail "the metainfo does not name keyboard control"
+grep -q '<project_license>MIT' "$metainfo" || fail "the metainfo does not give the MIT licence"
 
 # ---- manual pages: every long flag of the help, the subcommands' too ----------------------------
 for program in kestrune kestrune-sim kestrune-state; do
@@ -79,15 +91,21 @@ for program in kestrune kestrune-sim kestrune-state; do
     fi
     text=$(gzip -dc "$page" | sed 's/\\-/-/g')
     grep -q "^\.TH \"\?${program^^}\"\? \"\?1" <<<"$text" || fail "$program.1 has no title line"
-    help=$("$prefix/bin/$program" --help)
+    # The help's own title line is not left standing before OPTIONS.
+    sed -n '/^\.SH DESCRIPTION/,/^\.SH OPTIONS/p' <<<"$text" | grep -q '^Kestrune: ' &&
+        fail "$program.1 repeats the help's title line before OPTIONS"
+    help=$("$prefix/games/$program" --help)
     subcommands=$(sed -n '/^Subcommands:/,$ s/^  \([a-z][a-z0-9-]*\) .*/\1/p' <<<"$help")
     for sub in $subcommands; do
-        help+=$'\n'$("$prefix/bin/$program" "$sub" --help)
+        help+=$'\n'$("$prefix/games/$program" "$sub" --help)
     done
     for flag in $(grep -o -- '--[a-z][a-z0-9-]*' <<<"$help" | sort -u); do
         grep -q -- "$flag" <<<"$text" || fail "$program.1 does not mention $flag"
     done
 done
+
+gzip -dc "$prefix/share/man/man1/kestrune.1.gz" | grep -q '^\.SH KEYS' ||
+    fail "kestrune.1 has no KEYS section"
 
 # ---- the installed game, started from elsewhere ---------------------------------------------
 # No --assets and no KESTRUNE_ASSETS_DIR: the game finds share/kestrune from its own folder.
@@ -101,9 +119,9 @@ play() {
     env -u KESTRUNE_ASSETS_DIR -u KESTRUNE_DATA_DIR "$@" --headless --seed 7 --reels x5 \
         --data-dir "$scratch/data"
 }
-play "$prefix/bin/kestrune" --script installed.txt || fail "the installed game ended with $?"
+play "$prefix/games/kestrune" --script installed.txt || fail "the installed game ended with $?"
 play "$build/bin/kestrune" --script build_tree.txt || fail "the build tree's game ended with $?"
-play "$prefix/bin/kestrune" --assets "$scratch/nothing" --script no_assets.txt ||
+play "$prefix/games/kestrune" --assets "$scratch/nothing" --script no_assets.txt ||
     fail "the game without assets ended with $?"
 if [[ ! -f installed.png ]]; then
     fail "the installed game took no screenshot"

@@ -156,7 +156,7 @@ TEST_F(Options, TheScreenHoldsTheRatingTheVersionAndNoPrivacyButtonWithoutAForm)
     EXPECT_EQ(run->Find("MainView", "Privacy Options"), nullptr);
     EXPECT_FALSE(game().IsConsentFormAvailable()) << "a run without a consent service";
     ASSERT_TRUE(run->app().TapName("RateNow"));
-    EXPECT_THAT(run->OpenedPages(), ElementsAre("https://kestrune.example/rate/"));
+    EXPECT_THAT(run->OpenedPages(), ElementsAre("https://example.org/kestrune/rate/"));
     EXPECT_NE(run->Find("MainView", "Info"), nullptr) << "rating leaves the screen open";
 }
 

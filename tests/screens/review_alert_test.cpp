@@ -32,7 +32,7 @@ TEST_F(ReviewAlert, AcceptingStoresTheAnswerAndOpensTheStorePage) {
     ASSERT_TRUE(run.app().TapName("Ok"));  // RATE NOW
     EXPECT_TRUE(run.game().isReview);
     EXPECT_EQ(run.prefs().GetString("isReview1.2.5", ""), "True");
-    EXPECT_THAT(run.OpenedPages(), ElementsAre("https://kestrune.example/rate/"));
+    EXPECT_THAT(run.OpenedPages(), ElementsAre("https://example.org/kestrune/rate/"));
     EXPECT_EQ(view.ChildCount(), 0u);
 }
 

@@ -61,6 +61,33 @@ TEST_F(GameCommandLine, AWrongFlagEndsItWithStatusTwoAndOneLine) {
     EXPECT_TRUE(scratch.Names().empty()) << "a folder was made";
 }
 
+// --help lists the player's flags first, under "Options", and every other kind under a heading
+// of its own.
+TEST_F(GameCommandLine, TheHelpGroupsThePlayersFlagsApartFromTheOthers) {
+    const auto help = Game({"--help"}).out;
+    const auto section = [&help](const std::string& heading) {
+        const size_t at = help.find("\n" + heading + ":\n");
+        if (at == std::string::npos) return std::string();
+        const size_t end = help.find(":\n", at + heading.size() + 3);
+        return help.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    };
+    const std::string player = section("Options");
+    for (const char* flag : {"--help", "--data-dir", "--theme"}) {
+        EXPECT_NE(player.find(flag), std::string::npos) << flag << " in\n" << player;
+    }
+    for (const char* flag :
+         {"--headless", "--seed", "--now", "--store", "--ads", "--gallery", "--notify"}) {
+        EXPECT_EQ(player.find(flag), std::string::npos) << flag << " among the player's flags";
+    }
+    for (const auto& [heading, flag] : std::vector<std::pair<std::string, std::string>>{
+             {"Headless and scripted runs", "--script"},
+             {"The phone services' desktop stand-ins", "--store-public-key"},
+             {"Review modes", "--reels"},
+             {"Reminder timers", "--notify"}}) {
+        EXPECT_NE(section(heading).find(flag), std::string::npos) << heading << ": " << flag;
+    }
+}
+
 // A script is a regular file: a folder runs nothing and a FIFO with no writer would wait for
 // ever; both are refused, naming the script, with status 2.
 TEST_F(GameCommandLine, AScriptThatIsNotARegularFileIsRefused) {

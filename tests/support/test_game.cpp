@@ -148,10 +148,10 @@ Game& TestGame::Start() {
                         {
                             .http = &_http,
                             .browser = &_browser,
-                            .cross_url = "https://promo.kestrune.example/cross/?title=kestrune",
+                            .cross_url = "https://promo.kestrune.example.org/cross/?title=kestrune",
                             .cache_folder = _folder / "cache",
-                            .review_url = "https://kestrune.example/rate/",
-                            .company_url = "https://kestrune.example/more-games/",
+                            .review_url = "https://example.org/kestrune/rate/",
+                            .company_url = "https://example.org/kestrune/more-games/",
                         },
                     .game_services = _other_services != nullptr ? _other_services : _game_services,
                     .ads = _ads ? _ads->Networks() : AdNetworks{},

@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(joined == body);
 
     const auto answer =
-        kestrune::ParseBannerAnswer(body, "https://promo.example/cross/?title=kestrune");
+        kestrune::ParseBannerAnswer(body, "https://promo.example.org/cross/?title=kestrune");
     if (answer) {
         Require(kestrune::ParseWebAddress(answer->image_url).has_value());
         CheckName(answer->image_url);

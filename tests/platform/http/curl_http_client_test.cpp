@@ -44,7 +44,8 @@ class CurlHttpClientTest : public ::testing::Test {
 
 TEST_F(CurlHttpClientTest, TextAndPictureBodiesComeBackWhole) {
     const std::string picture("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
-    server.Answer("/cross/", {.body = "https://promo.example/a.png|https://kestrune.example/"});
+    server.Answer("/cross/",
+                  {.body = "https://promo.example.org/a.png|https://example.org/kestrune/"});
     server.Answer("/cross/a.png", {.body = picture});
     CurlHttpClient client(Trusting());
 
@@ -55,7 +56,7 @@ TEST_F(CurlHttpClientTest, TextAndPictureBodiesComeBackWhole) {
 
     EXPECT_TRUE(answer.is_ok) << answer.error;
     EXPECT_EQ(answer.status, 200);
-    EXPECT_EQ(answer.Text(), "https://promo.example/a.png|https://kestrune.example/");
+    EXPECT_EQ(answer.Text(), "https://promo.example.org/a.png|https://example.org/kestrune/");
     EXPECT_TRUE(image.is_ok) << image.error;
     EXPECT_EQ(image.Text(), picture);
     // Both ran at once, in either order; the query went as it was written.
@@ -140,7 +141,7 @@ TEST(CurlHttpClient, PlainHttpIsSpokenOnlyToThisComputer) {
     EXPECT_EQ(result.Text(), "answer");
 
     // Refused before anything is sent: the handle is done at once.
-    for (const char* url : {"http://promo.example/cross/", "file:///etc/passwd", "not a url"}) {
+    for (const char* url : {"http://promo.example.org/cross/", "file:///etc/passwd", "not a url"}) {
         HttpRequest refused = client.Get(url, 1024);
         EXPECT_TRUE(refused.IsDone()) << url;
         EXPECT_FALSE(refused.Result().is_ok) << url;

@@ -227,7 +227,9 @@ TEST_F(DesktopNotificationsTest, TheSetSurvivesARestartAndEachSaveReplacesTheFil
     service.reset();
     Start();
     EXPECT_EQ(service->Current(), saved);
-    EXPECT_EQ(folder.Names(), std::vector<std::string>{"notifications.json"});
+    // Beside the file, only the lock the running service holds.
+    EXPECT_EQ(folder.Names(),
+              (std::vector<std::string>{"notifications.json", "notifications.lock"}));
 }
 
 TEST_F(DesktopNotificationsTest, ADamagedFileIsSetAsideAndTheSetRebuilt) {
@@ -256,7 +258,7 @@ TEST_F(DesktopNotificationsTest, ADamagedFileIsSetAsideAndTheSetRebuilt) {
         service->Schedule(24, At(Local(2026, 12, 26, 10)), CHANNEL);
         EXPECT_NE(OnDisk().Find(24), nullptr) << "rebuilt";
         const auto names = folder.Names();
-        ASSERT_EQ(names.size(), 2u);
+        ASSERT_EQ(names.size(), 3u);  // the file, the damaged one and the lock
         EXPECT_THAT(names[1], StartsWith("notifications.json.damaged-"));
         const auto kept = testing::ReadBytes(folder / names[1]);
         EXPECT_EQ(std::string(kept.begin(), kept.end()), c.contents) << "set aside untouched";

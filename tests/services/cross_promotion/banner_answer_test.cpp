@@ -8,15 +8,15 @@
 namespace kestrune {
 namespace {
 
-const std::string CROSS_URL = "https://promo.example/cross/?title=kestrune";
+const std::string CROSS_URL = "https://promo.example.org/cross/?title=kestrune";
 
 TEST(BannerRequest, NamesTheGameThePlatformAndTheLanguage) {
     EXPECT_EQ(BannerRequestUrl(CROSS_URL, PROMO_PLATFORM, "de"),
-              "https://promo.example/cross/?title=kestrune&platform=linux&lang=de");
+              "https://promo.example.org/cross/?title=kestrune&platform=linux&lang=de");
     // Whatever the locale code, the query stays two lower-case letters.
     for (const char* odd : {"", "e", "DE", "de&x=1", "d e"}) {
         EXPECT_EQ(BannerRequestUrl(CROSS_URL, PROMO_PLATFORM, odd),
-                  "https://promo.example/cross/?title=kestrune&platform=linux&lang=en")
+                  "https://promo.example.org/cross/?title=kestrune&platform=linux&lang=en")
             << odd;
     }
 }
@@ -43,17 +43,17 @@ TEST(BannerAnswer, GivesThePictureAndTheLink) {
         const char* image_url;
         const char* link;
     } cases[] = {
-        {"https://cdn.example/p/banner.png|https://kestrune.example/more-games/",
-         "https://cdn.example/p/banner.png", "https://kestrune.example/more-games/"},
-        {"https://cdn.example/a.jpg|https://x.example/|ignored|fields", "https://cdn.example/a.jpg",
-         "https://x.example/"},
+        {"https://cdn.example.org/p/banner.png|https://example.org/kestrune/more-games/",
+         "https://cdn.example.org/p/banner.png", "https://example.org/kestrune/more-games/"},
+        {"https://cdn.example.org/a.jpg|https://x.example.org/|ignored|fields",
+         "https://cdn.example.org/a.jpg", "https://x.example.org/"},
         // An empty link still makes two fields.
-        {"https://cdn.example/a.jpg|", "https://cdn.example/a.jpg", ""},
+        {"https://cdn.example.org/a.jpg|", "https://cdn.example.org/a.jpg", ""},
         // A static answer file's last line break is not part of the link.
-        {"banner.png|https://kestrune.example/\n", "https://promo.example/cross/banner.png",
-         "https://kestrune.example/"},
-        {"/pictures/b.png|https://kestrune.example/\r\n", "https://promo.example/pictures/b.png",
-         "https://kestrune.example/"},
+        {"banner.png|https://example.org/kestrune/\n", "https://promo.example.org/cross/banner.png",
+         "https://example.org/kestrune/"},
+        {"/pictures/b.png|https://example.org/kestrune/\r\n",
+         "https://promo.example.org/pictures/b.png", "https://example.org/kestrune/"},
     };
     for (const auto& c : cases) {
         const auto answer = ParseBannerAnswer(c.body, request);
@@ -66,8 +66,9 @@ TEST(BannerAnswer, GivesThePictureAndTheLink) {
 TEST(BannerAnswer, AnswersWithoutAPictureAndALinkGiveNothing) {
     const std::string request = CROSS_URL + "&platform=linux&lang=en";
     for (const char* body :
-         {"", "\n", "https://cdn.example/banner.png", "|https://x.example/", "||",
-          "a picture.png|https://x.example/", "https://cdn.example/\x01.png|https://x.example/"}) {
+         {"", "\n", "https://cdn.example.org/banner.png", "|https://x.example.org/", "||",
+          "a picture.png|https://x.example.org/",
+          "https://cdn.example.org/\x01.png|https://x.example.org/"}) {
         EXPECT_FALSE(ParseBannerAnswer(body, request)) << body;
     }
 }

@@ -49,14 +49,14 @@ TEST(CacheName, IsTheAddressesLastSegmentWhenThatIsAPlainFileName) {
         const char* name;
         PictureFormat format;
     } kept[] = {
-        {"https://cdn.example/p/banner.png", "banner.png", PictureFormat::Png},
-        {"https://cdn.example/p/Banner.PNG", "Banner.PNG", PictureFormat::Png},
-        {"https://cdn.example/p/photo.jpg", "photo.jpg", PictureFormat::Jpeg},
-        {"https://cdn.example/p/photo.jpeg", "photo.jpeg", PictureFormat::Jpeg},
-        {"https://cdn.example/p/xpng", "xpng", PictureFormat::Png},  // the last three letters
-        {"https://cdn.example/abc", "abc", PictureFormat::Jpeg},     // three is enough
-        {"https://cdn.example/%2e%2e%2fbanner.png", "%2e%2e%2fbanner.png", PictureFormat::Png},
-        {"https://cdn.example/spring_2026-v2~b+c.png", "spring_2026-v2~b+c.png",
+        {"https://cdn.example.org/p/banner.png", "banner.png", PictureFormat::Png},
+        {"https://cdn.example.org/p/Banner.PNG", "Banner.PNG", PictureFormat::Png},
+        {"https://cdn.example.org/p/photo.jpg", "photo.jpg", PictureFormat::Jpeg},
+        {"https://cdn.example.org/p/photo.jpeg", "photo.jpeg", PictureFormat::Jpeg},
+        {"https://cdn.example.org/p/xpng", "xpng", PictureFormat::Png},  // the last three letters
+        {"https://cdn.example.org/abc", "abc", PictureFormat::Jpeg},     // three is enough
+        {"https://cdn.example.org/%2e%2e%2fbanner.png", "%2e%2e%2fbanner.png", PictureFormat::Png},
+        {"https://cdn.example.org/spring_2026-v2~b+c.png", "spring_2026-v2~b+c.png",
          PictureFormat::Png},
     };
     for (const auto& c : kept) {
@@ -68,23 +68,23 @@ TEST(CacheName, IsTheAddressesLastSegmentWhenThatIsAPlainFileName) {
 }
 
 TEST(CacheName, NamesThatCouldLeaveTheFolderOrHideInItAreRefused) {
-    const std::string overlong = "https://cdn.example/" + std::string(125, 'a') + ".png";
+    const std::string overlong = "https://cdn.example.org/" + std::string(125, 'a') + ".png";
     for (const std::string& url : std::vector<std::string>{
-             "https://cdn.example/",               // no name
-             "https://cdn.example/ab",             // shorter than three
-             "https://cdn.example/p/..",           // the parent folder
-             "https://cdn.example/p/.",            // the folder itself
-             "https://cdn.example/.hidden.png",    // hidden
-             "https://cdn.example/..\\..\\x.png",  // a separator of another system
-             "https://cdn.example/a.png?size=2",   // a query is not a name
-             "https://cdn.example/a.png#top",      // nor is a fragment
-             "https://cdn.example/a:b.png",        // nothing outside letters, digits, ._-~+%
-             std::string("https://cdn.example/a\0b.png", 27),
+             "https://cdn.example.org/",               // no name
+             "https://cdn.example.org/ab",             // shorter than three
+             "https://cdn.example.org/p/..",           // the parent folder
+             "https://cdn.example.org/p/.",            // the folder itself
+             "https://cdn.example.org/.hidden.png",    // hidden
+             "https://cdn.example.org/..\\..\\x.png",  // a separator of another system
+             "https://cdn.example.org/a.png?size=2",   // a query is not a name
+             "https://cdn.example.org/a.png#top",      // nor is a fragment
+             "https://cdn.example.org/a:b.png",        // nothing outside letters, digits, ._-~+%
+             std::string("https://cdn.example.org/a\0b.png", 27),
              overlong,
          }) {
         EXPECT_FALSE(CacheEntryFor(url)) << url;
     }
-    EXPECT_TRUE(CacheEntryFor("https://cdn.example/" + std::string(124, 'a') + ".png"));
+    EXPECT_TRUE(CacheEntryFor("https://cdn.example.org/" + std::string(124, 'a') + ".png"));
 }
 
 TEST(CachedPicture, IsKeptInItsFormatAndReadBack) {

@@ -36,8 +36,8 @@ using testing::LoopbackAnswer;
 using testing::LoopbackServer;
 
 const std::string REQUEST_PATH = "/cross/";
-const std::string LINK_A = "https://kestrune.example/more-games/a";
-const std::string LINK_B = "https://kestrune.example/more-games/b";
+const std::string LINK_A = "https://example.org/kestrune/more-games/a";
+const std::string LINK_B = "https://example.org/kestrune/more-games/b";
 
 // Polls for at most `limit` of real time (a guard against a hang, not a measure of speed).
 bool Eventually(const std::function<bool()>& condition, std::chrono::seconds limit = 20s) {
@@ -88,8 +88,8 @@ class PromotedGame {
             .browser = &browser,
             .cross_url = has_server ? server.Origin() + "/cross/?title=kestrune" : "",
             .cache_folder = CacheFolder(),
-            .review_url = "https://kestrune.example/rate/",
-            .company_url = "https://kestrune.example/more-games/"};
+            .review_url = "https://example.org/kestrune/rate/",
+            .company_url = "https://example.org/kestrune/more-games/"};
         game = &Stage().Root().AddComponent<Game>(GameContext{.app = _app.GetApp(),
                                                               .prefs = *_prefs,
                                                               .data_folder = DataFolder(),
@@ -245,7 +245,7 @@ TEST_F(CrossPromotionTest, DownloadOpensTheLinkAndClosesThePictureInOnePress) {
 
 TEST_F(CrossPromotionTest, OnlyHttpsLinksAreOpened) {
     for (const std::string link :
-         {"http://kestrune.example/", "file:///etc/passwd",
+         {"http://kestrune.example.org/", "file:///etc/passwd",
           "market://details?id=com.brindlecap.kestrune", "", "javascript:alert(1)"}) {
         Serve("spring.png|" + link, "/cross/spring.png", PictureFile(400, 300));
         PromotedGame promoted(server);
@@ -361,7 +361,11 @@ TEST_F(CrossPromotionTest, HostileAnswersDoNoHarmAndWriteNothingOutsideTheCache)
          {.body = PictureFile(64, 64)},
          {"%2e%2e%2f%2e%2e%2fevil.png"}},
         {"a file address", "file:///tmp/evil.png|" + LINK_A, "", {}, {}},
-        {"a plain http picture elsewhere", "http://promo.example/evil.png|" + LINK_A, "", {}, {}},
+        {"a plain http picture elsewhere",
+         "http://promo.example.org/evil.png|" + LINK_A,
+         "",
+         {},
+         {}},
         {"a picture claiming 2 GB",
          "big.png|" + LINK_A,
          "/cross/big.png",
@@ -420,8 +424,8 @@ TEST_F(CrossPromotionTest, TheStoreLinksOpenTheGamesPages) {
     promoted.game->OnReview();
     promoted.game->OnCompany();
     EXPECT_EQ(promoted.browser.Opened(),
-              (std::vector<std::string>{"https://kestrune.example/rate/",
-                                        "https://kestrune.example/more-games/"}));
+              (std::vector<std::string>{"https://example.org/kestrune/rate/",
+                                        "https://example.org/kestrune/more-games/"}));
 }
 
 // A picture of the promoted game for people to look at on every review shape (written only when

@@ -15,19 +15,19 @@ TEST(PromoServer, IsASchemeAHostAndAPortAtMost) {
         const char* text;
         const char* origin;  // nullptr: refused
     } cases[] = {
-        {"https://promo.example", "https://promo.example"},
-        {"https://Promo.Example:8443/", "https://promo.example:8443"},
+        {"https://promo.example.org", "https://promo.example.org"},
+        {"https://Promo.Example.Org:8443/", "https://promo.example.org:8443"},
         {"http://127.0.0.1:8000", "http://127.0.0.1:8000"},
         {"http://localhost:8000/", "http://localhost:8000"},
-        {"http://promo.example", nullptr},  // plain http away from this computer
-        {"ftp://promo.example", nullptr},
-        {"https://promo.example/cross/", nullptr},
-        {"https://promo.example/?title=x", nullptr},
-        {"https://promo.example/?", nullptr},
-        {"https://promo.example#top", nullptr},
-        {"https://player@promo.example", nullptr},
-        {"https://promo.example:99999", nullptr},
-        {"promo.example", nullptr},
+        {"http://promo.example.org", nullptr},  // plain http away from this computer
+        {"ftp://promo.example.org", nullptr},
+        {"https://promo.example.org/cross/", nullptr},
+        {"https://promo.example.org/?title=x", nullptr},
+        {"https://promo.example.org/?", nullptr},
+        {"https://promo.example.org#top", nullptr},
+        {"https://player@promo.example.org", nullptr},
+        {"https://promo.example.org:99999", nullptr},
+        {"promo.example.org", nullptr},
         {"", nullptr},
     };
     for (const auto& c : cases) {
@@ -41,10 +41,10 @@ TEST(PromoServer, IsASchemeAHostAndAPortAtMost) {
 }
 
 TEST(PromoServer, GivesTheCrossUrl) {
-    EXPECT_EQ(CrossUrl("https://promo.example:8443/"),
-              "https://promo.example:8443/cross/?title=kestrune");
+    EXPECT_EQ(CrossUrl("https://promo.example.org:8443/"),
+              "https://promo.example.org:8443/cross/?title=kestrune");
     EXPECT_EQ(CrossUrl(""), "");
-    EXPECT_EQ(CrossUrl("http://promo.example"), "");
+    EXPECT_EQ(CrossUrl("http://promo.example.org"), "");
 }
 
 // Parses a command line with the cross-promotion's flags; "" when it was taken, else the error.
@@ -82,25 +82,25 @@ TEST_F(PromotionFlags, DefaultToNoServerAndTheGamesOwnPages) {
 }
 
 TEST_F(PromotionFlags, AreTakenFromTheCommandLineOrTheEnvironment) {
-    ::setenv("KESTRUNE_PROMO_SERVER", "https://env.example", 1);
-    ::setenv("KESTRUNE_REVIEW_URL", "https://env.example/rate", 1);
+    ::setenv("KESTRUNE_PROMO_SERVER", "https://env.example.org", 1);
+    ::setenv("KESTRUNE_REVIEW_URL", "https://env.example.org/rate", 1);
     CrossPromotionSettings settings;
-    ASSERT_EQ(Parse({"--company-url", "https://flag.example/games"}, settings), "");
-    EXPECT_EQ(settings.promo_server, "https://env.example");
-    EXPECT_EQ(settings.review_url, "https://env.example/rate");
-    EXPECT_EQ(settings.company_url, "https://flag.example/games");
+    ASSERT_EQ(Parse({"--company-url", "https://flag.example.org/games"}, settings), "");
+    EXPECT_EQ(settings.promo_server, "https://env.example.org");
+    EXPECT_EQ(settings.review_url, "https://env.example.org/rate");
+    EXPECT_EQ(settings.company_url, "https://flag.example.org/games");
 
     CrossPromotionSettings flagged;
-    ASSERT_EQ(Parse({"--promo-server", "https://flag.example:8443"}, flagged), "");
-    EXPECT_EQ(flagged.promo_server, "https://flag.example:8443");  // the flag wins
+    ASSERT_EQ(Parse({"--promo-server", "https://flag.example.org:8443"}, flagged), "");
+    EXPECT_EQ(flagged.promo_server, "https://flag.example.org:8443");  // the flag wins
 }
 
 TEST_F(PromotionFlags, RefuseAddressesTheGameWouldNotUse) {
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-             {"--promo-server", "http://promo.example"},
-             {"--promo-server", "https://promo.example/cross/"},
+             {"--promo-server", "http://promo.example.org"},
+             {"--promo-server", "https://promo.example.org/cross/"},
              {"--review-url", "market://details?id=com.brindlecap.kestrune"},
-             {"--company-url", "http://kestrune.example/"},
+             {"--company-url", "http://kestrune.example.org/"},
          }) {
         CrossPromotionSettings settings;
         EXPECT_NE(Parse(args, settings), "") << args[0] << " " << args[1];
@@ -112,9 +112,9 @@ TEST_F(PromotionFlags, RefuseAddressesTheGameWouldNotUse) {
 
 TEST(CrossPromotionContext, FetchesNothingWithoutAServerOrACacheFolder) {
     CrossPromotionSettings settings;
-    settings.promo_server = "https://promo.example";
+    settings.promo_server = "https://promo.example.org";
     const auto with_all = MakeCrossPromotionContext(settings, nullptr, nullptr, "/c/kestrune");
-    EXPECT_EQ(with_all.cross_url, "https://promo.example/cross/?title=kestrune");
+    EXPECT_EQ(with_all.cross_url, "https://promo.example.org/cross/?title=kestrune");
     EXPECT_EQ(with_all.cache_folder, "/c/kestrune");
     EXPECT_EQ(MakeCrossPromotionContext(settings, nullptr, nullptr, std::nullopt).cross_url, "");
     EXPECT_EQ(MakeCrossPromotionContext({}, nullptr, nullptr, "/c/kestrune").cross_url, "");

@@ -161,6 +161,32 @@ TEST_F(GameNotificationsTest, ADeliveredReminderIsWithdrawnAndScheduledAnew) {
     EXPECT_EQ(Fires().at(106), "2027-12-24 15:00:00");
 }
 
+TEST_F(GameNotificationsTest, TheBonusRemindersComeNotASecondBeforeTheBonus) {
+    // The whole seconds to the bonus are cut from a fractional now: 599.7 s gives 599.
+    clock.Advance(300ms);
+    game.hourly = Utc(2026, 12, 23, 9, 10);
+    game.daily = Utc(2026, 12, 24);
+    game.SendNotifications();
+    EXPECT_EQ(Fires().at(1), "2026-12-23 10:10:00");
+    EXPECT_EQ(Fires().at(2), "2026-12-24 01:00:00");
+}
+
+TEST_F(GameNotificationsTest, AGreetingHandedToTheDesktopDoesNotComeAgainThatDay) {
+    clock.Set(system_clock::time_point(Utc(2026, 10, 31, 9)));  // 10:00 local
+    random.values = {12, 12, 12, 12, 14};                       // Halloween, id 105, at 14:00
+    game.SendNotifications();
+    ASSERT_EQ(Fires().at(105), "2026-10-31 14:00:00");
+
+    clock.Advance(hours{5});  // 15:00: it was handed to the desktop
+    service.Deliver();
+    service.Settle();
+    ASSERT_EQ(service.Status(105), NotificationStatus::Delivered);
+
+    random.values = {20, 20, 20, 20, 20};  // a later hour of the same day is drawn
+    game.OnBackground();
+    EXPECT_EQ(Fires().at(105), "2027-10-31 20:00:00");
+}
+
 TEST_F(GameNotificationsTest, ThePermissionRequestEndsAtOnceAndTheFirstFrameSchedules) {
     const SequenceId request = app.GetStage().StartSequence(game.RequestNotificationPermission());
     EXPECT_FALSE(app.GetStage().Sequences().IsRunning(request));

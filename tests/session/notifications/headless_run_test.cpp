@@ -34,7 +34,8 @@ TEST(HeadlessRun, TheClockFlagsSetTheDayOfTheRemindersAndAdvanceClockMovesIt) {
     ASSERT_EQ(read.status, ScheduleFileRead::Status::Good) << read.error;
     const auto& set = read.schedule;
     ASSERT_NE(set.Find(24), nullptr);
-    EXPECT_EQ(FormatLocal(set.Find(24)->notification.fire_time), "2026-11-03 21:30:00");
+    // Three days from leaving, a few frames after 21:30:00: the next whole second, never before.
+    EXPECT_EQ(FormatLocal(set.Find(24)->notification.fire_time), "2026-11-03 21:30:01");
     ASSERT_NE(set.Find(105), nullptr);
     EXPECT_EQ(set.Find(105)->status, NotificationStatus::Delivered);
     EXPECT_EQ(set.Find(105)->delivery, DesktopNotifications::ALREADY_PAST);

@@ -24,6 +24,7 @@ TEST(ReminderFireTimes, DatedRemindersFollowTheYearAndSkipWhatHasPassed) {
         const char* date;
         int32_t hour;
         const char* fires;
+        const char* shown = nullptr;  // the day its greeting was last handed to the desktop
     };
     for (const Case& c : {
              // On 1 March New Year's Day is next year's; St Patrick's Day still this year's.
@@ -50,16 +51,27 @@ TEST(ReminderFireTimes, DatedRemindersFollowTheYearAndSkipWhatHasPassed) {
              Case{"2026-03-01 10:00:00", "abcd-01-01", 12, "nothing"},
              Case{"2026-03-01 10:00:00", "", 12, "nothing"},
              Case{"2026-03-01 10:00:00", "xxxx-01-01", 24, "nothing"},
+             // A greeting comes once on its day: shown today, it is next year's (a fixed date's
+             // is over); shown on last year's day, this year's still comes.
+             Case{"2026-10-31 16:00:00", "xxxx-10-31", 19, "2027-10-31 19:00:00", "2026-10-31"},
+             Case{"2026-10-31 16:00:00", "xxxx-10-31", 19, "2026-10-31 19:00:00", "2025-10-31"},
+             Case{"2024-11-28 13:00:00", "2024-11-28", 20, "nothing", "2024-11-28"},
+             Case{"2024-11-27 13:00:00", "2024-11-28", 20, "2024-11-28 20:00:00", "2023-11-23"},
          }) {
-        EXPECT_EQ(Text(DatedFireTime(c.date, LocalAt(c.now), c.hour)), c.fires)
+        std::optional<LocalDay> shown;
+        if (c.shown != nullptr) {
+            shown = floor<days>(ParseLocal(std::string(c.shown) + " 00:00:00").value());
+        }
+        EXPECT_EQ(Text(DatedFireTime(c.date, LocalAt(c.now), c.hour, shown)), c.fires)
             << c.date << " on " << c.now << " at " << c.hour;
     }
 }
 
-TEST(ReminderFireTimes, ARelativeReminderCountsWholeSecondsFromNow) {
+TEST(ReminderFireTimes, ARelativeReminderNeverFiresBeforeItsDelay) {
     const auto now = LocalAt("2026-12-23 10:00:00") + 700ms;
-    EXPECT_EQ(Text(RelativeFireTime(now, 259200)), "2026-12-26 10:00:00");
-    EXPECT_EQ(Text(RelativeFireTime(now, 0)), "2026-12-23 10:00:00");
+    EXPECT_EQ(Text(RelativeFireTime(now, 259200)), "2026-12-26 10:00:01");
+    EXPECT_EQ(Text(RelativeFireTime(now, 0)), "2026-12-23 10:00:01");
+    EXPECT_EQ(Text(RelativeFireTime(LocalAt("2026-12-23 10:00:00"), 5)), "2026-12-23 10:00:05");
     // Whatever the delay, the arithmetic stays on the calendar.
     EXPECT_EQ(Text(RelativeFireTime(now, INT64_MAX)).substr(0, 2), "21");
 }

@@ -96,3 +96,36 @@ TEST(WholeSession, TheDailyAMachineTheHourlyAndEverythingKeptForTheNextStart) {
 
 }  // namespace
 }  // namespace kestrune
+
+namespace kestrune {
+namespace {
+
+// Closing the window is a leave: the come-back reminders count from it, not from the start.
+TEST(WholeSession, ClosingTheWindowSendsTheRemindersFromThatMoment) {
+    testing::TestGame run;
+    run.Start();
+    const auto reminder = [&run] { return run.notifications().Current().Find(24); };
+    ASSERT_NE(reminder(), nullptr);
+    const LocalMoment at_start = reminder()->notification.fire_time;
+
+    run.clock.Advance(hours{5});
+    run.app().GetApp().Quit();
+    EXPECT_EQ(run.app().GetApp().Run(), 0);
+    EXPECT_EQ(reminder()->notification.fire_time, at_start + hours{5});
+}
+
+// Turned off, the reminders leave nothing scheduled; turned on again, the whole set is back.
+TEST(WholeSession, RemindersSwitchedOffLeaveNothingScheduled) {
+    testing::TestGame run;
+    Game& game = run.Start();
+    ASSERT_FALSE(run.notifications().Current().notifications.empty());
+    game.isReminders = false;
+    game.SendNotifications();
+    EXPECT_TRUE(run.notifications().Current().notifications.empty());
+    game.isReminders = true;
+    game.SendNotifications();
+    EXPECT_NE(run.notifications().Current().Find(24), nullptr);
+}
+
+}  // namespace
+}  // namespace kestrune
