@@ -57,6 +57,10 @@ struct LeaderboardView {
     std::string title;  // the leaderboard's own name
     std::vector<LeaderboardRow> rows;
     std::string player;  // who is signed in
+    // Beside the name: the span shown, or why the rows may be old ("Offline: last copy ...",
+    // shown in the colour of a problem when `is_old_copy`).
+    std::string note = "All time";
+    bool is_old_copy = false;
 };
 
 Element& BuildLeaderboard(Element& layer, const ServiceScreenFrame& frame,
