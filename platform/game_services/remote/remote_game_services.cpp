@@ -290,8 +290,9 @@ void RemoteGameServices::OpenLeaderboard() {
     if (_record.board) view.rows = BoardRows(*_record.board, _player);
     if (_board_fetch == Fetch::Loading) {
         view.note = "Updating...";
+        view.rows_are = LeaderboardView::Rows::Updating;
     } else if (_board_fetch == Fetch::Failed) {
-        view.is_old_copy = true;
+        view.rows_are = LeaderboardView::Rows::OldCopy;
         view.note = _record.board ? "Offline: copy of " +
                                         ServiceDateText(std::chrono::floor<std::chrono::seconds>(
                                             _clock.ToLocal(WallClock::TimePoint{_record.board_at})))
