@@ -40,7 +40,9 @@ ServicesHttpServer::ServicesHttpServer(ServicesApi& api, HttpSettings settings)
     server.set_payload_max_length(MAX_REQUEST_BYTES);
     server.set_read_timeout(5, 0);
     server.set_write_timeout(5, 0);
-    server.set_keep_alive_timeout(5);
+    // A game sends a report now and then: a quiet connection is closed soon, which also lets a
+    // stopping server finish quickly.
+    server.set_keep_alive_timeout(1);
     server.set_keep_alive_max_count(1000);
 
     server.set_pre_routing_handler([this](const httplib::Request& request,
