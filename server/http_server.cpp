@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include "server/requests.hpp"
 
@@ -38,6 +39,14 @@ ServicesHttpServer::ServicesHttpServer(ServicesApi& api, HttpSettings settings)
     const std::size_t threads = _settings.threads;
     server.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
     server.set_payload_max_length(MAX_REQUEST_BYTES);
+    // An answer's head and body go in separate writes: without this each waits for the
+    // client's delayed acknowledgement (tens of milliseconds).
+    server.set_tcp_nodelay(true);
+    server.set_socket_options([this](socket_t socket) {
+        const int on = 1;
+        ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+        _listener = socket;  // the last one made before Bind returns is the listening one
+    });
     server.set_read_timeout(5, 0);
     server.set_write_timeout(5, 0);
     // A game sends a report now and then: a quiet connection is closed soon, which also lets a
@@ -93,13 +102,21 @@ int ServicesHttpServer::Bind(std::string& error) {
     if (_settings.listen.port == 0) {
         const int port = _server->bind_to_any_port(host);
         if (port <= 0) error = "cannot listen on " + host;
+        if (port > 0) WidenBacklog();
         return std::max(port, 0);
     }
     if (!_server->bind_to_port(host, _settings.listen.port)) {
         error = "cannot listen on " + host + ":" + std::to_string(_settings.listen.port);
         return 0;
     }
+    WidenBacklog();
     return _settings.listen.port;
+}
+
+void ServicesHttpServer::WidenBacklog() {
+    // The library listens with room for 5 waiting connections; players arriving together (a
+    // server just restarted) need more, and listening again on the socket only widens the room.
+    if (_listener >= 0) ::listen(_listener, SOMAXCONN);
 }
 
 void ServicesHttpServer::Run() {

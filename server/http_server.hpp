@@ -40,9 +40,12 @@ class ServicesHttpServer {
     void Stop();
 
   private:
+    void WidenBacklog();
+
     ServicesApi& _api;
     HttpSettings _settings;
     std::unique_ptr<httplib::Server> _server;
+    int _listener = -1;
 };
 
 }  // namespace kestrune
