@@ -155,5 +155,31 @@ TEST(ServicesProgram, ServesHttpsWithItsCertificateAndPlainHttpOnlyOnLoopback) {
     EXPECT_EQ(server.Stop(), 0);
 }
 
+TEST(ServicesProgram, TheWebBuildsPagesMayCallItAndNoOtherPage) {
+    testing::TempFolder folder;
+    const std::string page = "https://play.kestrune.example";
+    ServicesProcess server(
+        {"--database", (folder / "services.db").string(), "--allow-origin", page});
+    ASSERT_FALSE(server.Url().empty()) << server.Log();
+    httplib::Client client("127.0.0.1", server.Port());
+    for (const std::string& origin : {page, std::string("https://elsewhere.example")}) {
+        const bool is_allowed = origin == page;
+        const auto asked = client.Options(
+            "/v1/scores", {{"Origin", origin}, {"Access-Control-Request-Method", "POST"}});
+        ASSERT_TRUE(asked);
+        EXPECT_EQ(asked->get_header_value("Access-Control-Allow-Origin"), is_allowed ? origin : "")
+            << origin;
+        if (is_allowed) {
+            EXPECT_EQ(asked->status, 204);
+            EXPECT_NE(asked->get_header_value("Access-Control-Allow-Headers").find("Authorization"),
+                      std::string::npos);
+        }
+        const auto health = client.Get("/health", {{"Origin", origin}});
+        ASSERT_TRUE(health);
+        EXPECT_EQ(health->get_header_value("Access-Control-Allow-Origin"),
+                  is_allowed ? origin : "");
+    }
+}
+
 }  // namespace
 }  // namespace kestrune
