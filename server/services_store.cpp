@@ -70,8 +70,7 @@ void ServicesStore::Migrate() {
         // The step and its note commit together: a step is never half done, nor done twice.
         _database->Transact([&](SqlTransaction& t) {
             t.Run(steps[version - 1]);
-            t.Run("INSERT INTO schema_migrations (version) VALUES (" + std::to_string(version) +
-                  ")");
+            t.Execute(Statement::NoteMigration, {static_cast<int64_t>(version)});
         });
     }
 }

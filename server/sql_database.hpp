@@ -31,6 +31,7 @@ enum class Statement {
     WeekAbove,      // week, won -> count
     SaveUnlock,     // id, achievement, at: 1 row, or 0 when it was unlocked before
     Unlocks,        // id -> achievement, at
+    NoteMigration,  // version: the schema step done
     Health,         // -> 1
 };
 

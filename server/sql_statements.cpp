@@ -51,6 +51,8 @@ std::string_view StatementText(Statement statement) {
         case Statement::Unlocks:
             return "SELECT achievement_id, unlocked_at FROM achievements WHERE account_id = $1 "
                    "ORDER BY unlocked_at, achievement_id";
+        case Statement::NoteMigration:
+            return "INSERT INTO schema_migrations (version) VALUES ($1)";
         case Statement::Health:
             return "SELECT 1";
     }
