@@ -224,6 +224,46 @@ TEST_F(RemoteServices, OfflineTheBoardShowsItsLastCopyMarkedAsSuch) {
     EXPECT_EQ(ana.Shown("Player"), "Ana");
 }
 
+TEST_F(RemoteServices, AReportTheServerRefusesLeavesTheQueueAndAnUnknownPlayerIsSignedOut) {
+    PlayerGame ana(server->Url(), clock);
+    ASSERT_EQ(ana.SignIn("Ana"), SignInStatus::Success);
+    ana.spins = 1;
+    ana.services->ReportScore(int64_t{1} << 40, BOARD, nullptr);  // more than one spin pays
+    ana.services->ReportProgress(WILD, 100, nullptr);
+    ASSERT_TRUE(ana.RunUntil([&] { return ana.services->IsIdle(); }));
+    ASSERT_EQ(ana.services->Record().unlocked.size(), 1u) << "the refused score held nothing up";
+    EXPECT_TRUE(server->Store()
+                    .ReadBoard(BoardSpan::AllTime, std::nullopt, floor<seconds>(clock.UtcNow()))
+                    .rows.empty());
+
+    // The server lost its accounts: the player's secret means nothing there any more.
+    const int port = server->Port();
+    server.reset();
+    for (const char* file : {"services.db", "services.db-wal", "services.db-shm"})
+        std::filesystem::remove(data / file);
+    server = std::make_unique<testing::InProcessServer>(data / "services.db", port);
+    ana.spins = 2;
+    ana.services->ReportScore(500, BOARD, nullptr);
+    ASSERT_TRUE(ana.RunUntil([&] { return !ana.services->IsAuthenticated(); }));
+    EXPECT_TRUE(ana.services->Record().pending.empty());
+}
+
+TEST_F(RemoteServices, ADamagedQueueIsSetAsideAndTheGameStartsAfresh) {
+    PlayerGame ana(server->Url(), clock);
+    ana.services = nullptr;
+    ana.app.reset();
+    testing::WriteBytes(ana.folder / std::string(REMOTE_SERVICES_FILE_NAME), {'{', 'x'});
+    ana.Start();
+    EXPECT_TRUE(ana.services->Record().pending.empty());
+    EXPECT_EQ(ana.services->Record().server, server->Url());
+    bool is_set_aside = false;
+    for (const std::string& name : ana.folder.Names())
+        is_set_aside |= name.find("damaged") != std::string::npos;
+    EXPECT_TRUE(is_set_aside);
+    ASSERT_FALSE(ana.log.empty());
+    EXPECT_NE(ana.log.front().find("set aside"), std::string::npos) << ana.log.front();
+}
+
 TEST_F(RemoteServices, SigningOutForgetsTheSecretAndTheReportsNobodyCouldSend) {
     PlayerGame ana(server->Url(), clock);
     ASSERT_EQ(ana.SignIn("Ana"), SignInStatus::Success);
