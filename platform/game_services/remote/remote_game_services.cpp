@@ -260,8 +260,13 @@ void RemoteGameServices::SignOut() {
     }
     _secret.clear();
     _is_authenticated = false;
+    // What is on its way for this player is dropped with them.
     _report = HttpRequest();
     _is_report_sent = false;
+    _board = HttpRequest();
+    _board_fetch = Fetch::None;
+    _unlocks = HttpRequest();
+    _unlocks_fetch = Fetch::None;
     _record = FreshRecord(_settings.server);
     Changed();
     CloseScreen();
