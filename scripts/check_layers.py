@@ -26,6 +26,9 @@ LAYERS = {
     "services": {"platform", "engine", "screens"},
     "session": {"platform", "engine", "screens", "play", "services"},
     "assets": {"engine"},
+    # The game-services server: the engine's tables for what a spin can pay, the platform's
+    # rules of player names and UTC texts, the game's achievement ids.
+    "server": {"platform", "engine", "services"},
     "tools": ANYTHING,
     "tests": ANYTHING,
     "bench": ANYTHING,

@@ -33,11 +33,13 @@
 #include "services/cross_promotion/banner_cache.hpp"
 #include "services/cross_promotion/cross_promotion_settings.hpp"
 #include "services/game_services/game_services_catalogue.hpp"
+#include "services/game_services/services_server.hpp"
 #include "services/purchases/desktop_purchasing.hpp"
 #include "session/economy/store_catalogue.hpp"
 #include "session/game.hpp"
 #include "session/game_random.hpp"
 #include "session/startup/game_on_stage.hpp"
+#include "session/state/stored_keys.hpp"
 #include "session/theme_option.hpp"
 
 namespace kestrune {
@@ -93,7 +95,7 @@ int RunNotifyCommand(const AppOptions& options, int32_t id) {
 struct PlayerSession {
     PlayerSession(App& app, const AppOptions& options, const ClockOptions& clock_options,
                   const CrossPromotionSettings& promotion, const AdSettings& ad_settings,
-                  const StoreSettings& store)
+                  const StoreSettings& store, const std::string& services_server)
         : folder(ResolveDataFolder(options.data_dir)),
           prefs(folder.path),
           ads(app, prefs, ad_settings),
@@ -101,8 +103,10 @@ struct PlayerSession {
           clock(MakeWallClock(
               clock_options, options.is_headless,
               [&stage = app.GetStage()] { return std::chrono::nanoseconds{stage.TimeNs()}; })),
-          game_services(AddDesktopGameServices(app.GetStage(), app.Focus(), app.Geometry(), *clock,
-                                               DesktopGameServicesSettingsFor(folder.path))),
+          // The desktop's own game services, or the game's server's with --services-server.
+          game_services(AddGameServices(app.GetStage(), app.Focus(), app.Geometry(), *clock, http,
+                                        prefs, folder.path, services_server,
+                                        [this] { return int64_t{Read(prefs, SpinCountKey())}; })),
           notifications(folder.path, *clock, MakeNotifier(options), DebugLogSink(),
                         MakeReminderTimers(options, clock_options, folder.path)),
           browser(options.is_headless ? std::unique_ptr<UrlOpener>(new RecordingUrlOpener)
@@ -117,9 +121,9 @@ struct PlayerSession {
     HouseAds ads;
     SeededRandom random;
     std::unique_ptr<WallClock> clock;
-    DesktopGameServices& game_services;  // on its own layer of the stage, over the game
+    CurlHttpClient http;          // made before the game services, which send through it
+    GameServices& game_services;  // on its own layer of the stage, over the game
     DesktopNotifications notifications;
-    CurlHttpClient http;
     std::unique_ptr<UrlOpener> browser;
     CrossPromotionContext cross_promotion;
     DesktopPurchasing purchasing;
@@ -170,6 +174,9 @@ int main(int argc, char** argv) {
     // The sandbox store: --store ask|confirm|cancel|fail and --store-public-key.
     StoreSettings store;
     AddOptionsInGroup(cli, services, [&] { AddStoreOptions(cli, store); });
+    // The game's own game-services server, shared by every copy: --services-server URL.
+    std::string services_server;
+    AddOptionsInGroup(cli, services, [&] { AddServicesServerOption(cli, services_server); });
 
     // ---- modes: each mode adds its flag here ----
     // Showcase modes for art and layout review: --gallery, --reels THEME.
@@ -213,7 +220,7 @@ int main(int argc, char** argv) {
         if (showcase.IsRequested() && StartShowcase(app, showcase)) return;
         // ---- end of mode dispatch ----
         player = std::make_unique<PlayerSession>(app, options, clock_options, promotion,
-                                                 ad_options.Settings(), store);
+                                                 ad_options.Settings(), store, services_server);
         if (!player->folder.error.empty()) {
             throw std::runtime_error("player folder: " + player->folder.error);
         }

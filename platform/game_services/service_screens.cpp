@@ -195,10 +195,17 @@ Element& BuildLeaderboard(Element& layer, const ServiceScreenFrame& frame,
     const float left = -size.x / 2 + 24;
     const float right = size.x / 2 - 24;
     float y = size.y / 2 - BAND_HEIGHT - 40;
-    Text(*p.panel, "LeaderboardName", view.title, fonts.title, 28, WHITE, {380, 44},
-         {FromLeft(left, 380), y});
-    Text(*p.panel, "", "All time", fonts.text, 19, MUTED, {160, 40}, {FromRight(right, 160), y},
-         TextAnchor::MiddleRight);
+    const bool is_old_copy = view.rows_are == LeaderboardView::Rows::OldCopy;
+    const float title_width = is_old_copy ? 240 : 380;
+    Text(*p.panel, "LeaderboardName", view.title, fonts.title, 28, WHITE, {title_width, 44},
+         {FromLeft(left, title_width), y});
+    const std::string_view note_name = is_old_copy ? "LeaderboardOldCopy"
+                                       : view.rows_are == LeaderboardView::Rows::Updating
+                                           ? "LeaderboardUpdating"
+                                           : "LeaderboardNote";
+    const float note_width = is_old_copy ? 300 : 160;
+    Text(*p.panel, note_name, view.note, fonts.text, 19, is_old_copy ? PROBLEM : MUTED,
+         {note_width, 40}, {FromRight(right, note_width), y}, TextAnchor::MiddleRight);
     y -= 48;
     Text(*p.panel, "", "#", fonts.text, 16, MUTED, {50, 28}, {FromLeft(left, 50), y});
     Text(*p.panel, "", "PLAYER", fonts.text, 16, MUTED, {240, 28}, {FromLeft(left + 60, 240), y});

@@ -61,6 +61,13 @@ struct LeaderboardView {
     std::string title;  // the leaderboard's own name
     std::vector<LeaderboardRow> rows;
     std::string player;  // who is signed in
+    // Beside the name: the span shown, or why the rows may be old ("Offline: copy of ...").
+    // The note's element is named after it: "LeaderboardNote" over rows as the service has
+    // them, "LeaderboardUpdating" while newer ones are on their way, "LeaderboardOldCopy" (in
+    // the colour of a problem) over an old copy.
+    enum class Rows { Current, Updating, OldCopy };
+    std::string note = "All time";
+    Rows rows_are = Rows::Current;
 };
 
 Element& BuildLeaderboard(Element& layer, const ServiceScreenFrame& frame,

@@ -33,6 +33,7 @@ void Fail(detail::HttpExchange& exchange, std::string why) {
 struct Transfer {
     Exchange exchange;
     CURL* easy = nullptr;
+    curl_slist* headers = nullptr;
     std::vector<std::uint8_t> body;
     bool is_too_large = false;
 };
@@ -112,8 +113,18 @@ void CurlHttpClient::Worker::StartTransfer(Exchange exchange) {
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, TakeBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
     curl_easy_setopt(easy, CURLOPT_PRIVATE, &transfer);
+    for (const std::string& line : request.headers)
+        transfer.headers = curl_slist_append(transfer.headers, line.c_str());
+    if (transfer.headers != nullptr) curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer.headers);
+    if (request.method == "POST") {
+        // The body stays in the exchange, which outlives the transfer.
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
+                         static_cast<curl_off_t>(request.request_body.size()));
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request.request_body.c_str());
+    }
     if (curl_multi_add_handle(multi, easy) != CURLM_OK) {
         curl_easy_cleanup(easy);
+        curl_slist_free_all(transfer.headers);
         Fail(*transfer.exchange, "the request could not be started");
         _running.pop_back();
     }
@@ -138,6 +149,7 @@ void CurlHttpClient::Worker::EndTransfer(std::list<Transfer>::iterator at, CURLc
     }
     curl_multi_remove_handle(multi, transfer.easy);
     curl_easy_cleanup(transfer.easy);
+    curl_slist_free_all(transfer.headers);
     Finish(*transfer.exchange, std::move(result));
     _running.erase(at);
 }
@@ -203,10 +215,32 @@ CurlHttpClient::~CurlHttpClient() {
 }
 
 HttpRequest CurlHttpClient::Get(std::string_view url, std::size_t max_body_bytes) {
+    return Send({.method = "GET",
+                 .url = std::string(url),
+                 .headers = {},
+                 .body = {},
+                 .max_body_bytes = max_body_bytes});
+}
+
+HttpRequest CurlHttpClient::Send(const HttpCall& call) {
     auto exchange = std::make_shared<detail::HttpExchange>();
-    exchange->url = std::string(url);
-    exchange->max_body_bytes = max_body_bytes;
-    if (!IsFetchable(url)) {
+    exchange->url = call.url;
+    exchange->max_body_bytes = call.max_body_bytes;
+    exchange->method = call.method;
+    exchange->headers = call.headers;
+    exchange->request_body = call.body;
+    if (call.method != "GET" && call.method != "POST") {
+        Fail(*exchange, "no such request: " + call.method);
+        return HttpRequest(std::move(exchange));
+    }
+    const bool is_one_line = std::all_of(
+        call.headers.begin(), call.headers.end(),
+        [](const std::string& h) { return h.find_first_of("\r\n") == std::string::npos; });
+    if (!is_one_line) {
+        Fail(*exchange, "a header of more than one line");
+        return HttpRequest(std::move(exchange));
+    }
+    if (!IsFetchable(exchange->url)) {
         Fail(*exchange, "not an address the game fetches: " + exchange->url);
         return HttpRequest(std::move(exchange));
     }

@@ -30,6 +30,7 @@ class CurlHttpClient final : public HttpClient {
     CurlHttpClient& operator=(const CurlHttpClient&) = delete;
 
     HttpRequest Get(std::string_view url, std::size_t max_body_bytes) override;
+    HttpRequest Send(const HttpCall& call) override;
 
   private:
     struct Worker;

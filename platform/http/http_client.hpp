@@ -29,6 +29,9 @@ namespace detail {
 struct HttpExchange {
     std::string url;
     std::size_t max_body_bytes = 0;
+    std::string method = "GET";        // "GET" or "POST"
+    std::vector<std::string> headers;  // "Name: value" lines
+    std::string request_body;          // sent with a POST
     HttpResult result;
     std::atomic<bool> is_done{false};
     std::atomic<bool> is_cancelled{false};
@@ -64,6 +67,16 @@ class HttpRequest {
     std::shared_ptr<detail::HttpExchange> _exchange;
 };
 
+// A request of a web service: a GET or a POST with a body, and header lines of its own
+// ("Authorization: Bearer ...", "Content-Type: application/json").
+struct HttpCall {
+    std::string method = "GET";
+    std::string url;
+    std::vector<std::string> headers;
+    std::string body;
+    std::size_t max_body_bytes = 64 * 1024;  // of the answer
+};
+
 // Plain GETs of web pages and pictures that never block the caller: a request starts at once
 // and ends on another thread; the caller looks at IsDone() once a frame. Addresses that may not
 // be fetched (see IsFetchable) end at once, failed, without touching the network.
@@ -72,6 +85,9 @@ class HttpClient {
     virtual ~HttpClient() = default;
     // A GET of `url` whose body may be at most `max_body_bytes` long (a longer one fails).
     virtual HttpRequest Get(std::string_view url, std::size_t max_body_bytes) = 0;
+    // Any call, under the same rules. A client that only fetches pages serves plain GETs and
+    // fails the rest at once.
+    virtual HttpRequest Send(const HttpCall& call);
 };
 
 }  // namespace kestrune

@@ -37,4 +37,15 @@ void HttpRequest::Cancel() {
     if (_exchange->wake) _exchange->wake();
 }
 
+HttpRequest HttpClient::Send(const HttpCall& call) {
+    if (call.method == "GET" && call.headers.empty() && call.body.empty()) {
+        return Get(call.url, call.max_body_bytes);
+    }
+    auto failed = std::make_shared<detail::HttpExchange>();
+    failed->url = call.url;
+    failed->result.error = "this web client sends no " + call.method + " with headers or a body";
+    failed->is_done.store(true, std::memory_order_release);
+    return HttpRequest(std::move(failed));
+}
+
 }  // namespace kestrune

@@ -145,6 +145,23 @@ std::string ReasonOf(int status) {
 
 }  // namespace
 
+void WriteLoopbackCertificate(const std::filesystem::path& certificate_file,
+                              const std::filesystem::path& key_file) {
+    EVP_PKEY* key = nullptr;
+    X509* certificate = nullptr;
+    MakeCertificate(key, certificate);
+    FILE* pem = std::fopen(certificate_file.c_str(), "w");
+    Require(pem != nullptr, "certificate file");
+    PEM_write_X509(pem, certificate);
+    std::fclose(pem);
+    pem = std::fopen(key_file.c_str(), "w");
+    Require(pem != nullptr, "key file");
+    PEM_write_PrivateKey(pem, key, nullptr, nullptr, 0, nullptr, nullptr);
+    std::fclose(pem);
+    X509_free(certificate);
+    EVP_PKEY_free(key);
+}
+
 LoopbackServer::LoopbackServer(Security security) : _security(security) {
     // A client that goes away mid-answer must not end the test program.
     std::signal(SIGPIPE, SIG_IGN);

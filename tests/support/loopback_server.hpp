@@ -77,4 +77,9 @@ class LoopbackServer {
     std::vector<std::thread> _connections;
 };
 
+// A fresh self-signed certificate for 127.0.0.1, its own authority, and its key, written as PEM
+// files: for a test's own server that loads them by path.
+void WriteLoopbackCertificate(const std::filesystem::path& certificate_file,
+                              const std::filesystem::path& key_file);
+
 }  // namespace kestrune::testing

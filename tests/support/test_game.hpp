@@ -153,6 +153,9 @@ class TestGame {
     DesktopNotifications& notifications() { return *_notifications; }
     // The desktop's game services, once started (none when the options named others).
     DesktopGameServices* game_services() { return _game_services; }
+    // Before Start: the controller gets these game services instead of the desktop's (made on
+    // this game's stage, which the options cannot name yet).
+    void UseGameServices(GameServices& services) { _other_services = &services; }
     HouseAds* ads() { return _ads.get(); }
     DesktopPurchasing* purchasing() { return _purchasing.get(); }
 
