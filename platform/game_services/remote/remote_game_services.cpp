@@ -138,14 +138,16 @@ void RemoteGameServices::Authenticate(SignInPrompt prompt,
     _waiting.push_back(std::move(on_status));
     if (_shown != Shown::SignIn) {
         const std::string last = _prefs.GetString(PLAYER_KEY, "");
-        _name = last.empty() ? _settings.default_name : last;
+        // The name offered stands selected: what the player types replaces it.
+        _name = TextField::Suggesting(last.empty() ? _settings.default_name : last,
+                                      MAX_PLAYER_NAME_CHARACTERS);
         OpenSignIn();
     }
 }
 
 void RemoteGameServices::OpenSignIn() {
     Element& cover =
-        BuildSignInDialog(GetElement(), Frame(), Fonts(), _name,
+        BuildSignInDialog(GetElement(), Frame(), Fonts(), _name.Text(),
                           {.accept = [this] { AcceptName(); },
                            .cancel = [this] { FinishSignIn(SignInStatus::Canceled); }});
     OpenScreen(cover, Shown::SignIn,
@@ -153,7 +155,7 @@ void RemoteGameServices::OpenSignIn() {
                 .on_text =
                     [this](std::string_view text) {
                         if (_is_signing_in) return;  // the name on its way stays as sent
-                        _name = AppendTyped(_name, text);
+                        _name.Type(text);
                         RefreshNameField();
                     }});
     Element* field = cover.Find("PlayerName");
@@ -168,7 +170,7 @@ void RemoteGameServices::OnNameKey(FocusKey key) {
     switch (key) {
         case FocusKey::Backspace:
             if (_is_signing_in) return;
-            _name = RemoveLastCharacter(_name);
+            _name.Backspace();
             RefreshNameField();
             break;
         case FocusKey::Accept:
@@ -183,7 +185,7 @@ void RemoteGameServices::OnNameKey(FocusKey key) {
 }
 
 void RemoteGameServices::RefreshNameField() {
-    if (Label* field = _name_field.Get()) field->text = NameFieldText(_name, _is_caret_on);
+    if (Label* field = _name_field.Get()) ShowNameField(*field, _name, _is_caret_on);
     if (Element* dialog = _screen.Get(); dialog != nullptr && _shown == Shown::SignIn) {
         ShowSignInProblem(*dialog, "");
     }
@@ -193,14 +195,14 @@ Sequence RemoteGameServices::BlinkCaret() {
     while (true) {
         co_await WaitSeconds(CARET_BLINK_SECONDS);
         _is_caret_on = !_is_caret_on;
-        if (Label* field = _name_field.Get()) field->text = NameFieldText(_name, _is_caret_on);
+        if (Label* field = _name_field.Get()) ShowNameField(*field, _name, _is_caret_on);
     }
 }
 
 void RemoteGameServices::AcceptName() {
     if (_is_signing_in) return;  // one request at a time
     Element* dialog = _screen.Get();
-    const std::string name = TrimPlayerName(_name);
+    const std::string name = TrimPlayerName(_name.Text());
     if (name.empty()) {
         if (dialog != nullptr) ShowSignInProblem(*dialog, NAME_PROBLEM);
         return;

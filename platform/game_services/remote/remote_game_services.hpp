@@ -13,6 +13,7 @@
 #include "platform/core/sequence.hpp"
 #include "platform/core/vec2.hpp"
 #include "platform/game_services/game_services.hpp"
+#include "platform/game_services/player_name.hpp"
 #include "platform/game_services/remote/remote_record.hpp"
 #include "platform/game_services/service_screens.hpp"
 #include "platform/http/http_client.hpp"
@@ -150,7 +151,7 @@ class RemoteGameServices final : public Component, public GameServices {
     Ref<Element> _screen;
     KeyFocus::Token _focus_token = 0;
     Vec2 _built_for;
-    std::string _name;
+    TextField _name{MAX_PLAYER_NAME_CHARACTERS};
     bool _is_caret_on = true;
     Ref<Label> _name_field;
     std::vector<std::function<void(SignInStatus)>> _waiting;
