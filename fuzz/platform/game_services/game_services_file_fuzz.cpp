@@ -9,6 +9,7 @@
 
 #include "platform/game_services/player_name.hpp"
 #include "platform/game_services/services_record.hpp"
+#include "platform/text/text_field.hpp"
 #include "platform/text/utf8.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -32,11 +33,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     }
 
-    const std::string field = AppendTyped(AppendTyped("", text), text);
+    // Typed over a suggestion made of the same bytes, then typed again.
+    TextField typed = TextField::Suggesting(text, MAX_PLAYER_NAME_CHARACTERS);
+    typed.Type(text);
+    typed.Type(text);
+    const std::string field = typed.Text();
     if (DecodeUtf8(field).size() > MAX_PLAYER_NAME_CHARACTERS) std::abort();
     if (EncodeUtf8(DecodeUtf8(field)) != field) std::abort();
     const std::string kept = TrimPlayerName(field);
     if (!kept.empty() && !IsValidPlayerName(kept)) std::abort();
-    if (RemoveLastCharacter(field).size() > field.size()) std::abort();
+    typed.Backspace();
+    if (typed.Text().size() > field.size()) std::abort();
     return 0;
 }
