@@ -4,6 +4,7 @@
 #include <cmath>
 #include <system_error>
 
+#include "platform/app/key_chord.hpp"
 #include "platform/app/real_clock.hpp"
 #include "platform/audio/audio.hpp"
 #include "platform/render/painter.hpp"
@@ -261,8 +262,19 @@ void App::KeepScreenAwake(bool is_awake) {
 
 void App::PressKey(SDL_Keycode key) {
     if (key == SDLK_F11) ToggleFullScreen();
+    if (key == SDLK_q && HasCtrl(SDL_GetModState())) {
+        RequestQuit();
+        return;
+    }
     if (_focus.Key(FocusKeyOf(key))) return;
     if (on_key) on_key(key);
+}
+
+void App::RequestQuit() {
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    // Without SDL's event queue the close is handled here and now.
+    if (!_video.is_sdl_open || SDL_PushEvent(&quit) < 0) HandleEvent(quit);
 }
 
 void App::ReleaseKey(SDL_Keycode key) {

@@ -61,6 +61,9 @@ class App {
     // Runs frames until the window is closed or Quit() is called; returns the exit status.
     int Run();
     void Quit() { _is_running = false; }
+    // Quitting as the player asks it (Ctrl+Q, the lobby's QUIT? question): the same way out as
+    // closing the window, an SDL_QUIT handled with the next frame's events.
+    void RequestQuit();
     bool IsRunning() const { return _is_running; }
 
     // The app going to the background and coming back (minimised and restored, or the
@@ -76,7 +79,8 @@ class App {
     // `is_pixel`; none (<= 0) gives the default. Kept, so the geometry of a window of another
     // size computes it again.
     void ReportBannerHeight(float banner_height, bool is_pixel);
-    // Every key press, after the app's own keys (F11 toggles full screen), and every release.
+    // Every key press, after the app's own keys (F11 toggles full screen, Ctrl+Q quits), and
+    // every release.
     std::function<void(SDL_Keycode)> on_key;
     std::function<void(SDL_Keycode)> on_key_up;
 
