@@ -150,7 +150,7 @@ bool App::Open(std::string& error) {
             SDL_SetWindowIcon(_video.window, icon->Surface());
     }
     _audio = std::make_unique<Audio>(*_resources);
-    _painter = std::make_unique<Painter>(_video.renderer, _geometry.WIN_SIZE, _geometry.scale);
+    _painter = std::make_unique<Painter>(_video.renderer, _geometry.window_size, _geometry.scale);
     _stage.resources = _resources.get();
     _stage.audio = _audio.get();
     _stage.on_frame_begin = [this](double now) { _audio->Update(now); };
@@ -183,7 +183,7 @@ void App::RefreshGeometry() {
         ReportedBannerHeight(_geometry, _banner_report, _is_banner_report_pixel);
     _stage.SetWindowSize(_geometry.WIN_SIZE);
     _input.SetDragThreshold(DragThresholdPixels(_geometry.dpi));
-    if (_painter) _painter->SetView(_geometry.WIN_SIZE, _geometry.scale);
+    if (_painter) _painter->SetView(_geometry.window_size, _geometry.scale);
 }
 
 void App::Frame() {

@@ -4,6 +4,7 @@
 // row with the VIP card.
 #include <string>
 
+#include "platform/app/app.hpp"
 #include "platform/core/element.hpp"
 #include "platform/core/stage.hpp"
 #include "platform/input/button.hpp"
@@ -42,7 +43,8 @@ void Game::InitGameView(Theme theme) {
     const GameLayout layout(theme, tables.MACHINE,
                             {.win_size = ToLayoutVec(WIN_SIZE),
                              .safe_size = ToLayoutVec(SAFE_SIZE),
-                             .safe_position = ToLayoutVec(SAFE_POSITION)});
+                             .safe_position = ToLayoutVec(SAFE_POSITION),
+                             .window_width = GetApp().Geometry().window_size.x});
     const std::string name(layout.ThemeName());
 
     // Root and background; the root is the first child of the game view.

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/app/app.hpp"
 #include "platform/core/element.hpp"
 #include "platform/input/button.hpp"
 #include "platform/input/rect_mask.hpp"
@@ -194,7 +195,8 @@ LobbyFrame Game::GetLobbyFrame() const {
     return {.win_size = WIN_SIZE,
             .safe_size = SAFE_SIZE,
             .safe_position = SAFE_POSITION,
-            .banner_height = BANNER_HEIGHT};
+            .banner_height = BANNER_HEIGHT,
+            .window_width = _app.Geometry().window_size.x};
 }
 
 }  // namespace kestrune

@@ -25,6 +25,7 @@ void Game::ResizeViews(float banner_height, bool pixel) {
 void Game::OnGeometryChanged(const ScreenGeometry& geometry) {
     SAFE_SIZE = geometry.SAFE_SIZE;
     WIN_SIZE = geometry.WIN_SIZE;
+    _popups.window_size = geometry.window_size;
     SAFE_POSITION = geometry.SAFE_POSITION;
     BANNER_HEIGHT = geometry.BANNER_HEIGHT;
     SetDragThreshold();

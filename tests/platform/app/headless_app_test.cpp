@@ -303,16 +303,19 @@ TEST(WindowedApp, FollowsTheWindowSizeOnTheDummyDriver) {
     App app(AppOptions{});
     std::string error;
     ASSERT_TRUE(app.Open(error)) << error;
-    std::vector<Vec2> sizes;
-    app.on_geometry_changed = [&](const ScreenGeometry& g) { sizes.push_back(g.WIN_SIZE); };
+    std::vector<ScreenGeometry> sizes;
+    app.on_geometry_changed = [&](const ScreenGeometry& g) { sizes.push_back(g); };
     SDL_Window* window = app.Window();
     if (window == nullptr) GTEST_SKIP() << "no window on this video driver";
     SDL_SetWindowSize(window, 400, 400);
     app.Frame();
     ASSERT_FALSE(sizes.empty());
-    EXPECT_FLOAT_EQ(sizes.back().y, 1136) << "a square window is wider than the design";
-    EXPECT_FLOAT_EQ(sizes.back().x, 1136);
-    EXPECT_EQ(app.GetStage().Root().size, sizes.back());
+    EXPECT_FLOAT_EQ(sizes.back().window_size.y, 1136) << "a square window is wider than the design";
+    EXPECT_FLOAT_EQ(sizes.back().window_size.x, 1136);
+    // The game lays out in a portrait frame in its middle, as wide as a tablet's.
+    EXPECT_FLOAT_EQ(sizes.back().WIN_SIZE.x, 1136 * MAX_FRAME_ASPECT);
+    EXPECT_FLOAT_EQ(sizes.back().WIN_SIZE.y, 1136);
+    EXPECT_EQ(app.GetStage().Root().size, sizes.back().WIN_SIZE);
 }
 
 // The banner keeps its height in pixels: a window of another size gives it its own height in
