@@ -46,6 +46,36 @@ Vec2 FitToDesktop(Vec2 size) {
     return {std::max(1.0f, std::floor(size.x * fit)), std::max(1.0f, std::floor(size.y * fit))};
 }
 
+// The kept size, no larger than the desktop; the kept place only when the window's top middle
+// (where its title bar is) lands on a display, so a window left on a screen that is gone comes
+// back centred.
+struct Placement {
+    int x = SDL_WINDOWPOS_CENTERED;
+    int y = SDL_WINDOWPOS_CENTERED;
+    int width = 0;
+    int height = 0;
+};
+
+Placement PlacementOf(const WindowState& state, Vec2 fallback) {
+    SDL_Rect usable{0, 0, static_cast<int>(fallback.x), static_cast<int>(fallback.y)};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, 1280, 720};
+    Placement placed{
+        .width = std::clamp(state.width, MIN_WINDOW_WIDTH, std::max(MIN_WINDOW_WIDTH, usable.w)),
+        .height =
+            std::clamp(state.height, MIN_WINDOW_HEIGHT, std::max(MIN_WINDOW_HEIGHT, usable.h))};
+    if (!state.x || !state.y) return placed;
+    const SDL_Point title{*state.x + placed.width / 2, *state.y + 16};
+    for (int display = 0; display < SDL_GetNumVideoDisplays(); ++display) {
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(display, &bounds) == 0 && SDL_PointInRect(&title, &bounds)) {
+            placed.x = *state.x;
+            placed.y = *state.y;
+            break;
+        }
+    }
+    return placed;
+}
+
 }  // namespace
 
 std::filesystem::path ExecutableDir() {
@@ -104,13 +134,18 @@ bool App::Open(std::string& error) {
         if (_video.surface != nullptr) _video.renderer = SDL_CreateSoftwareRenderer(_video.surface);
     } else {
         const Vec2 window = FitToDesktop(_options.screen.value_or(design));
-        _video.window = SDL_CreateWindow("Kestrune", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                         static_cast<int>(window.x), static_cast<int>(window.y),
-                                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        Placement placed{.width = static_cast<int>(window.x), .height = static_cast<int>(window.y)};
+        if (_placement) placed = PlacementOf(*_placement, window);
+        _video.window =
+            SDL_CreateWindow("Kestrune", placed.x, placed.y, placed.width, placed.height,
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (_video.window == nullptr) {
             error = std::string("cannot open the window: ") + SDL_GetError();
             return false;
         }
+        SDL_SetWindowMinimumSize(_video.window, MIN_WINDOW_WIDTH, MIN_WINDOW_HEIGHT);
+        KeepNormalBounds();
+        if (_placement && _placement->is_maximised) SDL_MaximizeWindow(_video.window);
         _video.renderer = SDL_CreateRenderer(_video.window, -1,
                                              SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         if (_video.renderer == nullptr)
@@ -142,6 +177,7 @@ bool App::Open(std::string& error) {
     }
     SDL_SetRenderDrawBlendMode(_video.renderer, SDL_BLENDMODE_BLEND);
 
+    if (_placement && _placement->is_full_screen) ToggleFullScreen();
     RefreshGeometry();
     _resources = std::make_unique<Resources>(FindAssetsDir(_options.assets_dir, _exe_dir));
     if (_video.window != nullptr) {
@@ -285,6 +321,27 @@ bool App::TypeText(std::string_view text) {
     return _focus.Text(text);
 }
 
+void App::KeepNormalBounds() {
+    if (_video.window == nullptr) return;
+    const Uint32 flags = SDL_GetWindowFlags(_video.window);
+    if ((flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) != 0)
+        return;
+    int x = 0;
+    int y = 0;
+    SDL_GetWindowPosition(_video.window, &x, &y);
+    SDL_GetWindowSize(_video.window, &_normal.width, &_normal.height);
+    _normal.x = x;
+    _normal.y = y;
+}
+
+std::optional<WindowState> App::CurrentWindowState() const {
+    if (_video.window == nullptr) return std::nullopt;
+    WindowState state = _normal;
+    state.is_maximised = (SDL_GetWindowFlags(_video.window) & SDL_WINDOW_MAXIMIZED) != 0;
+    state.is_full_screen = _is_full_screen;
+    return state;
+}
+
 void App::ToggleFullScreen() {
     if (_video.window == nullptr) return;
     const Uint32 mode = _is_full_screen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -339,7 +396,11 @@ void App::HandleEvent(const SDL_Event& event) {
                 event.window.event != SDL_WINDOWEVENT_LEAVE)
                 _painter->Invalidate();
             switch (event.window.event) {
+                case SDL_WINDOWEVENT_MOVED:
+                    KeepNormalBounds();
+                    break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    KeepNormalBounds();
                     RefreshGeometry();
                     if (on_geometry_changed) on_geometry_changed(_geometry);
                     break;

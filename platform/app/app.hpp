@@ -5,12 +5,14 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include <SDL.h>
 
 #include "platform/app/app_options.hpp"
+#include "platform/app/window_state.hpp"
 #include "platform/core/clock.hpp"
 #include "platform/core/screen_geometry.hpp"
 #include "platform/core/stage.hpp"
@@ -41,8 +43,14 @@ class App {
     App& operator=(const App&) = delete;
 
     // Opens SDL, the window (or the memory surface), the renderer and the services. On failure
-    // returns false with a reason in `error`.
+    // returns false with a reason in `error`. The window is never smaller than MIN_WINDOW_*.
     bool Open(std::string& error);
+    // Where Open puts the window and how (as the player left it last time): its size fitted to
+    // the desktop, its place kept only when it is on a display, then maximised or full screen.
+    // Without it the window is centred, as large as fits the desktop. Call before Open.
+    void PlaceWindow(const WindowState& state) { _placement = state; }
+    // The window as it is now, to keep for the next run; none when headless.
+    std::optional<WindowState> CurrentWindowState() const;
 
     Stage& GetStage() { return _stage; }
     PointerInput& Input() { return _input; }
@@ -106,6 +114,7 @@ class App {
 
   private:
     void HandleEvent(const SDL_Event& event);
+    void KeepNormalBounds();
     void RefreshGeometry();
     Vec2 WindowToPixel(float x, float y) const;
     int FingerSlot(SDL_FingerID finger, bool is_new);
@@ -145,6 +154,8 @@ class App {
     float _banner_report = 0;
     bool _is_banner_report_pixel = false;
     std::uint64_t _next_frame_at = 0;
+    std::optional<WindowState> _placement;
+    WindowState _normal;  // the window's size and place when last neither maximised nor full
     std::array<SDL_FingerID, PointerInput::MAX_POINTERS> _fingers{};
     std::array<bool, PointerInput::MAX_POINTERS> _is_finger_used{};
 };

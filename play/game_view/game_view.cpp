@@ -4,7 +4,6 @@
 // row with the VIP card.
 #include <string>
 
-#include "platform/app/app.hpp"
 #include "platform/core/element.hpp"
 #include "platform/core/stage.hpp"
 #include "platform/input/button.hpp"
@@ -44,7 +43,7 @@ void Game::InitGameView(Theme theme) {
                             {.win_size = ToLayoutVec(WIN_SIZE),
                              .safe_size = ToLayoutVec(SAFE_SIZE),
                              .safe_position = ToLayoutVec(SAFE_POSITION),
-                             .window_width = GetApp().Geometry().window_size.x});
+                             .window_width = GetPopups().window_size.x});
     const std::string name(layout.ThemeName());
 
     // Root and background; the root is the first child of the game view.

@@ -4,7 +4,6 @@
 #include <memory>
 #include <string>
 
-#include "platform/app/app.hpp"
 #include "platform/core/element.hpp"
 #include "platform/input/button.hpp"
 #include "platform/input/rect_mask.hpp"
@@ -196,7 +195,7 @@ LobbyFrame Game::GetLobbyFrame() const {
             .safe_size = SAFE_SIZE,
             .safe_position = SAFE_POSITION,
             .banner_height = BANNER_HEIGHT,
-            .window_width = _app.Geometry().window_size.x};
+            .window_width = _popups.window_size.x};
 }
 
 }  // namespace kestrune

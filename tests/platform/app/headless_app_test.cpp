@@ -307,7 +307,7 @@ TEST(WindowedApp, FollowsTheWindowSizeOnTheDummyDriver) {
     app.on_geometry_changed = [&](const ScreenGeometry& g) { sizes.push_back(g); };
     SDL_Window* window = app.Window();
     if (window == nullptr) GTEST_SKIP() << "no window on this video driver";
-    SDL_SetWindowSize(window, 400, 400);
+    SDL_SetWindowSize(window, 800, 800);
     app.Frame();
     ASSERT_FALSE(sizes.empty());
     EXPECT_FLOAT_EQ(sizes.back().window_size.y, 1136) << "a square window is wider than the design";
@@ -334,7 +334,7 @@ TEST(WindowedApp, AReportedBannerHeightOutlivesAWindowResize) {
         return g.WIN_SIZE.y * 150 / g.screen_px.y + 5;
     };
     EXPECT_NEAR(app.Geometry().BANNER_HEIGHT, expected(), 0.01f);
-    SDL_SetWindowSize(window, 400, 400);
+    SDL_SetWindowSize(window, 800, 800);
     app.Frame();
     ASSERT_FLOAT_EQ(app.Geometry().WIN_SIZE.y, 1136);
     EXPECT_NEAR(app.Geometry().BANNER_HEIGHT, expected(), 0.01f);

@@ -56,13 +56,14 @@ bool IsBackdrop(const Element& element, const Game& game) {
 // Every shown control, and every element that draws, outside the frame; the machine pictures
 // turned out of sight behind the pager's mask and the sparks around them are left out.
 void CollectOutside(const Element& element, const Game& game, const Rect& frame,
-                    std::vector<std::string>& outside) {
+                    bool is_controls_only, std::vector<std::string>& outside) {
     if (!element.IsActiveInHierarchy() || element.name == "Content") return;
     // A control whole, within reach; a picture or a text across (a label's box may stand
     // taller than its line, as it does on a phone).
     const bool is_control = element.GetComponent<Button>() != nullptr;
     const bool is_out = is_control ? !Inside(element.WorldRect(), frame)
-                                   : Draws(element) && !InsideAcross(element.WorldRect(), frame);
+                                   : !is_controls_only && Draws(element) &&
+                                         !InsideAcross(element.WorldRect(), frame);
     if (is_out && !IsBackdrop(element, game)) {
         const Rect r = element.WorldRect();
         outside.push_back((element.name.empty() ? std::string("(unnamed)") : element.name) +
@@ -70,7 +71,19 @@ void CollectOutside(const Element& element, const Game& game, const Rect& frame,
                           std::to_string(r.width) + ", " + std::to_string(r.height) + ")");
     }
     for (const auto& child : element.Children())
-        CollectOutside(*child, game, frame, outside);
+        CollectOutside(*child, game, frame, is_controls_only, outside);
+}
+
+std::vector<std::string> OutsideOf(testing::TestGame& run, const Rect& frame,
+                                   bool is_controls_only = false) {
+    run.app().Frames(2);
+    std::vector<std::string> outside;
+    CollectOutside(run.stage().Root(), run.game(), frame, is_controls_only, outside);
+    return outside;
+}
+
+std::string First(const std::vector<std::string>& outside) {
+    return outside.empty() ? "" : outside.front();
 }
 
 struct WideScreen {
@@ -99,12 +112,9 @@ class LandscapeFrame : public ::testing::TestWithParam<WideScreen> {
     }
     void ExpectInside(const std::string& screen) {
         SCOPED_TRACE(screen);
-        run->app().Frames(2);
-        std::vector<std::string> outside;
-        CollectOutside(run->stage().Root(), game(), Frame(), outside);
+        const std::vector<std::string> outside = OutsideOf(*run, Frame());
         EXPECT_TRUE(outside.empty())
-            << outside.size()
-            << " outside the frame, first: " << (outside.empty() ? "" : outside.front());
+            << outside.size() << " outside the frame, first: " << First(outside);
     }
     void Close(Element* view, const char* name) {
         if (Element* cover = view->Find(name)) cover->Destroy();
@@ -163,6 +173,43 @@ TEST_P(LandscapeFrame, EveryScreensControlsStayInsideThePortraitFrame) {
         ExpectInside(std::string("paytable ") + std::string(ThemeName(theme)));
         Close(game().gameView, "Paytable");
     }
+}
+
+// Full screen switched on over a machine with the shop open, and off again: the machine's screen
+// and the dimmer follow the window, without building anything anew.
+TEST(LandscapeFrameSwitch, AScreenAlreadyBuiltFollowsTheWindowBothWays) {
+    testing::TempFolder folder;
+    {
+        SecurePrefs prefs(folder.Path(), LogSink{});
+        Write(prefs, DailyKey({}), std::chrono::floor<std::chrono::days>(testing::Day(1)));
+    }
+    testing::TestGame run(folder.Path());
+    Game& game = run.Start();
+    game.StartGame(Theme::triplex4);
+    game.ShowShop();
+    run.app().Frames(1);
+    const Element* screen = &game.gameView->Child(0);
+
+    const ScreenGeometry wide = ComputeScreenGeometry({1920, 1080}, 160);
+    game.OnGeometryChanged(wide);
+    const Rect frame = Rect::Centered({0, 0}, wide.WIN_SIZE);
+    std::vector<std::string> outside = OutsideOf(run, frame);
+    EXPECT_TRUE(outside.empty()) << First(outside);
+    EXPECT_EQ(&game.gameView->Child(0), screen) << "the same screen, laid out again";
+    EXPECT_NEAR(screen->WorldRect().width, wide.window_size.x, TOLERANCE) << "its pattern";
+    EXPECT_NEAR(game.shopView->Child(0).WorldRect().width, wide.window_size.x, TOLERANCE)
+        << "the shop's dimmer";
+    EXPECT_NEAR(game.gameView->Find("Top")->WorldRect().width, wide.WIN_SIZE.x, TOLERANCE);
+
+    // Back in the design window, as the screens were built for it (where a label's box, the
+    // shop's strike line, may stand wider than the window, as it always did).
+    const ScreenGeometry portrait = ComputeScreenGeometry({640, 1136}, 160);
+    game.OnGeometryChanged(portrait);
+    outside = OutsideOf(run, Rect::Centered({0, 0}, portrait.WIN_SIZE), true);
+    EXPECT_TRUE(outside.empty()) << First(outside);
+    EXPECT_NEAR(game.shopView->Child(0).WorldRect().width, DESIGN_WIDTH, TOLERANCE);
+    EXPECT_NEAR(screen->WorldRect().width, DESIGN_WIDTH, TOLERANCE);
+    EXPECT_NEAR(game.gameView->Find("Top")->WorldRect().width, DESIGN_WIDTH, TOLERANCE);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, LandscapeFrame,
