@@ -228,6 +228,8 @@ int RunCommands(HeadlessApp& app, const std::vector<ScriptCommand>& commands,
             errors << file_name << ":" << c.line << ": " << failure << '\n';
             return SCRIPT_ERROR_STATUS;
         }
+        // The game quit as a player asked it to (Ctrl+Q, the QUIT? question): the run is over.
+        if (!app.GetApp().IsRunning()) break;
     }
     return 0;
 }

@@ -277,6 +277,35 @@ TEST(HeadlessScript, RunsCommandsAndStopsAtTheFirstThatFails) {
     std::filesystem::remove(dump);
 }
 
+// Ctrl+Q quits as closing the window does, and the script ends there; Q alone is only a key,
+// and a chord with a modifier the desktop has not is not a key at all.
+TEST(HeadlessScript, CtrlQEndsTheRunAsClosingTheWindowDoes) {
+    HeadlessApp app;
+    Element& layer = *app.GetStage().FindLayer("MainView");
+    int taps = 0;
+    Element& button = layer.AddChild({.name = "Ok", .size = {200, 100}});
+    button.AddComponent<Plate>();
+    button.AddComponent<Button>().AddClick([&] { ++taps; });
+    std::vector<std::string> keys;
+    app.GetApp().on_key = [&](SDL_Keycode key) {
+        keys.push_back((SDL_GetModState() & KMOD_SHIFT) != 0
+                           ? std::string("Shift+") + SDL_GetKeyName(key)
+                           : SDL_GetKeyName(key));
+    };
+    std::string error;
+    EXPECT_FALSE(ParseScript("key Super+Q", "walk.txt", error));
+    const auto commands = ParseScript(
+        "key Q\nkey Shift+Tab\ntap-name Ok\nkey ctrl+q\ntap-name Ok\n", "walk.txt", error);
+    ASSERT_TRUE(commands) << error;
+    std::ostringstream errors;
+    EXPECT_EQ(RunCommands(app, *commands, "walk.txt", errors), 0);
+    EXPECT_EQ(errors.str(), "");
+    EXPECT_EQ(taps, 1) << "nothing runs after the quit";
+    EXPECT_FALSE(app.GetApp().IsRunning());
+    EXPECT_THAT(keys, ElementsAre("Q", "Shift+Tab")) << "Ctrl+Q is the app's own";
+    EXPECT_EQ(SDL_GetModState() & KMOD_SHIFT, 0) << "the modifiers go up with the key";
+}
+
 TEST(HeadlessScript, AdvanceClockMovesTheWallClockOfTheRunBetweenTwoFrames) {
     HeadlessApp app;
     std::string error;
