@@ -44,6 +44,18 @@ bool IsUnder(const Element& scope, const Element& element) {
     return &scope == &element || scope.IsAncestorOf(element);
 }
 
+// A control is its own rectangle, or, when it has none (a lobby page, whose picture is its
+// child), its largest child's.
+Vec2 RingSize(const Element& control) {
+    if (control.size.x > 1 && control.size.y > 1) return control.size + RING_MARGIN;
+    Vec2 largest = control.size;
+    for (const auto& child : control.Children()) {
+        const Vec2 size{child->size.x * child->scale.x, child->size.y * child->scale.y};
+        if (size.x * size.y > largest.x * largest.y) largest = size;
+    }
+    return largest + RING_MARGIN;
+}
+
 }  // namespace
 
 std::vector<Element*> FocusableControls(Element& scope, Rect frame) {
@@ -153,8 +165,7 @@ void ControlFocus::Focus(Element& control) {
     if (_focused.Get() == &control && _ring.Get() != nullptr) return;
     Clear();
     _focused = control.GetRef();
-    auto ring =
-        _factory.CreateImage(FOCUS_RING_NAME, FOCUS_RING_SPRITE, control.size + RING_MARGIN);
+    auto ring = _factory.CreateImage(FOCUS_RING_NAME, FOCUS_RING_SPRITE, RingSize(control));
     if (Image* image = ring->GetComponent<Image>()) image->is_raycast_target = false;
     _ring = control.AddChild(std::move(ring)).GetRef();
 }

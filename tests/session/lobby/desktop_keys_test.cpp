@@ -186,6 +186,19 @@ TEST_F(DesktopKeys, AScreenOpenedByTheKeyboardTakesTheFocusAndGivesItBackWhenItC
     EXPECT_EQ(Focused(), nullptr);
 }
 
+TEST_F(DesktopKeys, TheRingOfAMachinesPictureGoesRoundThePicture) {
+    for (int i = 0; i < 10 && FocusedName() != "american"; ++i)
+        Press("Tab");
+    ASSERT_EQ(FocusedName(), "american");
+    const Element* page = Focused();
+    const Element* ring = page->Find(FOCUS_RING_NAME);
+    const Element& picture = page->Child(page->ChildCount() - 2);  // the ring came last
+    EXPECT_GT(ring->size.x, picture.size.x) << "the page has no size of its own";
+    EXPECT_GT(ring->size.y, picture.size.y);
+    Press("Return");
+    EXPECT_TRUE(game().isPlaying) << "Enter opens the machine";
+}
+
 TEST_F(DesktopKeys, TheMachinesScreenIsPlayedFromTheKeyboard) {
     Press("Return");  // the machine in the middle
     ASSERT_TRUE(game().isPlaying);
