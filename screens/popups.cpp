@@ -13,8 +13,8 @@ Vec2 PopupCentre(Vec2 safe_position, float banner_height) {
 }
 
 Element& Popups::AddDimmer(Element& host, std::string_view name, Vec2 win_size, Color color) const {
-    Element& dimmer =
-        host.AddChild(_factory.CreateImage(name, "", win_size, color, ImageType::Sliced));
+    const Vec2 size{std::max(win_size.x, window_size.x), std::max(win_size.y, window_size.y)};
+    Element& dimmer = host.AddChild(_factory.CreateImage(name, "", size, color, ImageType::Sliced));
     dimmer.position = {0, 0};
     return dimmer;
 }

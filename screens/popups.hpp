@@ -35,6 +35,10 @@ class Popups {
     // Shows an interstitial ad and calls back when it is over. Unset: the callback runs at once.
     std::function<void(std::function<void()> on_done)> show_interstitial;
 
+    // The whole window, when it is wider than the frame the screens lay out in (win_size):
+    // dimmers cover it all, so the sides dim too.
+    Vec2 window_size{};
+
     // A window-sized touch target of `color` under `host` at (0, 0).
     Element& AddDimmer(Element& host, std::string_view name, Vec2 win_size,
                        Color color = POPUP_DIMMER) const;

@@ -55,6 +55,7 @@ Game::Game(Element& root, GameContext context)
     const ScreenGeometry& geometry = _app.Geometry();
     SAFE_SIZE = geometry.SAFE_SIZE;
     WIN_SIZE = geometry.WIN_SIZE;
+    _popups.window_size = geometry.window_size;
     SAFE_POSITION = geometry.SAFE_POSITION;
     SetDragThreshold();
     BANNER_HEIGHT = geometry.BANNER_HEIGHT;

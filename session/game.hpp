@@ -134,6 +134,10 @@ class Game final : public Component, public ReelListener {
     bool isSound = true;
     bool isBGM = true;
     bool isReminders = true;  // the player lets the game remind them while it is closed
+    float soundVolume = 1;    // the effects' volume, 0 ... 1 (stored "SoundVolume", percent)
+    float musicVolume = 1;    // the music's volume, 0 ... 1 (stored "MusicVolume", percent)
+    // The two volumes on the four sources: the effects' three and the music's.
+    void ApplyVolumes();
     bool isReview = false;
     bool isNoAD = false;
     Element* mainView = nullptr;
@@ -434,9 +438,13 @@ class Game final : public Component, public ReelListener {
     // and its caption; `on_change` runs only when the player flips it.
     void AddSwitch(Element& panel, Vec2 position, std::string_view name, std::string_view word,
                    std::string_view caption_name, bool is_on,
-                   std::function<void(bool, Label*)> on_change);
+                   std::function<void(bool, Label*)> on_change, Vec2 size = {200, 90});
     void OnSoundSwitch(bool ison, Label* caption);
     void OnAmbientSwitch(bool ison, Label* caption);
+    void OnRemindersSwitch(bool ison, Label* caption);
+    // A volume slider of the options screen showing `volume`; `on_change` hears every move.
+    void AddVolumeSlider(Element& panel, Vec2 position, std::string_view name, float volume,
+                         std::function<void(float)> on_change, std::function<void(float)> on_set);
     // The options screen's close: the rating question's chance, else the ad-cadence close.
     void CloseInfo(Ref<Element> dimmer, Ref<Element> panel);
     GameServices* _game_services = nullptr;

@@ -1,6 +1,7 @@
 // kestrune: the game. In a window by default; `--headless --script FILE` drives it without one.
 
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <limits>
 #include <memory>
@@ -12,6 +13,7 @@
 #include "platform/app/app.hpp"
 #include "platform/app/headless_app.hpp"
 #include "platform/app/script.hpp"
+#include "platform/app/window_state.hpp"
 #include "platform/browser/url_opener.hpp"
 #include "platform/core/element.hpp"
 #include "platform/core/stage.hpp"
@@ -144,6 +146,14 @@ Game& StartController(App& app, PlayerSession& player) {
     return game;
 }
 
+// Where the window's size, place and full screen are kept between runs: the player's folder;
+// none for an emulated phone's screen (--screen), whose shape is given.
+std::filesystem::path WindowStateFolder(const AppOptions& options) {
+    if (options.screen) return {};
+    const DataFolder folder = ResolveDataFolder(options.data_dir);
+    return folder.error.empty() ? folder.path : std::filesystem::path();
+}
+
 // `--theme NAME`: the machine opens once the first frame has built the lobby under it.
 Sequence OpenMachine(Game& game, Theme theme) {
     co_await WaitFrames(1);
@@ -238,13 +248,24 @@ int main(int argc, char** argv) {
             return 0;
         }
         App app(options);
+        const std::filesystem::path kept = WindowStateFolder(options);
+        if (!kept.empty()) {
+            std::string problem;
+            if (const auto state = LoadWindowState(kept, &problem)) app.PlaceWindow(*state);
+            if (!problem.empty()) std::cerr << "kestrune: " << problem << '\n';
+        }
         std::string error;
         if (!app.Open(error)) {
             std::cerr << "kestrune: " << error << '\n';
             return 1;
         }
         build_scene(app);
-        return app.Run();
+        const int status = app.Run();
+        if (const auto state = app.CurrentWindowState(); state && !kept.empty()) {
+            const std::string wrong = SaveWindowState(kept, *state);
+            if (!wrong.empty()) std::cerr << "kestrune: the window's state: " << wrong << '\n';
+        }
+        return status;
     } catch (const std::exception& e) {
         std::cerr << "kestrune: " << e.what() << '\n';
         return 1;

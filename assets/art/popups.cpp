@@ -126,6 +126,28 @@ void CloseButton(const Sketch& s) {
     cairo_stroke(cr);
 }
 
+// The keyboard's focus: a glowing gold ring laid over the focused button, clear inside so the
+// button and its caption show through.
+void FocusRing(const Sketch& s) {
+    cairo_t* cr = s.cr;
+    constexpr double inset = 10;
+    const double radius = std::min(30.0, (s.h - 2 * inset) / 2);
+    auto ring = [&](cairo_t* c) {
+        RoundedRect(c, inset, inset, s.w - 2 * inset, s.h - 2 * inset, radius);
+        cairo_set_line_width(c, 6);
+        cairo_stroke(c);
+    };
+    Glow(cr, 6, Hex("#ffd84a"), ring);
+    RoundedRect(cr, inset, inset, s.w - 2 * inset, s.h - 2 * inset, radius);
+    cairo_set_line_width(cr, 5);
+    MetalGradient(cr, Metal::Gold, inset, s.h - inset);
+    cairo_stroke(cr);
+    RoundedRect(cr, inset, inset, s.w - 2 * inset, s.h - 2 * inset, radius);
+    cairo_set_line_width(cr, 1.5);
+    SetColor(cr, {1, 1, 0.85, 0.9});
+    cairo_stroke(cr);
+}
+
 void InfoButton(const Sketch& s) {
     cairo_t* cr = s.cr;
     double c = s.w / 2;
@@ -523,6 +545,7 @@ void AddPopupArt(std::map<std::string, Drawing>& art) {
                              "Images/bt_rect_green", "Images/bt_rect_red"})
         art[path] = RectButton;
     art["Images/bt_close"] = CloseButton;
+    art["Images/focus_ring"] = FocusRing;
     art["Images/bt_i"] = InfoButton;
     art["Images/star"] = RatingStar;
     art["Images/shop_title"] = TitlePlate;

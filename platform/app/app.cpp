@@ -4,6 +4,7 @@
 #include <cmath>
 #include <system_error>
 
+#include "platform/app/key_chord.hpp"
 #include "platform/app/real_clock.hpp"
 #include "platform/audio/audio.hpp"
 #include "platform/render/painter.hpp"
@@ -43,6 +44,36 @@ Vec2 FitToDesktop(Vec2 size) {
     const float fit = std::min({1.0f, 0.85f * static_cast<float>(usable.w) / size.x,
                                 0.85f * static_cast<float>(usable.h) / size.y});
     return {std::max(1.0f, std::floor(size.x * fit)), std::max(1.0f, std::floor(size.y * fit))};
+}
+
+// The kept size, no larger than the desktop; the kept place only when the window's top middle
+// (where its title bar is) lands on a display, so a window left on a screen that is gone comes
+// back centred.
+struct Placement {
+    int x = SDL_WINDOWPOS_CENTERED;
+    int y = SDL_WINDOWPOS_CENTERED;
+    int width = 0;
+    int height = 0;
+};
+
+Placement PlacementOf(const WindowState& state, Vec2 fallback) {
+    SDL_Rect usable{0, 0, static_cast<int>(fallback.x), static_cast<int>(fallback.y)};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, 1280, 720};
+    Placement placed{
+        .width = std::clamp(state.width, MIN_WINDOW_WIDTH, std::max(MIN_WINDOW_WIDTH, usable.w)),
+        .height =
+            std::clamp(state.height, MIN_WINDOW_HEIGHT, std::max(MIN_WINDOW_HEIGHT, usable.h))};
+    if (!state.x || !state.y) return placed;
+    const SDL_Point title{*state.x + placed.width / 2, *state.y + 16};
+    for (int display = 0; display < SDL_GetNumVideoDisplays(); ++display) {
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(display, &bounds) == 0 && SDL_PointInRect(&title, &bounds)) {
+            placed.x = *state.x;
+            placed.y = *state.y;
+            break;
+        }
+    }
+    return placed;
 }
 
 }  // namespace
@@ -103,13 +134,18 @@ bool App::Open(std::string& error) {
         if (_video.surface != nullptr) _video.renderer = SDL_CreateSoftwareRenderer(_video.surface);
     } else {
         const Vec2 window = FitToDesktop(_options.screen.value_or(design));
-        _video.window = SDL_CreateWindow("Kestrune", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                         static_cast<int>(window.x), static_cast<int>(window.y),
-                                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        Placement placed{.width = static_cast<int>(window.x), .height = static_cast<int>(window.y)};
+        if (_placement) placed = PlacementOf(*_placement, window);
+        _video.window =
+            SDL_CreateWindow("Kestrune", placed.x, placed.y, placed.width, placed.height,
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (_video.window == nullptr) {
             error = std::string("cannot open the window: ") + SDL_GetError();
             return false;
         }
+        SDL_SetWindowMinimumSize(_video.window, MIN_WINDOW_WIDTH, MIN_WINDOW_HEIGHT);
+        KeepNormalBounds();
+        if (_placement && _placement->is_maximised) SDL_MaximizeWindow(_video.window);
         _video.renderer = SDL_CreateRenderer(_video.window, -1,
                                              SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         if (_video.renderer == nullptr)
@@ -141,6 +177,7 @@ bool App::Open(std::string& error) {
     }
     SDL_SetRenderDrawBlendMode(_video.renderer, SDL_BLENDMODE_BLEND);
 
+    if (_placement && _placement->is_full_screen) ToggleFullScreen();
     RefreshGeometry();
     _resources = std::make_unique<Resources>(FindAssetsDir(_options.assets_dir, _exe_dir));
     if (_video.window != nullptr) {
@@ -149,7 +186,7 @@ bool App::Open(std::string& error) {
             SDL_SetWindowIcon(_video.window, icon->Surface());
     }
     _audio = std::make_unique<Audio>(*_resources);
-    _painter = std::make_unique<Painter>(_video.renderer, _geometry.WIN_SIZE, _geometry.scale);
+    _painter = std::make_unique<Painter>(_video.renderer, _geometry.window_size, _geometry.scale);
     _stage.resources = _resources.get();
     _stage.audio = _audio.get();
     _stage.on_frame_begin = [this](double now) { _audio->Update(now); };
@@ -182,7 +219,7 @@ void App::RefreshGeometry() {
         ReportedBannerHeight(_geometry, _banner_report, _is_banner_report_pixel);
     _stage.SetWindowSize(_geometry.WIN_SIZE);
     _input.SetDragThreshold(DragThresholdPixels(_geometry.dpi));
-    if (_painter) _painter->SetView(_geometry.WIN_SIZE, _geometry.scale);
+    if (_painter) _painter->SetView(_geometry.window_size, _geometry.scale);
 }
 
 void App::Frame() {
@@ -262,8 +299,19 @@ void App::KeepScreenAwake(bool is_awake) {
 
 void App::PressKey(SDL_Keycode key) {
     if (key == SDLK_F11) ToggleFullScreen();
+    if (key == SDLK_q && HasCtrl(SDL_GetModState())) {
+        RequestQuit();
+        return;
+    }
     if (_focus.Key(FocusKeyOf(key))) return;
     if (on_key) on_key(key);
+}
+
+void App::RequestQuit() {
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    // Without SDL's event queue the close is handled here and now.
+    if (!_video.is_sdl_open || SDL_PushEvent(&quit) < 0) HandleEvent(quit);
 }
 
 void App::ReleaseKey(SDL_Keycode key) {
@@ -272,6 +320,27 @@ void App::ReleaseKey(SDL_Keycode key) {
 
 bool App::TypeText(std::string_view text) {
     return _focus.Text(text);
+}
+
+void App::KeepNormalBounds() {
+    if (_video.window == nullptr) return;
+    const Uint32 flags = SDL_GetWindowFlags(_video.window);
+    if ((flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) != 0)
+        return;
+    int x = 0;
+    int y = 0;
+    SDL_GetWindowPosition(_video.window, &x, &y);
+    SDL_GetWindowSize(_video.window, &_normal.width, &_normal.height);
+    _normal.x = x;
+    _normal.y = y;
+}
+
+std::optional<WindowState> App::CurrentWindowState() const {
+    if (_video.window == nullptr) return std::nullopt;
+    WindowState state = _normal;
+    state.is_maximised = (SDL_GetWindowFlags(_video.window) & SDL_WINDOW_MAXIMIZED) != 0;
+    state.is_full_screen = _is_full_screen;
+    return state;
 }
 
 void App::ToggleFullScreen() {
@@ -328,7 +397,11 @@ void App::HandleEvent(const SDL_Event& event) {
                 event.window.event != SDL_WINDOWEVENT_LEAVE)
                 _painter->Invalidate();
             switch (event.window.event) {
+                case SDL_WINDOWEVENT_MOVED:
+                    KeepNormalBounds();
+                    break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    KeepNormalBounds();
                     RefreshGeometry();
                     if (on_geometry_changed) on_geometry_changed(_geometry);
                     break;

@@ -5,12 +5,14 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include <SDL.h>
 
 #include "platform/app/app_options.hpp"
+#include "platform/app/window_state.hpp"
 #include "platform/core/clock.hpp"
 #include "platform/core/screen_geometry.hpp"
 #include "platform/core/stage.hpp"
@@ -41,8 +43,14 @@ class App {
     App& operator=(const App&) = delete;
 
     // Opens SDL, the window (or the memory surface), the renderer and the services. On failure
-    // returns false with a reason in `error`.
+    // returns false with a reason in `error`. The window is never smaller than MIN_WINDOW_*.
     bool Open(std::string& error);
+    // Where Open puts the window and how (as the player left it last time): its size fitted to
+    // the desktop, its place kept only when it is on a display, then maximised or full screen.
+    // Without it the window is centred, as large as fits the desktop. Call before Open.
+    void PlaceWindow(const WindowState& state) { _placement = state; }
+    // The window as it is now, to keep for the next run; none when headless.
+    std::optional<WindowState> CurrentWindowState() const;
 
     Stage& GetStage() { return _stage; }
     PointerInput& Input() { return _input; }
@@ -61,6 +69,9 @@ class App {
     // Runs frames until the window is closed or Quit() is called; returns the exit status.
     int Run();
     void Quit() { _is_running = false; }
+    // Quitting as the player asks it (Ctrl+Q, the lobby's QUIT? question): the same way out as
+    // closing the window, an SDL_QUIT handled with the next frame's events.
+    void RequestQuit();
     bool IsRunning() const { return _is_running; }
 
     // The app going to the background and coming back (minimised and restored, or the
@@ -78,7 +89,8 @@ class App {
     // `is_pixel`; none (<= 0) gives the default. Kept, so the geometry of a window of another
     // size computes it again.
     void ReportBannerHeight(float banner_height, bool is_pixel);
-    // Every key press, after the app's own keys (F11 toggles full screen), and every release.
+    // Every key press, after the app's own keys (F11 toggles full screen, Ctrl+Q quits), and
+    // every release.
     std::function<void(SDL_Keycode)> on_key;
     std::function<void(SDL_Keycode)> on_key_up;
 
@@ -104,6 +116,7 @@ class App {
 
   private:
     void HandleEvent(const SDL_Event& event);
+    void KeepNormalBounds();
     void RefreshGeometry();
     Vec2 WindowToPixel(float x, float y) const;
     int FingerSlot(SDL_FingerID finger, bool is_new);
@@ -143,6 +156,8 @@ class App {
     float _banner_report = 0;
     bool _is_banner_report_pixel = false;
     std::uint64_t _next_frame_at = 0;
+    std::optional<WindowState> _placement;
+    WindowState _normal;  // the window's size and place when last neither maximised nor full
     std::array<SDL_FingerID, PointerInput::MAX_POINTERS> _fingers{};
     std::array<bool, PointerInput::MAX_POINTERS> _is_finger_used{};
 };

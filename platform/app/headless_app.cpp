@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 
+#include "platform/app/key_chord.hpp"
 #include "platform/app/tree_dump.hpp"
 #include "platform/core/graphic.hpp"
 
@@ -131,21 +133,28 @@ void HeadlessApp::Drag(Vec2 from, Vec2 to, double seconds) {
 }
 
 bool HeadlessApp::Key(std::string_view key_name) {
-    const SDL_Keycode key = SDL_GetKeyFromName(std::string(key_name).c_str());
-    if (key == SDLK_UNKNOWN) return false;
-    _app.PressKey(key);
-    _app.ReleaseKey(key);
+    const std::optional<KeyChord> chord = ParseKeyChord(key_name);
+    if (!chord) return false;
+    // The modifiers are down while the key is, as SDL_GetModState tells the game.
+    const SDL_Keymod held = SDL_GetModState();
+    SDL_SetModState(static_cast<SDL_Keymod>(chord->modifiers));
+    _app.PressKey(chord->key);
+    _app.ReleaseKey(chord->key);
+    SDL_SetModState(held);
     _app.Frame();
     return true;
 }
 
 bool HeadlessApp::HoldKey(std::string_view key_name, double seconds) {
-    const SDL_Keycode key = SDL_GetKeyFromName(std::string(key_name).c_str());
-    if (key == SDLK_UNKNOWN) return false;
-    _app.PressKey(key);
+    const std::optional<KeyChord> chord = ParseKeyChord(key_name);
+    if (!chord) return false;
+    const SDL_Keymod held = SDL_GetModState();
+    SDL_SetModState(static_cast<SDL_Keymod>(chord->modifiers));
+    _app.PressKey(chord->key);
+    SDL_SetModState(held);
     _app.Frame();
     Wait(seconds);
-    _app.ReleaseKey(key);
+    _app.ReleaseKey(chord->key);
     _app.Frame();
     return true;
 }

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "platform/app/headless_app.hpp"
+#include "platform/app/key_chord.hpp"
 
 namespace kestrune {
 
@@ -148,8 +149,7 @@ std::optional<std::vector<ScriptCommand>> ParseScript(std::string_view text,
             command.text = std::string(
                 first.data(), static_cast<std::size_t>(last.data() + last.size() - first.data()));
         }
-        if (command.kind == ScriptCommand::Kind::KEY &&
-            SDL_GetKeyFromName(command.text.c_str()) == SDLK_UNKNOWN) {
+        if (command.kind == ScriptCommand::Kind::KEY && !ParseKeyChord(command.text)) {
             return fail("unknown key \"" + command.text + "\"");
         }
         if (const std::string wrong = CheckNumbers(command); !wrong.empty()) return fail(wrong);
@@ -228,6 +228,8 @@ int RunCommands(HeadlessApp& app, const std::vector<ScriptCommand>& commands,
             errors << file_name << ":" << c.line << ": " << failure << '\n';
             return SCRIPT_ERROR_STATUS;
         }
+        // The game quit as a player asked it to (Ctrl+Q, the QUIT? question): the run is over.
+        if (!app.GetApp().IsRunning()) break;
     }
     return 0;
 }

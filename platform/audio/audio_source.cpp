@@ -46,6 +46,11 @@ void AudioSource::Stop() {
     _sounding = nullptr;
 }
 
+void AudioSource::SetVolume(float new_volume) {
+    volume = new_volume;
+    if (SoundingClip() != nullptr) Mix_Volume(_channel, MixerVolume(volume));
+}
+
 bool AudioSource::IsPlaying() const {
     return isPending || SoundingClip() != nullptr;
 }

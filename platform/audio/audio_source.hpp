@@ -27,6 +27,8 @@ class AudioSource {
     void PlayOneShot(const AudioClipPtr& one_shot, float volume_scale = 1.0f);
     // Stops the own clip and a pending delayed start; one-shots play out.
     void Stop();
+    // A new volume, heard at once on the own clip while it sounds (a music slider moved).
+    void SetVolume(float new_volume);
     // True while the own clip sounds or waits for its delayed start.
     bool IsPlaying() const;
 

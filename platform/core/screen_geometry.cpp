@@ -28,8 +28,15 @@ ScreenGeometry ComputeScreenGeometry(Vec2 screen_px, Rect safe_px, float dpi) {
     g.scale = width / height > DESIGN_ASPECT ? DESIGN_HEIGHT / height : DESIGN_WIDTH / width;
 
     g.SAFE_SIZE = Vec2{width, height} * g.scale;
-    g.WIN_SIZE = screen_px * g.scale;
-    g.SAFE_POSITION = Vec2{safe_px.x, safe_px.y} * g.scale - (g.WIN_SIZE - g.SAFE_SIZE) * 0.5f;
+    g.window_size = screen_px * g.scale;
+    g.SAFE_POSITION = Vec2{safe_px.x, safe_px.y} * g.scale - (g.window_size - g.SAFE_SIZE) * 0.5f;
+    // A wide window keeps a portrait frame in its middle; the safe area stays inside it.
+    const float frame_width =
+        std::min(g.window_size.x, std::max(DESIGN_WIDTH, MAX_FRAME_ASPECT * g.window_size.y));
+    g.WIN_SIZE = {frame_width, g.window_size.y};
+    if (g.SAFE_SIZE.x > frame_width) g.SAFE_SIZE.x = frame_width;
+    const float reach = (frame_width - g.SAFE_SIZE.x) * 0.5f;
+    g.SAFE_POSITION.x = std::clamp(g.SAFE_POSITION.x, -reach, reach);
     g.BANNER_HEIGHT = DefaultBannerHeight(g);
     return g;
 }

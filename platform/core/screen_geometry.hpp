@@ -12,6 +12,10 @@ inline constexpr float DESIGN_WIDTH = 640;
 inline constexpr float DESIGN_HEIGHT = 1136;
 inline constexpr float DESIGN_ASPECT = 0.5633803f;  // 640 / 1136 in single precision
 inline constexpr float DRAG_THRESHOLD_CM = 0.3f;
+// The widest the game's frame grows, width over height (a tablet's 3:4). A window wider than
+// that (a landscape window, a wide screen in full screen) shows the portrait frame whole in its
+// middle, and the screens' own backgrounds fill the sides.
+inline constexpr float MAX_FRAME_ASPECT = 0.75f;
 inline constexpr float INCH_TO_CM = 2.54f;
 
 struct ScreenGeometry {
@@ -21,9 +25,14 @@ struct ScreenGeometry {
     float scale = 1;  // design units per pixel
 
     Vec2 SAFE_SIZE{DESIGN_WIDTH, DESIGN_HEIGHT};
+    // The frame the game lays out in, centred in the window: the whole window unless that is
+    // wider than MAX_FRAME_ASPECT allows.
     Vec2 WIN_SIZE{DESIGN_WIDTH, DESIGN_HEIGHT};
     Vec2 SAFE_POSITION{};  // the safe area's centre relative to the window's centre
     float BANNER_HEIGHT = 100;
+    // The whole window in design units: what is painted, and what a screen's background and a
+    // pop-up's dimmer cover.
+    Vec2 window_size{DESIGN_WIDTH, DESIGN_HEIGHT};
 
     // Pixels as the window reports them (origin top-left, y down) to design units and back.
     Vec2 PixelToDesign(Vec2 px) const {

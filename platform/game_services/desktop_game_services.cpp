@@ -82,7 +82,8 @@ void DesktopGameServices::Log(const std::string& line) const {
 }
 
 ServiceScreenFrame DesktopGameServices::Frame() const {
-    return {_geometry.WIN_SIZE, _geometry.SAFE_SIZE, _geometry.SAFE_POSITION};
+    // The cover spans the whole window, a landscape one's sides too.
+    return {_geometry.window_size, _geometry.SAFE_SIZE, _geometry.SAFE_POSITION};
 }
 
 ServiceFonts DesktopGameServices::Fonts() const {

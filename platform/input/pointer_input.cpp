@@ -56,6 +56,7 @@ void PointerInput::Hover(Pointer& pointer, Element* hit, const PointerEvent& dat
 void PointerInput::Down(int pointer_id, Vec2 position, Vec2 pixel) {
     Pointer* pointer = Get(pointer_id);
     if (pointer == nullptr) return;
+    if (on_press) on_press();
     if (pointer->is_down) Up(pointer_id, position, pixel);  // a lost up: end that press first
     pointer->last_position = position;
     pointer->press_position = position;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 
 #include "platform/core/pointer_event.hpp"
 #include "platform/core/ref.hpp"
@@ -33,6 +34,9 @@ class PointerInput {
 
     void SetDragThreshold(int pixels) { _drag_threshold_px = pixels < 0 ? 0 : pixels; }
     int DragThreshold() const { return _drag_threshold_px; }
+
+    // Told of every press before it is handed out (the keyboard's focus ring hides then).
+    std::function<void()> on_press;
 
     // Pointer ids out of range are ignored.
     void Down(int pointer_id, Vec2 position, Vec2 pixel);

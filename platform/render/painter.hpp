@@ -66,7 +66,7 @@ class Painter {
 
     // After the window changed size.
     void SetView(Vec2 win_size, float units_per_pixel);
-    void SetView(const ScreenGeometry& geometry) { SetView(geometry.WIN_SIZE, geometry.scale); }
+    void SetView(const ScreenGeometry& geometry) { SetView(geometry.window_size, geometry.scale); }
     SDL_Renderer* Renderer() const { return _renderer; }
     float PixelsPerUnit() const { return _pixels_per_unit; }
     Vec2 WinSize() const { return _win_size; }

@@ -1,5 +1,6 @@
 #include "play/game_view/game_layout.hpp"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/theme_sprites.hpp"
@@ -90,7 +91,8 @@ GameLayout::GameLayout(Theme theme, int machines, LayoutScreen screen)
       _s(_has_wheel ? 0.82f : 1.0f) {}
 
 LayoutImage GameLayout::Root() const {
-    return Sprite("", "Images/pattern", {0, 0}, _screen.win_size);
+    return Sprite("", "Images/pattern", {0, 0},
+                  {std::max(_screen.win_size.x, _screen.window_width), _screen.win_size.y});
 }
 
 LayoutImage GameLayout::Background(LayoutVec native_size) const {

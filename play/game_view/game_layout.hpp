@@ -87,6 +87,9 @@ struct LayoutScreen {
     LayoutVec win_size{640, 1136};
     LayoutVec safe_size{640, 1136};
     LayoutVec safe_position{};  // the safe area's centre relative to the window's centre
+    // The whole window when it is wider than win_size (a landscape window): the root's pattern
+    // covers it; none (0) is win_size.
+    float window_width = 0;
 };
 
 class GameLayout {

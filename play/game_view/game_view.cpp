@@ -45,7 +45,8 @@ void Game::InitGameView(Theme theme) {
     const GameLayout layout(theme, tables.MACHINE,
                             {.win_size = ToLayoutVec(WIN_SIZE),
                              .safe_size = ToLayoutVec(SAFE_SIZE),
-                             .safe_position = ToLayoutVec(SAFE_POSITION)});
+                             .safe_position = ToLayoutVec(SAFE_POSITION),
+                             .window_width = GetPopups().window_size.x});
     const std::string name(layout.ThemeName());
 
     // Root and background; the root is the first child of the game view.

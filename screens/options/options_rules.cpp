@@ -1,8 +1,15 @@
 #include "screens/options/options_rules.hpp"
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 
 namespace kestrune {
+
+int32_t VolumePercent(float volume) {
+    if (!(volume > 0)) return 0;  // not a number too
+    return static_cast<int32_t>(std::lround(std::min(volume, 1.0f) * 100));
+}
 
 std::string SwitchCaption(std::string_view word, bool is_on) {
     return std::string(word) + (is_on ? "\nON" : "\nOFF");

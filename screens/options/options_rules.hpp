@@ -8,6 +8,13 @@
 
 namespace kestrune {
 
+// The music source's own volume with its slider at the top: the ambient music stays under the
+// effects.
+inline constexpr float MUSIC_SOURCE_VOLUME = 0.25f;
+
+// A volume as it is stored: whole percent, 0 to 100.
+int32_t VolumePercent(float volume);
+
 // A switch's caption: its word over its state, "SOUND\nON".
 std::string SwitchCaption(std::string_view word, bool is_on);
 

@@ -177,6 +177,8 @@ class HouseAdClock final : public Component {
         Ref<Element> picture;  // slowly zoomed while a video plays
         float picture_scale = 1;
         Ref<Element> backdrop;  // the window's size, as the ad itself
+        // The whole window, a landscape one's sides too; none: the layer's size.
+        const ScreenGeometry* geometry = nullptr;
     };
 
     HouseAdClock(Element& element, const FullScreenAdPlan& plan, FullScreenAdHandlers handlers,
@@ -189,7 +191,11 @@ class HouseAdClock final : public Component {
     void Update(float dt) override {
         // A window that changes size stays covered.
         Element& ad = GetElement();
-        if (ad.Parent() != nullptr) ad.size = ad.Parent()->size;
+        if (_parts.geometry != nullptr) {
+            ad.size = _parts.geometry->window_size;
+        } else if (ad.Parent() != nullptr) {
+            ad.size = ad.Parent()->size;
+        }
         if (Element* backdrop = _parts.backdrop.Get()) backdrop->size = ad.size;
         _elapsed += dt;
         if (_plan.kind == FullScreenAdKind::Video && !_is_watched &&
@@ -329,9 +335,9 @@ bool HouseAdScreensOnStage::ShowFullScreenAd(const FullScreenAdPlan& plan,
     // A see-through touch target over the whole window, like a pop-up's dimmer, so the game
     // behind takes no touch and its Escape key finds the ad's close button; the ad's own
     // backdrop covers the game.
-    Element& root = layer->AddChild(f.CreateImage(HOUSE_AD, "", layer->size, CLEAR));
+    Element& root = layer->AddChild(f.CreateImage(HOUSE_AD, "", geometry.window_size, CLEAR));
     Element& backdrop = root.AddChild(
-        f.CreateImage("AdBackdrop", "Images/pattern", layer->size, ImageType::Simple));
+        f.CreateImage("AdBackdrop", "Images/pattern", geometry.window_size, ImageType::Simple));
     Element& badge = Add(root, f.CreateImage("AdBadge", "Images/bt_gray_small", {150, 40}),
                          {left + 95, top - 46});
     badge.AddChild(f.CreateLabel("", BOLD_FONT, "HOUSE AD", 20, WHITE, {150, 40}));
@@ -342,6 +348,7 @@ bool HouseAdScreensOnStage::ShowFullScreenAd(const FullScreenAdPlan& plan,
 
     HouseAdClock::Parts parts;
     parts.backdrop = &backdrop;
+    parts.geometry = &geometry;
     if (plan.kind == FullScreenAdKind::Video) {
         parts.picture = &picture;
         parts.picture_scale = picture.scale.x;
@@ -385,7 +392,8 @@ bool HouseAdScreensOnStage::ShowConsentForm(
     const ElementFactory& f = _factory;
     const bool is_options = kind == ConsentFormKind::PrivacyOptions;
 
-    Element& dimmer = layer->AddChild(f.CreateImage(CONSENT_FORM, "", layer->size, FORM_DIMMER));
+    Element& dimmer =
+        layer->AddChild(f.CreateImage(CONSENT_FORM, "", geometry.window_size, FORM_DIMMER));
     Element& panel =
         Add(dimmer, f.CreateImage("", "Images/popup", {600, 860}), geometry.SAFE_POSITION);
     Element& plate = Add(panel, f.CreateImage("", "Images/shop_title", {500, 74}), {0, 390});

@@ -68,7 +68,7 @@ void StoreSheet::Ask(const PurchaseQuestion& question, std::function<void(bool)>
     layer.MoveToFront();
 
     Element& shade =
-        Place(layer, f.CreateImage("StoreSheet", "", geometry.WIN_SIZE, SHADE), {0, 0});
+        Place(layer, f.CreateImage("StoreSheet", "", geometry.window_size, SHADE), {0, 0});
     const float bottom = geometry.SAFE_POSITION.y - safe.y * 0.5f;
     Element& sheet = Place(shade, f.CreateImage("StorePanel", "", {safe.x, SHEET_HEIGHT}, SHEET),
                            {geometry.SAFE_POSITION.x, bottom + SHEET_HEIGHT * 0.5f});

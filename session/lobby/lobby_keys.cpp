@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/app/app.hpp"
 #include "platform/core/element.hpp"
 #include "platform/input/button.hpp"
 #include "platform/ui/image.hpp"
@@ -73,7 +74,34 @@ bool PressWayOut(Element& popup) {
     return true;
 }
 
+// How far a paging key turns the lobby: Home and End to the first and the last machine.
+int32_t PageTurnOf(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_RIGHT:
+        case SDLK_PAGEDOWN:
+            return 1;
+        case SDLK_LEFT:
+        case SDLK_PAGEUP:
+            return -1;
+        case SDLK_HOME:
+            return -THEME_COUNT;
+        case SDLK_END:
+            return THEME_COUNT;
+        default:
+            return 0;
+    }
+}
+
 }  // namespace
+
+void AskToQuit(Game& game) {
+    if (game.mainView == nullptr) return;
+    game.PlaySound(game.sounds.buttonSound, 1);
+    game.ShowConfirm(*game.mainView, QUIT_TITLE, QUIT_BODY, "QUIT", "CANCEL",
+                     [&game](bool is_quitting) {
+                         if (is_quitting) game.GetApp().RequestQuit();
+                     });
+}
 
 Element* TopPopup(const Game& game) {
     const Vec2 win = game.WIN_SIZE;
@@ -84,15 +112,19 @@ Element* TopPopup(const Game& game) {
 
 bool HandleLobbyKey(Game& game, SDL_Keycode key) {
     const bool is_escape = key == SDLK_ESCAPE || key == SDLK_AC_BACK;
-    const bool is_lobby_key =
-        key == SDLK_LEFT || key == SDLK_RIGHT || key == SDLK_RETURN || key == SDLK_KP_ENTER;
+    const int32_t turn = PageTurnOf(key);
+    const bool is_lobby_key = turn != 0 || key == SDLK_RETURN || key == SDLK_KP_ENTER;
     if (!is_escape && !is_lobby_key) return false;
     if (Element* popup = TopPopup(game)) {
         if (is_escape) PressWayOut(*popup);
         return true;
     }
     if (is_escape) {
-        if (game.isPlaying) game.OnBack();
+        if (game.isPlaying) {
+            game.OnBack();
+        } else {
+            AskToQuit(game);
+        }
         return true;
     }
     Paging* pager = game.Pager();
@@ -101,9 +133,8 @@ bool HandleLobbyKey(Game& game, SDL_Keycode key) {
         game.OpenLobbyPage(pager->TargetPage());
         return true;
     }
-    const int32_t turn = key == SDLK_RIGHT ? 1 : -1;
-    const bool can_turn =
-        pager->TargetPage() + turn >= 0 && pager->TargetPage() + turn < THEME_COUNT;
+    const int32_t from = pager->TargetPage();
+    const bool can_turn = (turn < 0 && from > 0) || (turn > 0 && from < THEME_COUNT - 1);
     if (can_turn && pager->Callback()) pager->Callback()();
     pager->Turn(turn);
     return true;

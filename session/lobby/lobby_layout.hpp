@@ -25,6 +25,9 @@ struct LobbyFrame {
     Vec2 safe_size;      // SH is its y
     Vec2 safe_position;  // SY is its y
     float banner_height = 100;
+    // The whole window's width, wider than W in a landscape window: the lobby's background
+    // covers it, the bars and the pictures stay in the frame.
+    float window_width = 0;
 };
 
 inline constexpr float PAGE_HALF_STEP = 180;  // half the distance between two machine pictures

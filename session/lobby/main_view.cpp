@@ -194,7 +194,8 @@ LobbyFrame Game::GetLobbyFrame() const {
     return {.win_size = WIN_SIZE,
             .safe_size = SAFE_SIZE,
             .safe_position = SAFE_POSITION,
-            .banner_height = BANNER_HEIGHT};
+            .banner_height = BANNER_HEIGHT,
+            .window_width = _popups.window_size.x};
 }
 
 }  // namespace kestrune

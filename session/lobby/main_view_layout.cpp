@@ -1,5 +1,7 @@
 #include "session/lobby/main_view_layout.hpp"
 
+#include <algorithm>
+
 #include "platform/core/element.hpp"
 #include "platform/ui/label.hpp"
 
@@ -21,9 +23,10 @@ void SetPosition(const Ref<Element>& element, Vec2 position) {
 void MainViewLayout::Place(const LobbyFrame& f) {
     const float w = f.win_size.x;
     const float h = f.win_size.y;
-    SetSize(background, f.win_size);
-    SetSize(lobby, f.win_size);
-    SetSize(patterns, PatternsSize(f));
+    const float backdrop = std::max(w, f.window_width);
+    SetSize(background, {backdrop, h});
+    SetSize(lobby, {backdrop, h});
+    SetSize(patterns, {backdrop, PatternsSize(f).y});
     SetPosition(patterns, PatternsPosition(f));
     SetPosition(sign_board, SignBoardPosition(f));
     SetPosition(prev, {-w / 2 + 50, -20});

@@ -4,6 +4,7 @@
 #include "platform/core/element.hpp"
 #include "platform/core/stage.hpp"
 #include "play/spin/game_keys.hpp"
+#include "session/lobby/focus_keys.hpp"
 #include "session/lobby/lobby_keys.hpp"
 
 namespace kestrune {
@@ -19,10 +20,13 @@ Game& AddGameToStage(App& app, GameContext context) {
         game.OnGeometryChanged(geometry);
     };
     GameKeys& game_keys = root.AddComponent<GameKeys>(game);
-    app.on_key = [&game, &game_keys](SDL_Keycode key) {
+    FocusKeys& focus_keys = root.AddComponent<FocusKeys>(game);
+    app.on_key = [&game, &game_keys, &focus_keys](SDL_Keycode key) {
+        if (focus_keys.OnKeyDown(key, SDL_GetModState())) return;
         game_keys.OnKeyDown(key);
         HandleLobbyKey(game, key);
     };
+    app.Input().on_press = [&focus_keys] { focus_keys.OnPointerPress(); };
     app.on_key_up = [&game_keys](SDL_Keycode key) { game_keys.OnKeyUp(key); };
     return game;
 }

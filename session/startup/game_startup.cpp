@@ -28,6 +28,11 @@ int32_t UsableCount(int32_t stored) {
     return std::max(stored, 0);
 }
 
+// A stored percentage as a volume: an edited or damaged one is kept within 0 ... 100.
+float StoredVolume(int32_t percent) {
+    return static_cast<float>(std::clamp(percent, 0, 100)) / 100.0f;
+}
+
 }  // namespace
 
 // Runs on the first frame, in this order: the lobby is built only once the player's state and
@@ -37,6 +42,9 @@ void Game::Start() {
     isSound = Read(_prefs, IsSoundKey());
     isBGM = Read(_prefs, IsBGMKey());
     isReminders = Read(_prefs, IsRemindersKey());
+    soundVolume = StoredVolume(Read(_prefs, SoundVolumeKey()));
+    musicVolume = StoredVolume(Read(_prefs, MusicVolumeKey()));
+    ApplyVolumes();
     isReview = Read(_prefs, IsReviewKey());
     isNoAD = false;
     if (isBGM && backgroundSource != nullptr) backgroundSource->Play();

@@ -31,6 +31,12 @@ BoolKey IsBGMKey() {
 BoolKey IsRemindersKey() {
     return {"isReminders", true};
 }
+Int32Key SoundVolumeKey() {
+    return {"SoundVolume", 100};
+}
+Int32Key MusicVolumeKey() {
+    return {"MusicVolume", 100};
+}
 BoolKey IsReviewKey() {
     return {"isReview" + std::string(PROJECT_VERSION), false};
 }
@@ -132,6 +138,8 @@ std::vector<StoredKeyEntry> ListStoredKeys() {
         {IsSoundKey().name, StoredForm::Boolean},
         {IsBGMKey().name, StoredForm::Boolean},
         {IsRemindersKey().name, StoredForm::Boolean},
+        {SoundVolumeKey().name, StoredForm::Int32},
+        {MusicVolumeKey().name, StoredForm::Int32},
         {IsReviewKey().name, StoredForm::Boolean},
         {HourlyKey(any).name, StoredForm::DateTime},
         {DailyKey(any).name, StoredForm::DateTime},

@@ -43,6 +43,8 @@ Int64Key VIPKey();                     // "VIP", default 0
 BoolKey IsSoundKey();                  // "isSound", default true
 BoolKey IsBGMKey();                    // "isBGM", default true
 BoolKey IsRemindersKey();              // "isReminders", default true: the player's reminders
+Int32Key SoundVolumeKey();             // "SoundVolume": effects' volume in percent, default 100
+Int32Key MusicVolumeKey();             // "MusicVolume": the music's volume in percent, default 100
 BoolKey IsReviewKey();                 // "isReview" + version, default false
 MomentKey HourlyKey(Moment now);       // "hourly", default now + 10 minutes
 MomentKey DailyKey(Moment now);        // "daily", default today 00:00 UTC

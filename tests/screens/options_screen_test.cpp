@@ -13,7 +13,9 @@
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/element.hpp"
 #include "platform/core/stage.hpp"
+#include "platform/input/slider.hpp"
 #include "platform/input/toggle.hpp"
+#include "platform/notifications/desktop_notifications.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/label.hpp"
 #include "screens/options/options_rules.hpp"
@@ -73,8 +75,8 @@ TEST_F(Options, TheSwitchesOpenAsTheFlagsStand) {
         SwitchState sound;
         SwitchState ambient;
     } cases[] = {
-        {true, false, {true, "SOUND\nON"}, {false, "AMBIENT\nOFF"}},
-        {false, true, {false, "SOUND\nOFF"}, {true, "AMBIENT\nON"}},
+        {true, false, {true, "SOUND\nON"}, {false, "MUSIC\nOFF"}},
+        {false, true, {false, "SOUND\nOFF"}, {true, "MUSIC\nON"}},
     };
     for (const auto& c : cases) {
         game().isSound = c.is_sound;
@@ -131,7 +133,7 @@ TEST_F(Options, TheMusicFollowsItsOwnSwitchAndBothSurviveARestart) {
     EXPECT_FALSE(game().isBGM);
     EXPECT_TRUE(game().isSound);
     EXPECT_FALSE(game().backgroundSource->IsPlaying());
-    EXPECT_EQ(Text(run->Find("MainView", "AmbientText")), "AMBIENT\nOFF");
+    EXPECT_EQ(Text(run->Find("MainView", "AmbientText")), "MUSIC\nOFF");
     ASSERT_TRUE(run->app().TapName("AmbientText"));
     EXPECT_TRUE(game().backgroundSource->IsPlaying());
     ASSERT_TRUE(run->app().TapName("AmbientText"));
@@ -144,7 +146,81 @@ TEST_F(Options, TheMusicFollowsItsOwnSwitchAndBothSurviveARestart) {
     EXPECT_FALSE(game().backgroundSource->IsPlaying()) << "no music at the start";
     Open();
     EXPECT_EQ(StateOf(Switch("SoundSwitch")), (SwitchState{false, "SOUND\nOFF"}));
-    EXPECT_EQ(StateOf(Switch("AmbientSwitch")), (SwitchState{false, "AMBIENT\nOFF"}));
+    EXPECT_EQ(StateOf(Switch("AmbientSwitch")), (SwitchState{false, "MUSIC\nOFF"}));
+}
+
+// The volumes as the sliders set them: the effects' three sources and the music's own, heard at
+// once while the knob moves and stored once, in whole percent, when it is let go.
+TEST_F(Options, TheVolumeSlidersSetTheSourcesAndAreKept) {
+    Open();
+    Element* effects = Switch("EffectsVolume");
+    Element* music = Switch("MusicVolume");
+    ASSERT_NE(effects, nullptr);
+    ASSERT_NE(music, nullptr);
+    EXPECT_FLOAT_EQ(game().soundVolume, 1);
+    EXPECT_FLOAT_EQ(game().backgroundSource->volume, MUSIC_SOURCE_VOLUME);
+
+    // A drag over the music slider from its right end to a quarter of its width.
+    const Rect track = music->WorldRect();
+    const float y = track.y + track.height / 2;
+    run->app().Drag({track.x + track.width, y}, {track.x + track.width / 4, y}, 0.3);
+    EXPECT_NEAR(game().musicVolume, 0.25f, 0.02f);
+    EXPECT_NEAR(game().backgroundSource->volume, MUSIC_SOURCE_VOLUME * 0.25f, 0.01f);
+    EXPECT_NEAR(music->Find("Fill")->GetComponent<Image>()->fill_amount, 0.25f, 0.02f);
+    EXPECT_EQ(Read(run->prefs(), MusicVolumeKey()), 25);
+    EXPECT_FLOAT_EQ(game().soundVolume, 1) << "the effects keep theirs";
+
+    // The keyboard's steps: a tenth each, kept on the tenths.
+    effects->GetComponent<Slider>()->Step(-3);
+    EXPECT_FLOAT_EQ(game().soundVolume, 0.7f);
+    for (AudioSource* source : {game().audioSource, game().reelSource, game().bonusSource})
+        EXPECT_FLOAT_EQ(source->volume, 0.7f);
+    EXPECT_EQ(Read(run->prefs(), SoundVolumeKey()), 70);
+
+    run.reset();
+    run = testing::TestGame::StartedOn(folder.Path());
+    EXPECT_FLOAT_EQ(game().soundVolume, 0.7f);
+    EXPECT_FLOAT_EQ(game().musicVolume, 0.25f);
+    EXPECT_FLOAT_EQ(game().reelSource->volume, 0.7f);
+    Open();
+    EXPECT_FLOAT_EQ(Switch("EffectsVolume")->GetComponent<Slider>()->Value(), 0.7f);
+}
+
+TEST(OptionsVolumes, AStoredVolumeOutOfReachIsKeptWithinIt) {
+    const struct {
+        int32_t stored;
+        float volume;
+    } cases[] = {{250, 1}, {-5, 0}, {0, 0}, {55, 0.55f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        testing::TestGame h;
+        Write(h.prefs(), SoundVolumeKey(), c.stored);
+        Write(h.prefs(), MusicVolumeKey(), c.stored);
+        Game& game = h.Start();
+        EXPECT_FLOAT_EQ(game.soundVolume, c.volume);
+        EXPECT_FLOAT_EQ(game.audioSource->volume, c.volume);
+        EXPECT_FLOAT_EQ(game.backgroundSource->volume, MUSIC_SOURCE_VOLUME * c.volume);
+    }
+}
+
+TEST_F(Options, TheRemindersSwitchIsStoredAndTheScheduleFollowsIt) {
+    EXPECT_TRUE(game().isReminders) << "on for a new player";
+    Open();
+    EXPECT_EQ(StateOf(Switch("RemindersSwitch")), (SwitchState{true, "REMINDERS\nON"}));
+    const NotificationSchedule before = run->notifications().Current();
+    run->clock.Advance(std::chrono::hours(30));  // the reminders counted from now move on
+    ASSERT_TRUE(run->app().TapName("RemindersText"));
+    EXPECT_FALSE(game().isReminders);
+    EXPECT_EQ(StateOf(Switch("RemindersSwitch")), (SwitchState{false, "REMINDERS\nOFF"}));
+    EXPECT_EQ(run->prefs().GetString("isReminders", ""), "False");
+    EXPECT_NE(run->notifications().Current().notifications, before.notifications)
+        << "the schedule is sent again at once";
+
+    run.reset();
+    run = testing::TestGame::StartedOn(folder.Path());
+    EXPECT_FALSE(game().isReminders);
+    Open();
+    EXPECT_EQ(StateOf(Switch("RemindersSwitch")), (SwitchState{false, "REMINDERS\nOFF"}));
 }
 
 TEST_F(Options, TheScreenHoldsTheRatingTheVersionAndNoPrivacyButtonWithoutAForm) {

@@ -28,7 +28,8 @@ struct ReviewShape {
 };
 
 // The design window, a 1080 x 1920 phone and a 1080 x 2340 phone whose top 100 pixels are an
-// inset (a notch), and a tablet where it is asked for.
+// inset (a notch), and a tablet and a full HD screen in landscape (a desktop's full screen, the
+// portrait frame in its middle) where they are asked for.
 inline std::vector<ReviewShape> ReviewShapes(bool with_tablet = false) {
     std::vector<ReviewShape> shapes = {
         {"design_640x1136", {}},
@@ -36,8 +37,10 @@ inline std::vector<ReviewShape> ReviewShapes(bool with_tablet = false) {
         {"inset_1080x2340",
          {.screen = Vec2{1080, 2340}, .safe = Rect{0, 0, 1080, 2240}, .dpi = 420}},
     };
-    if (with_tablet)
+    if (with_tablet) {
         shapes.push_back({"tablet_1536x2048", {.screen = Vec2{1536, 2048}, .dpi = 264}});
+        shapes.push_back({"landscape_1920x1080", {.screen = Vec2{1920, 1080}, .dpi = 96}});
+    }
     return shapes;
 }
 

@@ -277,6 +277,35 @@ TEST(HeadlessScript, RunsCommandsAndStopsAtTheFirstThatFails) {
     std::filesystem::remove(dump);
 }
 
+// Ctrl+Q quits as closing the window does, and the script ends there; Q alone is only a key,
+// and a chord with a modifier the desktop has not is not a key at all.
+TEST(HeadlessScript, CtrlQEndsTheRunAsClosingTheWindowDoes) {
+    HeadlessApp app;
+    Element& layer = *app.GetStage().FindLayer("MainView");
+    int taps = 0;
+    Element& button = layer.AddChild({.name = "Ok", .size = {200, 100}});
+    button.AddComponent<Plate>();
+    button.AddComponent<Button>().AddClick([&] { ++taps; });
+    std::vector<std::string> keys;
+    app.GetApp().on_key = [&](SDL_Keycode key) {
+        keys.push_back((SDL_GetModState() & KMOD_SHIFT) != 0
+                           ? std::string("Shift+") + SDL_GetKeyName(key)
+                           : SDL_GetKeyName(key));
+    };
+    std::string error;
+    EXPECT_FALSE(ParseScript("key Super+Q", "walk.txt", error));
+    const auto commands = ParseScript(
+        "key Q\nkey Shift+Tab\ntap-name Ok\nkey ctrl+q\ntap-name Ok\n", "walk.txt", error);
+    ASSERT_TRUE(commands) << error;
+    std::ostringstream errors;
+    EXPECT_EQ(RunCommands(app, *commands, "walk.txt", errors), 0);
+    EXPECT_EQ(errors.str(), "");
+    EXPECT_EQ(taps, 1) << "nothing runs after the quit";
+    EXPECT_FALSE(app.GetApp().IsRunning());
+    EXPECT_THAT(keys, ElementsAre("Q", "Shift+Tab")) << "Ctrl+Q is the app's own";
+    EXPECT_EQ(SDL_GetModState() & KMOD_SHIFT, 0) << "the modifiers go up with the key";
+}
+
 TEST(HeadlessScript, AdvanceClockMovesTheWallClockOfTheRunBetweenTwoFrames) {
     HeadlessApp app;
     std::string error;
@@ -303,16 +332,19 @@ TEST(WindowedApp, FollowsTheWindowSizeOnTheDummyDriver) {
     App app(AppOptions{});
     std::string error;
     ASSERT_TRUE(app.Open(error)) << error;
-    std::vector<Vec2> sizes;
-    app.on_geometry_changed = [&](const ScreenGeometry& g) { sizes.push_back(g.WIN_SIZE); };
+    std::vector<ScreenGeometry> sizes;
+    app.on_geometry_changed = [&](const ScreenGeometry& g) { sizes.push_back(g); };
     SDL_Window* window = app.Window();
     if (window == nullptr) GTEST_SKIP() << "no window on this video driver";
-    SDL_SetWindowSize(window, 400, 400);
+    SDL_SetWindowSize(window, 800, 800);
     app.Frame();
     ASSERT_FALSE(sizes.empty());
-    EXPECT_FLOAT_EQ(sizes.back().y, 1136) << "a square window is wider than the design";
-    EXPECT_FLOAT_EQ(sizes.back().x, 1136);
-    EXPECT_EQ(app.GetStage().Root().size, sizes.back());
+    EXPECT_FLOAT_EQ(sizes.back().window_size.y, 1136) << "a square window is wider than the design";
+    EXPECT_FLOAT_EQ(sizes.back().window_size.x, 1136);
+    // The game lays out in a portrait frame in its middle, as wide as a tablet's.
+    EXPECT_FLOAT_EQ(sizes.back().WIN_SIZE.x, 1136 * MAX_FRAME_ASPECT);
+    EXPECT_FLOAT_EQ(sizes.back().WIN_SIZE.y, 1136);
+    EXPECT_EQ(app.GetStage().Root().size, sizes.back().WIN_SIZE);
 }
 
 // The banner keeps its height in pixels: a window of another size gives it its own height in
@@ -331,7 +363,7 @@ TEST(WindowedApp, AReportedBannerHeightOutlivesAWindowResize) {
         return g.WIN_SIZE.y * 150 / g.screen_px.y + 5;
     };
     EXPECT_NEAR(app.Geometry().BANNER_HEIGHT, expected(), 0.01f);
-    SDL_SetWindowSize(window, 400, 400);
+    SDL_SetWindowSize(window, 800, 800);
     app.Frame();
     ASSERT_FLOAT_EQ(app.Geometry().WIN_SIZE.y, 1136);
     EXPECT_NEAR(app.Geometry().BANNER_HEIGHT, expected(), 0.01f);

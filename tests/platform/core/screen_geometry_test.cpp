@@ -40,6 +40,67 @@ TEST(ScreenGeometry, WideTabletScalesByHeightAndTheBannerFloorHolds) {
     EXPECT_FLOAT_EQ(g.BANNER_HEIGHT, 100);
 }
 
+// Wider than 3:4, the window keeps a portrait frame in its middle: the layouts get the frame,
+// the painter the whole window; the safe area stays inside the frame.
+TEST(ScreenGeometry, AWideWindowKeepsAPortraitFrameInItsMiddle) {
+    const struct {
+        const char* what;
+        Vec2 screen;
+        Rect safe;
+        Vec2 frame;
+        Vec2 window;
+        Vec2 safe_size;
+        float safe_x;
+    } cases[] = {
+        {"phone: the frame is the window",
+         {1080, 1920},
+         {0, 0, 1080, 1920},
+         {640, 1137.8f},
+         {640, 1137.8f},
+         {640, 1137.8f},
+         0},
+        {"tablet: just 3:4",
+         {1536, 2048},
+         {0, 0, 1536, 2048},
+         {852, 1136},
+         {852, 1136},
+         {852, 1136},
+         0},
+        {"full HD landscape",
+         {1920, 1080},
+         {0, 0, 1920, 1080},
+         {852, 1136},
+         {2019.6f, 1136},
+         {852, 1136},
+         0},
+        {"a square window",
+         {400, 400},
+         {0, 0, 400, 400},
+         {852, 1136},
+         {1136, 1136},
+         {852, 1136},
+         0},
+        {"a landscape safe area set to one side",
+         {1920, 1080},
+         {0, 0, 1600, 1080},
+         {852, 1136},
+         {2019.6f, 1136},
+         {852, 1136},
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ScreenGeometry g = ComputeScreenGeometry(c.screen, c.safe, 160);
+        EXPECT_NEAR(g.WIN_SIZE.x, c.frame.x, TENTH);
+        EXPECT_NEAR(g.WIN_SIZE.y, c.frame.y, TENTH);
+        EXPECT_NEAR(g.window_size.x, c.window.x, TENTH);
+        EXPECT_NEAR(g.window_size.y, c.window.y, TENTH);
+        EXPECT_NEAR(g.SAFE_SIZE.x, c.safe_size.x, TENTH);
+        EXPECT_NEAR(g.SAFE_SIZE.y, c.safe_size.y, TENTH);
+        EXPECT_NEAR(g.SAFE_POSITION.x, c.safe_x, TENTH);
+    }
+}
+
 TEST(ScreenGeometry, TheAspectBoundaryScalesByWidth) {
     // Exactly the design shape is not wider than it, so the width rules.
     const ScreenGeometry g = ComputeScreenGeometry({640, 1136}, 160);

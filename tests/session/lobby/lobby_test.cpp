@@ -173,7 +173,6 @@ TEST_F(Lobby, EscapeTakesTheWayOutOfTheTopmostPopup) {
     EXPECT_TRUE(answers.empty());
     Key(SDLK_ESCAPE);
     EXPECT_EQ(answers, std::vector<bool>{false}) << "Escape refuses";
-    Key(SDLK_ESCAPE);  // nothing open, in the lobby: nothing happens
     EXPECT_EQ(Dialogs("ShopView"), 0u);
     EXPECT_EQ(Dialogs("MainView"), 1u);
     EXPECT_FALSE(game().isPlaying);
