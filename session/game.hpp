@@ -205,6 +205,11 @@ class Game final : public Component, public ReelListener {
     // Pays the win with the saving of the credits and writes the spin's counters in their
     // order, all in one batch of the store; returns the credits ever won, as stored.
     int64_t PaySpinResult();
+    // The stake saved when it is taken, with what the spin will pay; a spin a kill left unpaid
+    // is paid at the next start; a spin left for the lobby unpaid is no longer pending.
+    void SaveSpinStake();
+    void SettlePendingSpin();
+    void DropPendingSpin();
 
     // ---- the game screen and the win presentation ..... play/game_view/, play/win_presentation/
     void InitGameView(Theme theme);

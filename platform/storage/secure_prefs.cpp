@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <sodium.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/storage/durable_file.hpp"
@@ -201,11 +202,28 @@ void SecurePrefs::Log(std::string_view line) const {
     if (_log) _log(line);
 }
 
+// Whether `path` is a regular file or absent. Anything else is refused, logged and left alone:
+// a link would have the game write a database elsewhere, and opening a FIFO would never end.
+bool SecurePrefs::IsPlainFileOrNothing(const std::filesystem::path& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) return true;  // absent (or unreachable: SQLite says)
+    if (S_ISREG(info.st_mode)) return true;
+    _open_error = path.string() +
+                  (S_ISLNK(info.st_mode) ? " is a symbolic link" : " is not a regular file") +
+                  "; it is left as it is and this run's settings and counters are kept in memory";
+    Log(_open_error);
+    return false;
+}
+
 SecurePrefs::Opened SecurePrefs::OpenDatabase(const std::filesystem::path& path, Mode mode) {
-    int flags = SQLITE_OPEN_READWRITE;
+    for (const auto& file : {path, std::filesystem::path(path.string() + "-wal"),
+                             std::filesystem::path(path.string() + "-shm")}) {
+        if (!IsPlainFileOrNothing(file)) return Opened::Failed;
+    }
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW;
     std::string name = path.string();
     if (mode == Mode::ReadOnly) {
-        flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+        flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOFOLLOW;
         // With no write-ahead log beside it the store is closed and whole: read it as an
         // unchanging file, so that SQLite creates no log or index files of its own. A log
         // beside it means the game is running (or stopped mid-way): read through the log.
@@ -233,7 +251,12 @@ SecurePrefs::Opened SecurePrefs::OpenDatabase(const std::filesystem::path& path,
             sqlite3_sleep(50);
             ok = Execute("PRAGMA journal_mode=WAL");
         }
-        ok = ok && Execute("PRAGMA synchronous=FULL") && Execute(SCHEMA);
+        // The log grows by a few pages a spin; checkpointed often and cut back when it starts
+        // over, it never holds more than a few dozen kilobytes of the disk.
+        const std::string bounds =
+            "PRAGMA wal_autocheckpoint=" + std::to_string(WAL_CHECKPOINT_PAGES) +
+            ";PRAGMA journal_size_limit=" + std::to_string(WAL_SIZE_LIMIT_BYTES);
+        ok = ok && Execute("PRAGMA synchronous=FULL") && Execute(bounds.c_str()) && Execute(SCHEMA);
     }
     ok = ok && Execute("PRAGMA quick_check") && Prepare();
     if (ok) return Opened::Ok;
@@ -409,10 +432,16 @@ bool SecurePrefs::SetLong(std::string_view key, int64_t value) {
 }
 
 // A value that did not reach the store is kept in memory instead; one that did replaces any
-// value kept so.
+// value kept so. Every write is a transaction of its own unless a batch is open, so that each
+// commit also makes good what earlier failed.
 bool SecurePrefs::Put(std::string_view key, const PlainValue& value) {
+    if (_batch_depth == 0) {
+        Batch alone(*this);
+        return Put(key, value);
+    }
     const bool ok = Store(key, value);
     if (!ok) {
+        _is_batch_failed = true;
         KeepInMemory(key, value);
         return false;
     }
@@ -430,10 +459,7 @@ void SecurePrefs::KeepInMemory(std::string_view key, const PlainValue& value) {
 }
 
 bool SecurePrefs::Store(std::string_view key, const PlainValue& value) {
-    if (!_db || !_put) {
-        Log("preferences store not open; \"" + std::string(key) + "\" not saved");
-        return false;
-    }
+    if (!_db || !_put) return false;
     const auto name = _cipher->HashName(key);
     const auto sealed = _cipher->Seal(key, EncodePlainValue(value));
     sqlite3_reset(_put);
@@ -441,7 +467,7 @@ bool SecurePrefs::Store(std::string_view key, const PlainValue& value) {
     sqlite3_bind_blob(_put, 2, sealed.data(), static_cast<int>(sealed.size()), SQLITE_TRANSIENT);
     const bool ok = sqlite3_step(_put) == SQLITE_DONE;
     sqlite3_reset(_put);
-    if (!ok) {
+    if (!ok && !_is_saving_failed) {
         Log("cannot save \"" + std::string(key) + "\": " + sqlite3_errmsg(_db));
     }
     return ok;
@@ -456,11 +482,38 @@ SecurePrefs::Batch::~Batch() {
 }
 
 void SecurePrefs::BeginBatch() {
-    if (_batch_depth++ > 0 || !_db) return;
+    if (_batch_depth++ > 0) return;
+    _is_batch_failed = false;
+    if (!_db) return;
     _is_batch_begun = Execute("BEGIN IMMEDIATE");
-    if (!_is_batch_begun) {
+    if (!_is_batch_begun && !_is_saving_failed) {
         Log(std::string("cannot begin a batch: ") + sqlite3_errmsg(_db));
     }
+}
+
+// Writes every value kept in memory only into the open transaction; `stored` gets the names of
+// those that went in. Returns whether all did.
+bool SecurePrefs::StoreUnsaved(std::vector<std::string>& stored) {
+    bool ok = true;
+    for (const auto& [key, value] : _unsaved) {
+        if (Store(key, value)) {
+            stored.push_back(key);
+        } else {
+            ok = false;
+        }
+    }
+    return ok;
+}
+
+// One line when saving stops working and one when it works again, not one a write.
+void SecurePrefs::NoteSaving(bool is_saved) {
+    if (!is_saved && !_is_saving_failed) {
+        Log(std::string("progress cannot be saved: ") + (_db ? sqlite3_errmsg(_db) : _open_error) +
+            "; the values are kept in memory and saved when the disk takes them");
+    } else if (is_saved && _is_saving_failed) {
+        Log("saving works again; what was kept in memory is saved");
+    }
+    _is_saving_failed = !is_saved;
 }
 
 void SecurePrefs::EndBatch() {
@@ -468,24 +521,70 @@ void SecurePrefs::EndBatch() {
     const bool was_begun = std::exchange(_is_batch_begun, false);
     auto written = std::move(_batch_writes);
     _batch_writes.clear();
-    if (!_db || !was_begun) return;
+    auto done = std::move(_after_commit);
+    _after_commit.clear();
+    const auto finish = [&done](bool is_committed) {
+        for (const auto& callback : done)
+            callback(is_committed);
+    };
+    if (!_db) {
+        finish(false);
+        return;
+    }
+    if (!was_begun) {
+        // Each write committed on its own (no transaction could be begun).
+        if (!_is_batch_failed && _unsaved.empty()) NoteSaving(true);
+        if (_is_batch_failed) NoteSaving(false);
+        finish(!_is_batch_failed && _unsaved.empty());
+        return;
+    }
     // Writes that reached the transaction are kept even if another one failed: each key still
     // holds either its old or its new value. A transaction that ends without its commit (a
     // failed commit, or one the database rolled back by itself) loses them on disk, so they
     // stay readable from memory, the last write of each key winning.
     bool is_committed = false;
+    bool is_whole = !_is_batch_failed;
     if (!sqlite3_get_autocommit(_db)) {
+        std::vector<std::string> made_good;
+        is_whole = StoreUnsaved(made_good) && is_whole;
         is_committed = Execute("COMMIT");
-        if (!is_committed) {
-            Log(std::string("cannot commit a batch: ") + sqlite3_errmsg(_db));
+        if (is_committed) {
+            for (const auto& key : made_good)
+                _unsaved.erase(_unsaved.find(key));
+        } else {
+            if (!_is_saving_failed) {
+                Log(std::string("cannot commit a batch: ") + sqlite3_errmsg(_db));
+            }
             Execute("ROLLBACK");
+            // What the failed commit wrote to the log is handed back to the disk, or the log
+            // would keep the room that a later save needs.
+            Execute("PRAGMA wal_checkpoint(TRUNCATE)");
         }
     } else {
         Log("a batch was rolled back before its end");
     }
-    if (is_committed) return;
-    for (const auto& [key, value] : written)
-        KeepInMemory(key, value);
+    if (!is_committed) {
+        for (const auto& [key, value] : written)
+            KeepInMemory(key, value);
+    }
+    const bool is_saved = is_committed && is_whole && _unsaved.empty();
+    NoteSaving(is_saved);
+    finish(is_saved);
+}
+
+void SecurePrefs::AfterCommit(std::function<void(bool is_committed)> done) {
+    if (_batch_depth > 0) {
+        _after_commit.push_back(std::move(done));
+        return;
+    }
+    done(_db != nullptr && _unsaved.empty());
+}
+
+bool SecurePrefs::RetryUnsaved() {
+    if (_unsaved.empty()) return true;
+    if (!_db) return false;
+    { Batch retry(*this); }
+    return _unsaved.empty();
 }
 
 }  // namespace kestrune

@@ -46,6 +46,7 @@ void Game::Start() {
 
     // 4-5. The player's credits and VIP points, the bet and the spin counters.
     LoadCash();
+    SettlePendingSpin();
     _bet_index = UsableBetIndex(Read(_prefs, BetIndexKey()));
     spin._win = 0;
     spin_count = UsableCount(Read(_prefs, SpinCountKey()));

@@ -182,13 +182,16 @@ TEST_F(SecurePrefsTest, DamagedFilesAreSetAsideNotDeleted) {
     }
 }
 
-TEST_F(SecurePrefsTest, AKeyFileThatIsNotAFileIsSetAsideWithoutWaitingOnIt) {
+// A FIFO under the key's name is not ours: it is left where it is, the store is not opened
+// and the run keeps its values in memory, without waiting on the pipe.
+TEST_F(SecurePrefsTest, AKeyFileThatIsNotAFileIsLeftInPlaceWithoutWaitingOnIt) {
     ASSERT_EQ(::mkfifo((folder / "prefs.key").c_str(), 0600), 0);
     const pid_t game = ::fork();
     ASSERT_GE(game, 0);
     if (game == 0) {
         SecurePrefs prefs(folder.Path(), LogSink{});
-        ::_exit(prefs.IsOpen() && prefs.SetInt("Day", 1) ? 0 : 1);
+        const bool is_kept = !prefs.SetInt("Day", 1) && prefs.GetInt("Day", 0) == 1;
+        ::_exit(!prefs.IsOpen() && is_kept && prefs.HasUnsaved() ? 0 : 1);
     }
     int status = 0;
     pid_t done = 0;
@@ -202,8 +205,9 @@ TEST_F(SecurePrefsTest, AKeyFileThatIsNotAFileIsSetAsideWithoutWaitingOnIt) {
         FAIL() << "the store waited on the pipe";
     }
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    EXPECT_TRUE(AnyNameStartsWith("prefs.key.damaged-"));
-    EXPECT_EQ(ReadInstallKey(folder / "prefs.key").status, InstallKeyRead::Status::Good);
+    EXPECT_FALSE(AnyNameStartsWith("prefs.key.damaged-"));
+    EXPECT_EQ(std::filesystem::symlink_status(folder / "prefs.key").type(),
+              std::filesystem::file_type::fifo);
 }
 
 // A key file the player may not read may still hold the key of every stored value: it is not
