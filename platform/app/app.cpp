@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "platform/app/real_clock.hpp"
+#include "platform/app/stop_signals.hpp"
 #include "platform/audio/audio.hpp"
 #include "platform/render/painter.hpp"
 #include "platform/resources/resources.hpp"
@@ -186,6 +187,10 @@ void App::RefreshGeometry() {
 }
 
 void App::Frame() {
+    if (_stop_signals != nullptr && _stop_signal == 0) {
+        _stop_signal = _stop_signals->Take();
+        if (_stop_signal != 0) Quit();
+    }
     if (_video.is_sdl_open) {
         SDL_Event event;
         while (SDL_PollEvent(&event) != 0)
