@@ -154,6 +154,12 @@ class Game final : public Component, public ReelListener {
     // The game screen's VIP card and the lobby's VIP badge, after the VIP points changed.
     void RefreshVIPDisplays();
     std::array<std::string, IAP_COUNT> PRICES;  // the packs' price texts, the store's once known
+    // While progress cannot be saved: the notice over every screen, and the saves tried again
+    // every few seconds under it (session/state/save_notice.cpp); run every frame.
+    static constexpr std::string_view SAVE_NOTICE_TEXT = "Your progress can't be saved right now";
+    void KeepSaving();
+    Ref<Element> saveNotice;
+    int64_t _next_save_try_ns = 0;
 
     // ---- the machine and the spin cycle ........................ engine/, play/spin/
     MachineTables tables;  // REEL, PAYOUT, BONUS, paylines, PAYLINES, MULTIPLE, MACHINE, _theme

@@ -86,6 +86,7 @@ void Game::Start() {
 }
 
 void Game::Update(float /*dt*/) {
+    KeepSaving();
     if (isHourly) return;
     // A new whole second, also when the clock was set back: the countdown never freezes.
     const int64_t now_ticks = Ticks(_clock.UtcNow());
