@@ -112,9 +112,10 @@ void SecurePrefs::OpenForWriting(const std::filesystem::path& folder) {
     const auto key_path = folder / INSTALL_KEY_FILE_NAME;
     RemoveUnfinishedWrites(key_path);
     InstallKey key{};
+    const bool is_key_new = !IsPresent(key_path);
     if (!ReadOrCreateKey(key_path, key)) return;
     TakeKey(key);
-    OpenOrRenewStore(folder / PREFS_FILE_NAME);
+    OpenOrRenewStore(folder / PREFS_FILE_NAME, is_key_new);
 }
 
 // A damaged key file is set aside first. A store left by a lost key is not set aside here but
@@ -161,7 +162,23 @@ void SecurePrefs::TakeKey(InstallKey& key) {
 
 // Opens the store, or sets aside (never deletes) a damaged one or one written under another
 // key and starts a fresh one in its place.
-void SecurePrefs::OpenOrRenewStore(const std::filesystem::path& db_path) {
+void SecurePrefs::OpenOrRenewStore(const std::filesystem::path& db_path, bool is_key_new) {
+    // A file shorter than a database's header opens as a sound empty database: one the game
+    // did not just make (its key is older) was cut short, and what it held is gone. Said once,
+    // and what is left of it set aside; the store starts again.
+    constexpr std::uintmax_t HEADER_BYTES = 100;
+    std::error_code error;
+    const auto type = std::filesystem::symlink_status(db_path, error).type();
+    const std::uintmax_t size = type == std::filesystem::file_type::regular
+                                    ? std::filesystem::file_size(db_path, error)
+                                    : 0;
+    if (!is_key_new && type == std::filesystem::file_type::regular && !error &&
+        size < HEADER_BYTES) {
+        Log("the preferences store " + db_path.string() + " is cut short (" + std::to_string(size) +
+            " bytes); its settings and counters start again from their " +
+            "defaults, the credits and VIP points are kept from the record file");
+        if (size > 0) SetStoreAside(db_path, "damaged");
+    }
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (!IsPresent(db_path)) CreatePrivateFile(db_path);
         const auto opened = OpenDatabase(db_path, Mode::ReadWrite);
@@ -204,13 +221,14 @@ void SecurePrefs::Log(std::string_view line) const {
 
 // Whether `path` is a regular file or absent. Anything else is refused, logged and left alone:
 // a link would have the game write a database elsewhere, and opening a FIFO would never end.
-bool SecurePrefs::IsPlainFileOrNothing(const std::filesystem::path& path) {
+bool SecurePrefs::IsPlainFileOrNothing(const std::filesystem::path& path, Mode mode) {
     struct stat info {};
     if (::lstat(path.c_str(), &info) != 0) return true;  // absent (or unreachable: SQLite says)
     if (S_ISREG(info.st_mode)) return true;
-    _open_error = path.string() +
-                  (S_ISLNK(info.st_mode) ? " is a symbolic link" : " is not a regular file") +
-                  "; it is left as it is and this run's settings and counters are kept in memory";
+    _open_error =
+        path.string() + (S_ISLNK(info.st_mode) ? " is a symbolic link" : " is not a regular file") +
+        "; it is left as it is" +
+        (mode == Mode::ReadWrite ? " and this run's settings and counters are kept in memory" : "");
     Log(_open_error);
     return false;
 }
@@ -218,7 +236,7 @@ bool SecurePrefs::IsPlainFileOrNothing(const std::filesystem::path& path) {
 SecurePrefs::Opened SecurePrefs::OpenDatabase(const std::filesystem::path& path, Mode mode) {
     for (const auto& file : {path, std::filesystem::path(path.string() + "-wal"),
                              std::filesystem::path(path.string() + "-shm")}) {
-        if (!IsPlainFileOrNothing(file)) return Opened::Failed;
+        if (!IsPlainFileOrNothing(file, mode)) return Opened::Failed;
     }
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW;
     std::string name = path.string();
@@ -360,7 +378,8 @@ void SecurePrefs::SetStoreAside(const std::filesystem::path& path, std::string_v
         Log("cannot set the preferences store aside");
         return;
     }
-    Log("preferences store set aside as " + moved->string());
+    Log("preferences store set aside as " + moved->string() +
+        "; a fresh store is started, the credits and VIP points are kept from the record file");
     for (const char* suffix : {"-wal", "-shm"}) {
         const std::string from = path.string() + suffix;
         std::error_code error;

@@ -114,7 +114,7 @@ class SecurePrefs {
     void OpenForWriting(const std::filesystem::path& folder);
     bool ReadOrCreateKey(const std::filesystem::path& key_path, InstallKey& key);
     void TakeKey(InstallKey& key);
-    void OpenOrRenewStore(const std::filesystem::path& db_path);
+    void OpenOrRenewStore(const std::filesystem::path& db_path, bool is_key_new);
     enum class Opened { Ok, Damaged, Failed };
     Opened OpenDatabase(const std::filesystem::path& path, Mode mode);
     bool Prepare();
@@ -126,7 +126,7 @@ class SecurePrefs {
     bool Store(std::string_view key, const PlainValue& value);
     void KeepInMemory(std::string_view key, const PlainValue& value);
     bool Execute(const char* sql);
-    bool IsPlainFileOrNothing(const std::filesystem::path& path);
+    bool IsPlainFileOrNothing(const std::filesystem::path& path, Mode mode);
     bool StoreUnsaved(std::vector<std::string>& stored);
     void NoteSaving(bool is_saved);
     void BeginBatch();
