@@ -153,10 +153,17 @@ void PlayerWallet::WriteFileAfterStore(const PlayerData& figures, bool is_store_
     }
     const auto error = WriteRecordFile(RecordPath(), figures);
     if (!error.empty()) {
-        if (_log) _log("record file not saved: " + error);
+        // Once until a save works again: a full disk fails every save.
+        if (_log && !_is_file_failing) {
+            _log("record file not saved: " + error + "; the store keeps the figures, and the " +
+                 "file is written again with the next save that works");
+        }
+        _is_file_failing = true;
         _is_file_behind = true;
         return;
     }
+    if (_log && _is_file_failing) _log("the record file is saved again");
+    _is_file_failing = false;
     _file_figures = figures;
     _is_file_behind = false;
 }

@@ -119,6 +119,7 @@ class PlayerWallet {
     bool _is_file_kept = false;  // the record file could not be read at the load: not written
     std::optional<PlayerData> _file_figures;  // what the record file holds, when known
     bool _is_file_behind = false;             // the last save did not reach the record file
+    bool _is_file_failing = false;            // its write failed (said once until it works)
     void WriteFileAfterStore(const PlayerData& figures, bool is_store_saved);
 };
 

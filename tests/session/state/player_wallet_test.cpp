@@ -171,8 +171,14 @@ TEST_F(PlayerWalletTest, AFileLeftBehindByACutOffSaveLoadsAsTheStoresFigures) {
             wallet.ChangeCredit(CreditEvent::PackBought, 1000, 10);
         }
         ASSERT_EQ(WriteRecordFile(other.Path() / "playerinfo.dat", c.file_after), "");
-        PlayerWallet wallet(store, other.Path(), LogSink{});
+        std::vector<std::string> said;
+        PlayerWallet wallet(store, other.Path(),
+                            [&](std::string_view line) { said.emplace_back(line); });
         wallet.LoadCash();
+        // Either way the two copies disagreed, which is said with what was kept.
+        EXPECT_THAT(said, ::testing::Contains(::testing::HasSubstr(
+                              c.source == CashSource::StoreSaveCutOff ? "store's 4000 credits"
+                                                                      : "record file's credits")));
         EXPECT_EQ((PlayerData{wallet.GetCredit(), wallet.GetVIP()}), c.expected);
         EXPECT_EQ(wallet.GetLoadSource(), c.source);
         EXPECT_EQ(ReadRecordFile(other.Path() / "playerinfo.dat").data,
