@@ -223,15 +223,17 @@ std::optional<NotificationSchedule> ParseScheduleFile(std::string_view text, std
 
 ScheduleFileRead ReadScheduleFile(const std::filesystem::path& path) {
     ScheduleFileRead read;
-    // Never through a link, never waiting on a FIFO: anything but a plain file counts as
-    // damaged and is left where it is.
+    // Never through a link, never waiting on a FIFO.
     FileRead file = ReadSmallFile(path, MAX_NOTIFICATION_FILE);
     if (file.status == FileRead::Status::Missing) return read;
-    if (file.status != FileRead::Status::Good) {
+    if (file.status == FileRead::Status::Unreadable) {
+        read.status = ScheduleFileRead::Status::Unreadable;
+        read.error = "not a file that can be read (" + file.reason + ")";
+        return read;
+    }
+    if (file.status == FileRead::Status::TooLarge) {
         read.status = ScheduleFileRead::Status::Damaged;
-        read.error = file.status == FileRead::Status::TooLarge
-                         ? "the file is too large"
-                         : "not a file that can be read (" + file.reason + ")";
+        read.error = "the file is too large";
         return read;
     }
     const std::string& text = file.bytes;

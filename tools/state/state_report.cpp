@@ -79,6 +79,9 @@ std::optional<StateReport> ReadStateReport(const std::filesystem::path& folder,
         case ScheduleFileRead::Status::Damaged:
             report.notification_status = "damaged: " + notifications.error;
             break;
+        case ScheduleFileRead::Status::Unreadable:
+            report.notification_status = "unreadable: " + notifications.error;
+            break;
     }
     if (!prefs.IsOpen()) error = prefs.OpenError();
     return report;

@@ -259,6 +259,19 @@ TEST_F(SecurePrefsTest, ALinkOrAFIFOInPlaceOfTheStoreIsRefusedAndLeftAlone) {
     }
 }
 
+// A link under the key's name is not read through: the key it names may be anyone's.
+TEST_F(SecurePrefsTest, AKeyFileThatIsALinkIsNotReadThroughAndLeftInPlace) {
+    { SecurePrefs first(folder.Path(), {}); }
+    testing::TempFolder elsewhere;
+    std::filesystem::rename(folder / "prefs.key", elsewhere / "prefs.key");
+    std::filesystem::create_symlink(elsewhere / "prefs.key", folder / "prefs.key");
+    const auto prefs = Open();
+    EXPECT_FALSE(prefs->IsOpen());
+    EXPECT_THAT(prefs->OpenError(), HasSubstr("symbolic link"));
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "prefs.key"));
+    EXPECT_FALSE(AnyNameStartsWith("prefs.db."));
+}
+
 // A FIFO under the key's name is not ours: it is left where it is, the store is not opened
 // and the run keeps its values in memory, without waiting on the pipe.
 TEST_F(SecurePrefsTest, AKeyFileThatIsNotAFileIsLeftInPlaceWithoutWaitingOnIt) {
