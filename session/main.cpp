@@ -144,7 +144,7 @@ Sequence OpenMachine(Game& game, Theme theme) {
 
 int main(int argc, char** argv) {
     using namespace kestrune;
-    // Before any thread starts, so that every thread leaves SIGTERM and SIGINT to the loop.
+    // SIGTERM and SIGINT end the frame loop after its current frame, in every mode.
     StopSignals stop_signals;
     AppOptions options;
     CLI::App cli{"Kestrune: classic three-reel slots"};

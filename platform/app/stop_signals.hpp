@@ -3,10 +3,9 @@
 namespace kestrune {
 
 // SIGTERM and SIGINT as something the frame loop looks at, in every mode (a window, headless,
-// a script): while a StopSignals lives the two are blocked for the process and read from a
-// signal descriptor, so no handler runs in the middle of a save, and the loop ends after the
-// frame in which one arrived. Made at the top of main, before any thread starts, so that every
-// thread keeps them blocked.
+// a script): while a StopSignals lives, their handler only notes the signal on a pipe, which
+// the loop reads, so the loop ends after the frame in which one arrived and no save is cut
+// short. One at a time, made at the top of main.
 class StopSignals {
   public:
     StopSignals();
@@ -18,7 +17,8 @@ class StopSignals {
     int Take();
 
   private:
-    int _fd = -1;
+    int _fd = -1;  // the pipe's end the loop reads
+    int _in = -1;  // the end the handler writes
 };
 
 }  // namespace kestrune
