@@ -117,6 +117,11 @@ TEST_F(SmallDisk, AFullDiskIsToldCalmlyAndSavingResumesWhenThereIsRoom) {
     EXPECT_EQ(testing::TextOf(notice, "SaveNoticeText"), Game::SAVE_NOTICE_TEXT);
     if (const auto shots = testing::ShotsFolder()) {
         run->app().Screenshot(*shots / "game_cannot_save_notice.png");
+        game.GoLobby();
+        run->app().Wait(3);
+        run->app().Screenshot(*shots / "lobby_cannot_save_notice.png");
+        game.StartGame(Theme::triple);
+        run->app().Wait(1);
     }
     // The player plays on: the spins go on, and so do the credits, in memory.
     const int64_t credit = game.Credit();
