@@ -1,7 +1,11 @@
 // The game on a small file system of its own (a tmpfs mounted for the test): the store's log
 // stays small however long the game plays, and a disk that fills up stops the saves only while
 // it is full. The player is told meanwhile, plays on, and nothing is lost once there is room.
+// Where the test may not mount, the same limits come from the largest file size the process may
+// write (RLIMIT_FSIZE): 512 KB a file, and a few bytes for a "full disk".
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +15,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "platform/app/headless_app.hpp"
@@ -27,35 +32,65 @@ namespace {
 
 class SmallDisk : public ::testing::Test {
   protected:
+    static constexpr rlim_t DISK_BYTES = 512 * 1024;
+
     void SetUp() override {
         std::string pattern = (std::filesystem::temp_directory_path() / "kestrune-disk-XXXXXX");
         if (::mkdtemp(pattern.data()) == nullptr) GTEST_SKIP() << "no temporary folder";
         disk = pattern;
-        if (::mount("tmpfs", disk.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=512k,mode=0700") !=
-            0) {
-            const int error = errno;
-            std::filesystem::remove(disk);
-            disk.clear();
-            GTEST_SKIP() << "a small file system cannot be mounted here (" << std::strerror(error)
-                         << "); the test needs to run as root where mounting is allowed";
+        is_mounted = ::mount("tmpfs", disk.c_str(), "tmpfs", MS_NOSUID | MS_NODEV,
+                             "size=512k,mode=0700") == 0;
+        const int refused = errno;
+        if (!is_mounted) {
+            // A write past the limit then fails as on a full disk (EFBIG, not a signal).
+            std::printf(
+                "no small file system can be mounted here (%s); a file size limit "
+                "stands in for it\n",
+                std::strerror(refused));
+            ::signal(SIGXFSZ, SIG_IGN);
+            ::getrlimit(RLIMIT_FSIZE, &saved_limit);
+            SetLimit(DISK_BYTES);
         }
         player = disk / "player";
         std::filesystem::create_directory(player);
     }
     void TearDown() override {
         if (disk.empty()) return;
-        ::umount2(disk.c_str(), MNT_DETACH);
-        std::filesystem::remove(disk);
+        if (is_mounted) {
+            ::umount2(disk.c_str(), MNT_DETACH);
+        } else {
+            ::setrlimit(RLIMIT_FSIZE, &saved_limit);
+            ::signal(SIGXFSZ, SIG_DFL);
+        }
+        std::error_code error;
+        std::filesystem::remove_all(disk, error);
     }
 
-    // Takes every free byte of the disk with a file of its own.
+    void SetLimit(rlim_t bytes) {
+        rlimit limit = saved_limit;
+        limit.rlim_cur = std::min(bytes, saved_limit.rlim_max);
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+
+    // Takes every free byte of the disk with a file of its own (or lets no file grow).
     void FillTheDisk() {
+        if (!is_mounted) {
+            SetLimit(16);
+            return;
+        }
         const int fd = ::open((disk / "filler").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
         ASSERT_GE(fd, 0);
         const std::vector<char> block(4096, 'x');
         while (::write(fd, block.data(), block.size()) > 0) {
         }
         ::close(fd);
+    }
+    void MakeRoom() {
+        if (!is_mounted) {
+            SetLimit(DISK_BYTES);
+            return;
+        }
+        std::filesystem::remove(disk / "filler");
     }
 
     // Auto-spin until `spins` more spins were accepted, the rating question answered LATER and
@@ -84,6 +119,8 @@ class SmallDisk : public ::testing::Test {
 
     std::filesystem::path disk;
     std::filesystem::path player;
+    bool is_mounted = false;
+    rlimit saved_limit{};
 };
 
 TEST_F(SmallDisk, TheStoresLogStaysSmallAndEverySaveLandsOverHundredsOfSpins) {
@@ -127,7 +164,7 @@ TEST_F(SmallDisk, AFullDiskIsToldCalmlyAndSavingResumesWhenThereIsRoom) {
     const int64_t credit = game.Credit();
     const uint64_t spins = game._spin_number;
 
-    std::filesystem::remove(disk / "filler");
+    MakeRoom();
     run->app().Wait(4);  // the next try
     EXPECT_TRUE(game.wallet.IsSaved());
     EXPECT_FALSE(IsNoticeShown(*run)) << "the notice stays after saving works again";
