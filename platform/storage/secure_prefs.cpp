@@ -479,6 +479,9 @@ void SecurePrefs::KeepInMemory(std::string_view key, const PlainValue& value) {
 
 bool SecurePrefs::Store(std::string_view key, const PlainValue& value) {
     if (!_db || !_put) return false;
+    // A batch whose transaction the database rolled back (a full disk can do that) writes
+    // nothing more: each write would commit on its own, and the batch would land in part.
+    if (_is_batch_begun && sqlite3_get_autocommit(_db)) return false;
     const auto name = _cipher->HashName(key);
     const auto sealed = _cipher->Seal(key, EncodePlainValue(value));
     sqlite3_reset(_put);
@@ -486,8 +489,9 @@ bool SecurePrefs::Store(std::string_view key, const PlainValue& value) {
     sqlite3_bind_blob(_put, 2, sealed.data(), static_cast<int>(sealed.size()), SQLITE_TRANSIENT);
     const bool ok = sqlite3_step(_put) == SQLITE_DONE;
     sqlite3_reset(_put);
-    if (!ok && !_is_saving_failed) {
-        Log("cannot save \"" + std::string(key) + "\": " + sqlite3_errmsg(_db));
+    if (!ok) {
+        _save_error = sqlite3_errmsg(_db);
+        if (!_is_saving_failed) Log("cannot save \"" + std::string(key) + "\": " + _save_error);
     }
     return ok;
 }
@@ -527,7 +531,7 @@ bool SecurePrefs::StoreUnsaved(std::vector<std::string>& stored) {
 // One line when saving stops working and one when it works again, not one a write.
 void SecurePrefs::NoteSaving(bool is_saved) {
     if (!is_saved && !_is_saving_failed) {
-        Log(std::string("progress cannot be saved: ") + (_db ? sqlite3_errmsg(_db) : _open_error) +
+        Log("progress cannot be saved: " + (_db ? _save_error : _open_error) +
             "; the values are kept in memory and saved when the disk takes them");
     } else if (is_saved && _is_saving_failed) {
         Log("saving works again; what was kept in memory is saved");
@@ -557,36 +561,36 @@ void SecurePrefs::EndBatch() {
         finish(!_is_batch_failed && _unsaved.empty());
         return;
     }
-    // Writes that reached the transaction are kept even if another one failed: each key still
-    // holds either its old or its new value. A transaction that ends without its commit (a
-    // failed commit, or one the database rolled back by itself) loses them on disk, so they
-    // stay readable from memory, the last write of each key winning.
+    // A batch is committed whole or not at all (the writes of a spin's result land together).
+    // One that ends without its commit (a write or the commit failed, or the database rolled it
+    // back by itself) leaves its writes readable from memory, the last write of each key
+    // winning, and the next commit writes them.
     bool is_committed = false;
     bool is_whole = !_is_batch_failed;
     if (!sqlite3_get_autocommit(_db)) {
         std::vector<std::string> made_good;
         is_whole = StoreUnsaved(made_good) && is_whole;
-        is_committed = Execute("COMMIT");
+        // A batch lands whole or not at all: one write that failed rolls the others back too.
+        is_committed = is_whole && Execute("COMMIT");
         if (is_committed) {
             for (const auto& key : made_good)
                 _unsaved.erase(_unsaved.find(key));
         } else {
-            if (!_is_saving_failed) {
-                Log(std::string("cannot commit a batch: ") + sqlite3_errmsg(_db));
-            }
+            if (is_whole) _save_error = sqlite3_errmsg(_db);
+            if (!_is_saving_failed) Log("cannot commit a batch: " + _save_error);
             Execute("ROLLBACK");
             // What the failed commit wrote to the log is handed back to the disk, or the log
             // would keep the room that a later save needs.
             Execute("PRAGMA wal_checkpoint(TRUNCATE)");
         }
-    } else {
-        Log("a batch was rolled back before its end");
+    } else if (!_is_saving_failed) {
+        Log("a batch was rolled back before its end: " + _save_error);
     }
     if (!is_committed) {
         for (const auto& [key, value] : written)
             KeepInMemory(key, value);
     }
-    const bool is_saved = is_committed && is_whole && _unsaved.empty();
+    const bool is_saved = is_committed && _unsaved.empty();
     NoteSaving(is_saved);
     finish(is_saved);
 }

@@ -143,6 +143,7 @@ class SecurePrefs {
     bool _is_corrupt = false;        // the last quick_check found damage
     bool _is_batch_failed = false;   // a write of the open batch did not reach the store
     bool _is_saving_failed = false;  // the last commit failed (logged once until one works)
+    std::string _save_error;         // why the last write or commit failed
     std::vector<std::function<void(bool)>> _after_commit;
     // Values whose write did not reach the disk, by key name; they hide what the store holds.
     std::map<std::string, PlainValue, std::less<>> _unsaved;
