@@ -1,5 +1,6 @@
 #include "engine/load_theme.hpp"
 
+#include <algorithm>
 #include <limits>
 #include <string_view>
 
@@ -24,12 +25,28 @@ Stops DefaultStops(std::string_view part, const std::array<int32_t, 3>& lengths)
 
 }  // namespace
 
+void RestoreStops(int32_t theme_number, const MachineTables& tables, SpinState& state,
+                  const StoredTextReader& read) {
+    const std::string_view defaults =
+        IsThemeNumber(theme_number) ? ThemeTableOf(static_cast<Theme>(theme_number)).default_stops
+                                    : std::string_view("0|0|0");
+    std::array<int32_t, 3> lengths{};
+    for (size_t r = 0; r < 3; ++r)
+        lengths[r] = static_cast<int32_t>(tables.REEL[r].size());
+    const int32_t machines = std::clamp(tables.MACHINE, 0, MAX_MACHINES);
+    for (int32_t m = 0; m < machines; ++m) {
+        const std::string_view part = DefaultStopsPart(defaults, m);
+        const std::string stored = read(StoredStopsKey(theme_number, m), std::string(part));
+        state.reel_index[static_cast<size_t>(m)] =
+            ParseStoredStops(stored, lengths).value_or(DefaultStops(part, lengths));
+    }
+}
+
 void LoadTheme(int32_t theme_number, MachineTables& tables, SpinState& state,
                const StoredTextReader& read) {
     tables.MACHINE = 1;
     tables.PAYLINES = 1;
     tables.MULTIPLE = 3;
-    std::string_view defaults = "0|0|0";
     if (IsThemeNumber(theme_number)) {
         const auto theme = static_cast<Theme>(theme_number);
         const ThemeTable& table = ThemeTableOf(theme);
@@ -43,12 +60,7 @@ void LoadTheme(int32_t theme_number, MachineTables& tables, SpinState& state,
         tables.MACHINE = table.machines;
         tables.LUCKY_BASE = table.lucky_base;
         tables.LUCKY_BONUS = table.lucky_bonus;
-        defaults = table.default_stops;
     }
-
-    std::array<int32_t, 3> lengths{};
-    for (size_t r = 0; r < 3; ++r)
-        lengths[r] = static_cast<int32_t>(tables.REEL[r].size());
 
     for (int32_t m = 0; m < MAX_MACHINES; ++m) {
         const auto i = static_cast<size_t>(m);
@@ -60,13 +72,8 @@ void LoadTheme(int32_t theme_number, MachineTables& tables, SpinState& state,
         state.win_type[i].fill(static_cast<Types>(0));  // no kind until the first spin
         for (auto& marks : state.win_position[i])
             marks = {-1, -1, -1};
-        if (m >= tables.MACHINE) continue;
-
-        const std::string_view part = DefaultStopsPart(defaults, m);
-        const std::string stored = read(StoredStopsKey(theme_number, m), std::string(part));
-        state.reel_index[i] =
-            ParseStoredStops(stored, lengths).value_or(DefaultStops(part, lengths));
     }
+    RestoreStops(theme_number, tables, state, read);
     tables._payline = tables.PAYLINES;
     tables.line_tables = BuildLineTables(
         tables, IsThemeNumber(theme_number) ? static_cast<Theme>(theme_number) : Theme{});

@@ -21,4 +21,9 @@ using StoredTextReader =
 void LoadTheme(int32_t theme_number, MachineTables& tables, SpinState& state,
                const StoredTextReader& read);
 
+// The stops part of it on its own: each machine's last stops from the store, the default stops
+// when nothing sensible is stored, every stop inside `tables`' strips.
+void RestoreStops(int32_t theme_number, const MachineTables& tables, SpinState& state,
+                  const StoredTextReader& read);
+
 }  // namespace kestrune

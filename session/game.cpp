@@ -41,7 +41,7 @@ GameSounds LoadSounds(Audio* audio) {
 
 Game::Game(Element& root, GameContext context)
     : Component(root),
-      wallet(context.prefs, context.data_folder),
+      wallet(context.prefs, context.data_folder, WarningLogSink()),
       _cross_promotion(std::move(context.cross_promotion)),
       _game_services(context.game_services),
       _app(context.app),

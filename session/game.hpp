@@ -158,6 +158,12 @@ class Game final : public Component, public ReelListener {
     // The game screen's VIP card and the lobby's VIP badge, after the VIP points changed.
     void RefreshVIPDisplays();
     std::array<std::string, IAP_COUNT> PRICES;  // the packs' price texts, the store's once known
+    // While progress cannot be saved: the notice over every screen, and the saves tried again
+    // every few seconds under it (session/state/save_notice.cpp); run every frame.
+    static constexpr std::string_view SAVE_NOTICE_TEXT = "Your progress can't be saved right now";
+    void KeepSaving();
+    Ref<Element> saveNotice;
+    int64_t _next_save_try_ns = 0;
 
     // ---- the machine and the spin cycle ........................ engine/, play/spin/
     MachineTables tables;  // REEL, PAYOUT, BONUS, paylines, PAYLINES, MULTIPLE, MACHINE, _theme
@@ -209,6 +215,11 @@ class Game final : public Component, public ReelListener {
     // Pays the win with the saving of the credits and writes the spin's counters in their
     // order, all in one batch of the store; returns the credits ever won, as stored.
     int64_t PaySpinResult();
+    // The stake saved when it is taken, with what the spin will pay; a spin a kill left unpaid
+    // is paid at the next start; a spin left for the lobby unpaid is no longer pending.
+    void SaveSpinStake();
+    void SettlePendingSpin();
+    void DropPendingSpin();
 
     // ---- the game screen and the win presentation ..... play/game_view/, play/win_presentation/
     void InitGameView(Theme theme);

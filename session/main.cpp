@@ -1,5 +1,6 @@
 // kestrune: the game. In a window by default; `--headless --script FILE` drives it without one.
 
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <iostream>
@@ -8,11 +9,13 @@
 #include <stdexcept>
 
 #include <CLI/CLI.hpp>
+#include <SDL.h>
 
 #include "platform/ads/ad_settings.hpp"
 #include "platform/app/app.hpp"
 #include "platform/app/headless_app.hpp"
 #include "platform/app/script.hpp"
+#include "platform/app/stop_signals.hpp"
 #include "platform/app/window_state.hpp"
 #include "platform/browser/url_opener.hpp"
 #include "platform/core/element.hpp"
@@ -25,10 +28,12 @@
 #include "platform/notifications/reminder_command.hpp"
 #include "platform/notifications/user_timers.hpp"
 #include "platform/storage/data_folder.hpp"
+#include "platform/storage/folder_lock.hpp"
 #include "platform/storage/secure_prefs.hpp"
 #include "platform/store/store_options.hpp"
 #include "platform/system/clock_options.hpp"
 #include "platform/system/command_line.hpp"
+#include "platform/system/logger.hpp"
 #include "platform/system/wall_clock.hpp"
 #include "play/showcase/showcase.hpp"  // showcase modes: --gallery, --reels THEME
 #include "services/ads/house_ads.hpp"
@@ -88,6 +93,31 @@ int RunNotifyCommand(const AppOptions& options, int32_t id) {
                               std::cerr);
 }
 
+// A second game on the same player's folder would overwrite the first one's results with its
+// own: the second start says so and ends.
+struct FolderInUse : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// The lock of the player's folder, held for the whole run. A folder whose lock cannot be had
+// at all (a read-only folder) is played without it, with a warning.
+FolderLock LockPlayerFolder(const DataFolder& folder) {
+    if (!folder.error.empty()) return {};
+    FolderLock lock = FolderLock::Take(folder.path);
+    if (lock.GetStatus() == FolderLock::Status::InUse) {
+        throw FolderInUse(
+            "Kestrune is already running on the player's folder " + folder.path.string() +
+            (lock.Holder() > 0 ? " (process " + std::to_string(lock.Holder()) + ")" : "") +
+            "; close that game first, or give this one another folder with --data-dir");
+    }
+    if (!lock.IsHeld()) {
+        Logger::Warn(lock.Error() +
+                     "; a second copy of the game on this folder would not be "
+                     "noticed");
+    }
+    return lock;
+}
+
 // What the controller is made from in a real run: the player's folder and store, a generator
 // seeded from --seed or the operating system, the wall clock (the system's, or one set by
 // --now and --utc-offset, which headless runs with game time), the reminders' service, and the
@@ -99,7 +129,8 @@ struct PlayerSession {
                   const CrossPromotionSettings& promotion, const AdSettings& ad_settings,
                   const StoreSettings& store, const std::string& services_server)
         : folder(ResolveDataFolder(options.data_dir)),
-          prefs(folder.path),
+          lock(LockPlayerFolder(folder)),
+          prefs(folder.path, WarningLogSink()),
           ads(app, prefs, ad_settings),
           random(options.seed ? Xoshiro256(*options.seed) : Xoshiro256::FromOs()),
           clock(MakeWallClock(
@@ -119,6 +150,7 @@ struct PlayerSession {
           purchasing(app, folder.path, store, SandboxCatalogue()) {}
 
     DataFolder folder;
+    FolderLock lock;  // before anything of the folder is opened
     SecurePrefs prefs;
     HouseAds ads;
     SeededRandom random;
@@ -165,6 +197,8 @@ Sequence OpenMachine(Game& game, Theme theme) {
 
 int main(int argc, char** argv) {
     using namespace kestrune;
+    // SIGTERM and SIGINT end the frame loop after its current frame, in every mode.
+    StopSignals stop_signals;
     AppOptions options;
     CLI::App cli{"Kestrune: classic three-reel slots"};
     // --help's headings: the player's flags under "Options", the others each under their own.
@@ -241,11 +275,20 @@ int main(int argc, char** argv) {
     try {
         if (options.is_headless) {
             HeadlessApp app(options);
+            app.GetApp().WatchStopSignals(&stop_signals);
             build_scene(app.GetApp());
             if (player) app.UseWallClock(dynamic_cast<VirtualWallClock*>(player->clock.get()));
-            if (!options.script.empty()) return RunScript(app, options.script, std::cerr);
-            app.Frames(1);
-            return 0;
+            int status = 0;
+            if (!options.script.empty()) {
+                status = RunScript(app, options.script, std::cerr);
+            } else {
+                app.Frames(1);
+            }
+            if (app.GetApp().StopSignal() != 0) {
+                std::cerr << "kestrune: stopped by SIG" << sigabbrev_np(app.GetApp().StopSignal())
+                          << "\n";
+            }
+            return status;
         }
         App app(options);
         const std::filesystem::path kept = WindowStateFolder(options);
@@ -259,7 +302,15 @@ int main(int argc, char** argv) {
             std::cerr << "kestrune: " << error << '\n';
             return 1;
         }
-        build_scene(app);
+        app.WatchStopSignals(&stop_signals);
+        try {
+            build_scene(app);
+        } catch (const FolderInUse& e) {
+            // Started from the desktop's menu, the player sees no terminal.
+            SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Kestrune", e.what(),
+                                     app.Window());
+            throw;
+        }
         const int status = app.Run();
         if (const auto state = app.CurrentWindowState(); state && !kept.empty()) {
             const std::string wrong = SaveWindowState(kept, *state);

@@ -1,6 +1,9 @@
 // The stored stops text comes from the player's preferences store: whatever it holds, opening a
-// theme must leave every stop inside its strip.
+// theme must leave every stop inside its strip. The themes' tables (their line tables take a
+// good part of a millisecond to build) are made once; each input goes through the stops part of
+// opening a theme, the same code LoadTheme runs.
 
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -14,11 +17,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int32_t theme = static_cast<int32_t>(data[0] % 17);  // a few numbers without tables
     const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
 
-    kestrune::MachineTables tables;
+    // Each number as opened after theme 3, whose strips a number without tables keeps.
+    static const std::array<kestrune::MachineTables, 17> prepared = [] {
+        std::array<kestrune::MachineTables, 17> all;
+        const auto none = [](const std::string&, const std::string& fallback) { return fallback; };
+        for (int32_t n = 0; n < 17; ++n) {
+            kestrune::SpinState scratch;
+            kestrune::LoadTheme(3, all[static_cast<size_t>(n)], scratch, none);
+            kestrune::LoadTheme(n, all[static_cast<size_t>(n)], scratch, none);
+        }
+        return all;
+    }();
+    const kestrune::MachineTables& tables = prepared[static_cast<size_t>(theme)];
     kestrune::SpinState state;
     const auto read = [&](const std::string&, const std::string&) { return text; };
-    kestrune::LoadTheme(3, tables, state, read);  // strips to keep for a number without tables
-    kestrune::LoadTheme(theme, tables, state, read);
+    kestrune::RestoreStops(theme, tables, state, read);
     for (int32_t m = 0; m < tables.MACHINE; ++m) {
         for (int32_t r = 0; r < 3; ++r) {
             const int32_t s = state.reel_index[static_cast<size_t>(m)][static_cast<size_t>(r)];

@@ -6,6 +6,7 @@
 
 #include "platform/app/key_chord.hpp"
 #include "platform/app/real_clock.hpp"
+#include "platform/app/stop_signals.hpp"
 #include "platform/audio/audio.hpp"
 #include "platform/render/painter.hpp"
 #include "platform/resources/resources.hpp"
@@ -223,6 +224,10 @@ void App::RefreshGeometry() {
 }
 
 void App::Frame() {
+    if (_stop_signals != nullptr && _stop_signal == 0) {
+        _stop_signal = _stop_signals->Take();
+        if (_stop_signal != 0) Quit();
+    }
     if (_video.is_sdl_open) {
         SDL_Event event;
         while (SDL_PollEvent(&event) != 0)

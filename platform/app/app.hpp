@@ -24,6 +24,7 @@ namespace kestrune {
 class Audio;
 class Painter;
 class Resources;
+class StopSignals;
 
 // The folder of the running program (for <exe_dir>/../assets); empty when unknown.
 std::filesystem::path ExecutableDir();
@@ -73,6 +74,10 @@ class App {
     // closing the window, an SDL_QUIT handled with the next frame's events.
     void RequestQuit();
     bool IsRunning() const { return _is_running; }
+    // SIGTERM and SIGINT end the loop after the frame in which they arrive; StopSignal() is the
+    // one that did (0 while none has). Not watched unless set.
+    void WatchStopSignals(StopSignals* signals) { _stop_signals = signals; }
+    int StopSignal() const { return _stop_signal; }
 
     // The app going to the background and coming back (minimised and restored, or the
     // phone's own events). Repeated reports of the same state are dropped.
@@ -149,6 +154,8 @@ class App {
     std::unique_ptr<Clock> _clock;
     bool _is_vsync = false;
     bool _is_running = false;
+    StopSignals* _stop_signals = nullptr;
+    int _stop_signal = 0;
     bool _is_background = false;
     bool _is_minimised = false;
     bool _is_full_screen = false;

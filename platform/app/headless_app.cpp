@@ -36,7 +36,8 @@ HeadlessApp::HeadlessApp(AppOptions options) : _app(Headless(std::move(options))
 }
 
 void HeadlessApp::Frames(int count) {
-    for (int i = 0; i < count; ++i)
+    // A stop signal ends every run of frames at once: the frame in which it came has saved.
+    for (int i = 0; i < count && _app.StopSignal() == 0; ++i)
         _app.Frame();
 }
 
@@ -45,7 +46,7 @@ void HeadlessApp::Wait(double seconds) {
     const double bounded = std::min(seconds, 1.0e7);
     const std::int64_t until =
         GetStage().TimeNs() + static_cast<std::int64_t>(std::llround(bounded * 1e9));
-    while (GetStage().TimeNs() < until)
+    while (GetStage().TimeNs() < until && _app.StopSignal() == 0)
         _app.Frame();
 }
 

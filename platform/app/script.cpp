@@ -162,6 +162,8 @@ std::optional<std::vector<ScriptCommand>> ParseScript(std::string_view text,
 int RunCommands(HeadlessApp& app, const std::vector<ScriptCommand>& commands,
                 std::string_view file_name, std::ostream& errors) {
     for (const ScriptCommand& c : commands) {
+        // SIGTERM or SIGINT: the run ends after the frame that saw it, as a finished script.
+        if (app.GetApp().StopSignal() != 0) return 0;
         const auto& n = c.numbers;
         auto at = [&](std::size_t i) {
             return Vec2{static_cast<float>(n[i]), static_cast<float>(n[i + 1])};

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/game_services/player_name.hpp"
+#include "platform/storage/file_read.hpp"
 #include "platform/system/utc_text.hpp"
 
 namespace kestrune {
@@ -312,24 +313,18 @@ std::optional<GameServicesRecord> ParseGameServicesFile(std::string_view text, s
 
 GameServicesFileRead ReadGameServicesFile(const std::filesystem::path& path) {
     GameServicesFileRead read;
-    std::error_code error;
-    const auto status = std::filesystem::symlink_status(path, error);
-    if (status.type() == std::filesystem::file_type::not_found) return read;
-    std::ifstream in;
-    if (!error && std::filesystem::is_regular_file(status)) in.open(path, std::ios::binary);
-    if (!in.is_open() || !in) {
+    // Never through a link, never waiting on a FIFO.
+    FileRead file = ReadSmallFile(path, MAX_GAME_SERVICES_FILE);
+    if (file.status == FileRead::Status::Missing) return read;
+    if (file.status == FileRead::Status::Unreadable) {
         read.status = GameServicesFileRead::Status::Unreadable;
-        read.error = "not a file that can be read";
+        read.error = "not a file that can be read (" + file.reason + ")";
         return read;
     }
-    std::string text(MAX_GAME_SERVICES_FILE + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    if (in.bad()) {
-        read.status = GameServicesFileRead::Status::Unreadable;
-        read.error = "a read error";
-        return read;
-    }
-    text.resize(static_cast<std::size_t>(in.gcount()));
+    // One over the limit: the parser refuses it for its size.
+    std::string text = file.status == FileRead::Status::TooLarge
+                           ? std::string(MAX_GAME_SERVICES_FILE + 1, ' ')
+                           : std::move(file.bytes);
     auto record = ParseGameServicesFile(text, read.error);
     if (!record) {
         read.status = GameServicesFileRead::Status::Damaged;

@@ -56,6 +56,12 @@ DesktopNotifications::DesktopNotifications(const std::filesystem::path& folder,
                 _can_save = false;
             }
             break;
+        case ScheduleFileRead::Status::Unreadable:
+            // A link or a pipe in its place is left where it is, and never written through.
+            Log("notification schedule " + _file.string() + " is " + read.error +
+                "; it is left as it is and this run's reminders are not saved");
+            _can_save = false;
+            break;
     }
     const LocalMoment now = Now();
     for (auto& entry : _schedule.notifications) {

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/storage/file_read.hpp"
 #include "platform/system/utc_text.hpp"
 
 namespace kestrune {
@@ -222,19 +223,20 @@ std::optional<NotificationSchedule> ParseScheduleFile(std::string_view text, std
 
 ScheduleFileRead ReadScheduleFile(const std::filesystem::path& path) {
     ScheduleFileRead read;
-    std::error_code error;
-    if (!std::filesystem::exists(std::filesystem::symlink_status(path, error))) return read;
-    // Anything but a plain file (a pipe would never end) counts as damaged.
-    std::ifstream in;
-    if (std::filesystem::is_regular_file(path, error)) in.open(path, std::ios::binary);
-    if (!in) {
-        read.status = ScheduleFileRead::Status::Damaged;
-        read.error = "not a file that can be read";
+    // Never through a link, never waiting on a FIFO.
+    FileRead file = ReadSmallFile(path, MAX_NOTIFICATION_FILE);
+    if (file.status == FileRead::Status::Missing) return read;
+    if (file.status == FileRead::Status::Unreadable) {
+        read.status = ScheduleFileRead::Status::Unreadable;
+        read.error = "not a file that can be read (" + file.reason + ")";
         return read;
     }
-    std::string text(MAX_NOTIFICATION_FILE + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<size_t>(in.gcount()));
+    if (file.status == FileRead::Status::TooLarge) {
+        read.status = ScheduleFileRead::Status::Damaged;
+        read.error = "the file is too large";
+        return read;
+    }
+    const std::string& text = file.bytes;
     auto schedule = ParseScheduleFile(text, read.error);
     if (!schedule) {
         read.status = ScheduleFileRead::Status::Damaged;

@@ -51,10 +51,12 @@ std::string FormatScheduleFile(const NotificationSchedule& schedule);
 std::optional<NotificationSchedule> ParseScheduleFile(std::string_view text, std::string& error);
 
 struct ScheduleFileRead {
-    enum class Status { Good, Missing, Damaged };
+    // Unreadable: no right to read it, or not a regular file (a folder, a FIFO, a device, or a
+    // symbolic link, which is not followed); it is not ours to move or replace.
+    enum class Status { Good, Missing, Damaged, Unreadable };
     Status status = Status::Missing;
     NotificationSchedule schedule;  // empty unless Good
-    std::string error;              // why it is damaged
+    std::string error;              // why it is damaged or unreadable
 };
 // Reads the file without changing anything.
 ScheduleFileRead ReadScheduleFile(const std::filesystem::path& path);

@@ -20,16 +20,19 @@ constexpr size_t FILE_BYTES = MAGIC.size() + sizeof(InstallKey);
 }  // namespace
 
 InstallKeyRead ReadInstallKey(const std::filesystem::path& path) {
-    // Not blocking, so a pipe left under the key's name cannot hold the game at its start.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    // Not blocking, so a pipe left under the key's name cannot hold the game at its start, and
+    // never through a link. Anything but a regular file is left where it is, not set aside.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
     if (fd < 0) {
         if (errno == ENOENT) return {.status = InstallKeyRead::Status::Missing};
-        return {.status = InstallKeyRead::Status::Unreadable, .reason = std::strerror(errno)};
+        return {.status = InstallKeyRead::Status::Unreadable,
+                .reason = errno == ELOOP ? "it is a symbolic link" : std::strerror(errno)};
     }
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
-        return {.status = InstallKeyRead::Status::Damaged};
+        return {.status = InstallKeyRead::Status::Unreadable,
+                .reason = S_ISDIR(info.st_mode) ? "it is a folder" : "it is not a regular file"};
     }
     uint8_t bytes[FILE_BYTES + 1];
     size_t size = 0;

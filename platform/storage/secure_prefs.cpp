@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <sodium.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/storage/durable_file.hpp"
@@ -111,9 +112,10 @@ void SecurePrefs::OpenForWriting(const std::filesystem::path& folder) {
     const auto key_path = folder / INSTALL_KEY_FILE_NAME;
     RemoveUnfinishedWrites(key_path);
     InstallKey key{};
+    const bool is_key_new = !IsPresent(key_path);
     if (!ReadOrCreateKey(key_path, key)) return;
     TakeKey(key);
-    OpenOrRenewStore(folder / PREFS_FILE_NAME);
+    OpenOrRenewStore(folder / PREFS_FILE_NAME, is_key_new);
 }
 
 // A damaged key file is set aside first. A store left by a lost key is not set aside here but
@@ -160,7 +162,23 @@ void SecurePrefs::TakeKey(InstallKey& key) {
 
 // Opens the store, or sets aside (never deletes) a damaged one or one written under another
 // key and starts a fresh one in its place.
-void SecurePrefs::OpenOrRenewStore(const std::filesystem::path& db_path) {
+void SecurePrefs::OpenOrRenewStore(const std::filesystem::path& db_path, bool is_key_new) {
+    // A file shorter than a database's header opens as a sound empty database: one the game
+    // did not just make (its key is older) was cut short, and what it held is gone. Said once,
+    // and what is left of it set aside; the store starts again.
+    constexpr std::uintmax_t HEADER_BYTES = 100;
+    std::error_code error;
+    const auto type = std::filesystem::symlink_status(db_path, error).type();
+    const std::uintmax_t size = type == std::filesystem::file_type::regular
+                                    ? std::filesystem::file_size(db_path, error)
+                                    : 0;
+    if (!is_key_new && type == std::filesystem::file_type::regular && !error &&
+        size < HEADER_BYTES) {
+        Log("the preferences store " + db_path.string() + " is cut short (" + std::to_string(size) +
+            " bytes); its settings and counters start again from their " +
+            "defaults, the credits and VIP points are kept from the record file");
+        if (size > 0) SetStoreAside(db_path, "damaged");
+    }
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (!IsPresent(db_path)) CreatePrivateFile(db_path);
         const auto opened = OpenDatabase(db_path, Mode::ReadWrite);
@@ -201,11 +219,29 @@ void SecurePrefs::Log(std::string_view line) const {
     if (_log) _log(line);
 }
 
+// Whether `path` is a regular file or absent. Anything else is refused, logged and left alone:
+// a link would have the game write a database elsewhere, and opening a FIFO would never end.
+bool SecurePrefs::IsPlainFileOrNothing(const std::filesystem::path& path, Mode mode) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) return true;  // absent (or unreachable: SQLite says)
+    if (S_ISREG(info.st_mode)) return true;
+    _open_error =
+        path.string() + (S_ISLNK(info.st_mode) ? " is a symbolic link" : " is not a regular file") +
+        "; it is left as it is" +
+        (mode == Mode::ReadWrite ? " and this run's settings and counters are kept in memory" : "");
+    Log(_open_error);
+    return false;
+}
+
 SecurePrefs::Opened SecurePrefs::OpenDatabase(const std::filesystem::path& path, Mode mode) {
-    int flags = SQLITE_OPEN_READWRITE;
+    for (const auto& file : {path, std::filesystem::path(path.string() + "-wal"),
+                             std::filesystem::path(path.string() + "-shm")}) {
+        if (!IsPlainFileOrNothing(file, mode)) return Opened::Failed;
+    }
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW;
     std::string name = path.string();
     if (mode == Mode::ReadOnly) {
-        flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+        flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOFOLLOW;
         // With no write-ahead log beside it the store is closed and whole: read it as an
         // unchanging file, so that SQLite creates no log or index files of its own. A log
         // beside it means the game is running (or stopped mid-way): read through the log.
@@ -233,7 +269,12 @@ SecurePrefs::Opened SecurePrefs::OpenDatabase(const std::filesystem::path& path,
             sqlite3_sleep(50);
             ok = Execute("PRAGMA journal_mode=WAL");
         }
-        ok = ok && Execute("PRAGMA synchronous=FULL") && Execute(SCHEMA);
+        // The log grows by a few pages a spin; checkpointed often and cut back when it starts
+        // over, it never holds more than a few dozen kilobytes of the disk.
+        const std::string bounds =
+            "PRAGMA wal_autocheckpoint=" + std::to_string(WAL_CHECKPOINT_PAGES) +
+            ";PRAGMA journal_size_limit=" + std::to_string(WAL_SIZE_LIMIT_BYTES);
+        ok = ok && Execute("PRAGMA synchronous=FULL") && Execute(bounds.c_str()) && Execute(SCHEMA);
     }
     ok = ok && Execute("PRAGMA quick_check") && Prepare();
     if (ok) return Opened::Ok;
@@ -337,7 +378,8 @@ void SecurePrefs::SetStoreAside(const std::filesystem::path& path, std::string_v
         Log("cannot set the preferences store aside");
         return;
     }
-    Log("preferences store set aside as " + moved->string());
+    Log("preferences store set aside as " + moved->string() +
+        "; a fresh store is started, the credits and VIP points are kept from the record file");
     for (const char* suffix : {"-wal", "-shm"}) {
         const std::string from = path.string() + suffix;
         std::error_code error;
@@ -409,10 +451,16 @@ bool SecurePrefs::SetLong(std::string_view key, int64_t value) {
 }
 
 // A value that did not reach the store is kept in memory instead; one that did replaces any
-// value kept so.
+// value kept so. Every write is a transaction of its own unless a batch is open, so that each
+// commit also makes good what earlier failed.
 bool SecurePrefs::Put(std::string_view key, const PlainValue& value) {
+    if (_batch_depth == 0) {
+        Batch alone(*this);
+        return Put(key, value);
+    }
     const bool ok = Store(key, value);
     if (!ok) {
+        _is_batch_failed = true;
         KeepInMemory(key, value);
         return false;
     }
@@ -430,10 +478,10 @@ void SecurePrefs::KeepInMemory(std::string_view key, const PlainValue& value) {
 }
 
 bool SecurePrefs::Store(std::string_view key, const PlainValue& value) {
-    if (!_db || !_put) {
-        Log("preferences store not open; \"" + std::string(key) + "\" not saved");
-        return false;
-    }
+    if (!_db || !_put) return false;
+    // A batch whose transaction the database rolled back (a full disk can do that) writes
+    // nothing more: each write would commit on its own, and the batch would land in part.
+    if (_is_batch_begun && sqlite3_get_autocommit(_db)) return false;
     const auto name = _cipher->HashName(key);
     const auto sealed = _cipher->Seal(key, EncodePlainValue(value));
     sqlite3_reset(_put);
@@ -442,7 +490,8 @@ bool SecurePrefs::Store(std::string_view key, const PlainValue& value) {
     const bool ok = sqlite3_step(_put) == SQLITE_DONE;
     sqlite3_reset(_put);
     if (!ok) {
-        Log("cannot save \"" + std::string(key) + "\": " + sqlite3_errmsg(_db));
+        _save_error = sqlite3_errmsg(_db);
+        if (!_is_saving_failed) Log("cannot save \"" + std::string(key) + "\": " + _save_error);
     }
     return ok;
 }
@@ -456,11 +505,38 @@ SecurePrefs::Batch::~Batch() {
 }
 
 void SecurePrefs::BeginBatch() {
-    if (_batch_depth++ > 0 || !_db) return;
+    if (_batch_depth++ > 0) return;
+    _is_batch_failed = false;
+    if (!_db) return;
     _is_batch_begun = Execute("BEGIN IMMEDIATE");
-    if (!_is_batch_begun) {
+    if (!_is_batch_begun && !_is_saving_failed) {
         Log(std::string("cannot begin a batch: ") + sqlite3_errmsg(_db));
     }
+}
+
+// Writes every value kept in memory only into the open transaction; `stored` gets the names of
+// those that went in. Returns whether all did.
+bool SecurePrefs::StoreUnsaved(std::vector<std::string>& stored) {
+    bool ok = true;
+    for (const auto& [key, value] : _unsaved) {
+        if (Store(key, value)) {
+            stored.push_back(key);
+        } else {
+            ok = false;
+        }
+    }
+    return ok;
+}
+
+// One line when saving stops working and one when it works again, not one a write.
+void SecurePrefs::NoteSaving(bool is_saved) {
+    if (!is_saved && !_is_saving_failed) {
+        Log("progress cannot be saved: " + (_db ? _save_error : _open_error) +
+            "; the values are kept in memory and saved when the disk takes them");
+    } else if (is_saved && _is_saving_failed) {
+        Log("saving works again; what was kept in memory is saved");
+    }
+    _is_saving_failed = !is_saved;
 }
 
 void SecurePrefs::EndBatch() {
@@ -468,24 +544,70 @@ void SecurePrefs::EndBatch() {
     const bool was_begun = std::exchange(_is_batch_begun, false);
     auto written = std::move(_batch_writes);
     _batch_writes.clear();
-    if (!_db || !was_begun) return;
-    // Writes that reached the transaction are kept even if another one failed: each key still
-    // holds either its old or its new value. A transaction that ends without its commit (a
-    // failed commit, or one the database rolled back by itself) loses them on disk, so they
-    // stay readable from memory, the last write of each key winning.
-    bool is_committed = false;
-    if (!sqlite3_get_autocommit(_db)) {
-        is_committed = Execute("COMMIT");
-        if (!is_committed) {
-            Log(std::string("cannot commit a batch: ") + sqlite3_errmsg(_db));
-            Execute("ROLLBACK");
-        }
-    } else {
-        Log("a batch was rolled back before its end");
+    auto done = std::move(_after_commit);
+    _after_commit.clear();
+    const auto finish = [&done](bool is_committed) {
+        for (const auto& callback : done)
+            callback(is_committed);
+    };
+    if (!_db) {
+        finish(false);
+        return;
     }
-    if (is_committed) return;
-    for (const auto& [key, value] : written)
-        KeepInMemory(key, value);
+    if (!was_begun) {
+        // Each write committed on its own (no transaction could be begun).
+        if (!_is_batch_failed && _unsaved.empty()) NoteSaving(true);
+        if (_is_batch_failed) NoteSaving(false);
+        finish(!_is_batch_failed && _unsaved.empty());
+        return;
+    }
+    // A batch is committed whole or not at all (the writes of a spin's result land together).
+    // One that ends without its commit (a write or the commit failed, or the database rolled it
+    // back by itself) leaves its writes readable from memory, the last write of each key
+    // winning, and the next commit writes them.
+    bool is_committed = false;
+    bool is_whole = !_is_batch_failed;
+    if (!sqlite3_get_autocommit(_db)) {
+        std::vector<std::string> made_good;
+        is_whole = StoreUnsaved(made_good) && is_whole;
+        // A batch lands whole or not at all: one write that failed rolls the others back too.
+        is_committed = is_whole && Execute("COMMIT");
+        if (is_committed) {
+            for (const auto& key : made_good)
+                _unsaved.erase(_unsaved.find(key));
+        } else {
+            if (is_whole) _save_error = sqlite3_errmsg(_db);
+            if (!_is_saving_failed) Log("cannot commit a batch: " + _save_error);
+            Execute("ROLLBACK");
+            // What the failed commit wrote to the log is handed back to the disk, or the log
+            // would keep the room that a later save needs.
+            Execute("PRAGMA wal_checkpoint(TRUNCATE)");
+        }
+    } else if (!_is_saving_failed) {
+        Log("a batch was rolled back before its end: " + _save_error);
+    }
+    if (!is_committed) {
+        for (const auto& [key, value] : written)
+            KeepInMemory(key, value);
+    }
+    const bool is_saved = is_committed && _unsaved.empty();
+    NoteSaving(is_saved);
+    finish(is_saved);
+}
+
+void SecurePrefs::AfterCommit(std::function<void(bool is_committed)> done) {
+    if (_batch_depth > 0) {
+        _after_commit.push_back(std::move(done));
+        return;
+    }
+    done(_db != nullptr && _unsaved.empty());
+}
+
+bool SecurePrefs::RetryUnsaved() {
+    if (_unsaved.empty()) return true;
+    if (!_db) return false;
+    { Batch retry(*this); }
+    return _unsaved.empty();
 }
 
 }  // namespace kestrune

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -29,9 +30,17 @@ inline constexpr std::string_view PREFS_FILE_NAME = "prefs.db";
 // transaction (one disk flush), for example the writes of one spin's result.
 //
 // A value that does not open or has the wrong form reads as absent (the default) and leaves a
-// debug line. A write that cannot reach the disk (a store that cannot be opened, a full disk, a
+// log line. A write that cannot reach the disk (a store that cannot be opened, a full disk, a
 // batch whose commit failed) is still kept in memory and read back for the rest of the run, so
-// counters that live only here go on counting instead of starting over at every read.
+// counters that live only here go on counting instead of starting over at every read; every
+// later commit (and RetryUnsaved) writes what is kept so along with its own writes, so saving
+// resumes when the disk has room again. A failed commit hands the log's space back to the
+// disk at once, and the log is checkpointed every few pages and kept under a size limit, so a
+// small disk is never filled by the log itself.
+//
+// No file of the store is opened through a symbolic link: a link, a FIFO, a device or a folder
+// under the store's names (or its "-wal" and "-shm" files) is refused with one log line and
+// left where it is; the run then keeps its values in memory.
 //
 // A lost key file makes every value unreadable: the old store is then set aside (renamed
 // "prefs.db.orphaned-<time>", never deleted) and a new key and store are made, so what must
@@ -47,6 +56,11 @@ class SecurePrefs {
     ~SecurePrefs();
     SecurePrefs(const SecurePrefs&) = delete;
     SecurePrefs& operator=(const SecurePrefs&) = delete;
+
+    // How the log is bounded: a checkpoint after this many pages, and the log file cut back
+    // to this size when it starts over.
+    static constexpr int WAL_CHECKPOINT_PAGES = 16;
+    static constexpr int64_t WAL_SIZE_LIMIT_BYTES = 64 * 1024;
 
     bool IsOpen() const { return _db != nullptr; }
     const std::string& OpenError() const { return _open_error; }
@@ -78,6 +92,18 @@ class SecurePrefs {
         SecurePrefs& _prefs;
     };
 
+    // Runs `done` once the writes made so far have reached the disk or are known not to: at the
+    // end of the outermost batch, with whether all its writes (and everything kept in memory)
+    // were committed; outside a batch at once, with whether nothing is kept in memory only. A
+    // store that is not open commits nothing.
+    void AfterCommit(std::function<void(bool is_committed)> done);
+
+    // Whether some value lives in memory only: a write failed and has not been made good since.
+    bool HasUnsaved() const { return !_unsaved.empty(); }
+    // Tries once more to write every value kept in memory only, in one transaction. Returns
+    // whether nothing is left unsaved.
+    bool RetryUnsaved();
+
     void Log(std::string_view line) const;
 
     // Whether `folder` holds a store and its key (without opening anything).
@@ -88,7 +114,7 @@ class SecurePrefs {
     void OpenForWriting(const std::filesystem::path& folder);
     bool ReadOrCreateKey(const std::filesystem::path& key_path, InstallKey& key);
     void TakeKey(InstallKey& key);
-    void OpenOrRenewStore(const std::filesystem::path& db_path);
+    void OpenOrRenewStore(const std::filesystem::path& db_path, bool is_key_new);
     enum class Opened { Ok, Damaged, Failed };
     Opened OpenDatabase(const std::filesystem::path& path, Mode mode);
     bool Prepare();
@@ -100,6 +126,9 @@ class SecurePrefs {
     bool Store(std::string_view key, const PlainValue& value);
     void KeepInMemory(std::string_view key, const PlainValue& value);
     bool Execute(const char* sql);
+    bool IsPlainFileOrNothing(const std::filesystem::path& path, Mode mode);
+    bool StoreUnsaved(std::vector<std::string>& stored);
+    void NoteSaving(bool is_saved);
     void BeginBatch();
     void EndBatch();
 
@@ -110,8 +139,12 @@ class SecurePrefs {
     sqlite3_stmt* _get = nullptr;
     sqlite3_stmt* _put = nullptr;
     int _batch_depth = 0;
-    bool _is_batch_begun = false;  // the outermost batch opened a transaction
-    bool _is_corrupt = false;      // the last quick_check found damage
+    bool _is_batch_begun = false;    // the outermost batch opened a transaction
+    bool _is_corrupt = false;        // the last quick_check found damage
+    bool _is_batch_failed = false;   // a write of the open batch did not reach the store
+    bool _is_saving_failed = false;  // the last commit failed (logged once until one works)
+    std::string _save_error;         // why the last write or commit failed
+    std::vector<std::function<void(bool)>> _after_commit;
     // Values whose write did not reach the disk, by key name; they hide what the store holds.
     std::map<std::string, PlainValue, std::less<>> _unsaved;
     // The writes of the open batch, kept until its commit is known to have worked.

@@ -67,7 +67,7 @@ void Game::StartSpin() {
     isSpinning = true;
     spin_count = StoredSpinCount();
     spin._win = 0;
-    // The stake is kept in memory only; it is saved with the spin's result.
+    // The stake is saved once the outcome is drawn, with what the spin will pay.
     wallet.ChangeCredit(CreditEvent::SpinStarted, -stake);
     spin.win_type_name = Types::none;
     spin.identicals.Clear();
@@ -89,6 +89,7 @@ void Game::StartSpin() {
                                                     ? StoredThemeSpinCount(Theme::bigbonus)
                                                     : 0};
     DrawOutcome(tables, spin, inputs, Random());
+    SaveSpinStake();
     SpinReels();
 }
 

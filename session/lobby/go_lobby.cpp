@@ -38,6 +38,7 @@ void Game::GoLobby() {
         }
     }
     if (Bonus* wheel = bonusObject.Get()) wheel->HaltBonus();
+    if (isSpinning) DropPendingSpin();
     isSpinning = false;
     // Nothing of the spin's presentation goes on: its paylines stop cycling, and the bonus
     // music, which loops until the payment ends, stops with it.

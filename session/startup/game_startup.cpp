@@ -54,6 +54,7 @@ void Game::Start() {
 
     // 4-5. The player's credits and VIP points, the bet and the spin counters.
     LoadCash();
+    SettlePendingSpin();
     _bet_index = UsableBetIndex(Read(_prefs, BetIndexKey()));
     spin._win = 0;
     spin_count = UsableCount(Read(_prefs, SpinCountKey()));
@@ -93,6 +94,7 @@ void Game::Start() {
 }
 
 void Game::Update(float /*dt*/) {
+    KeepSaving();
     if (isHourly) return;
     // A new whole second, also when the clock was set back: the countdown never freezes.
     const int64_t now_ticks = Ticks(_clock.UtcNow());

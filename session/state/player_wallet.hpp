@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 #include "platform/storage/secure_prefs.hpp"
 #include "platform/system/logger.hpp"
@@ -12,7 +13,7 @@ namespace kestrune {
 
 // Every way the player's credits change.
 enum class CreditEvent {
-    SpinStarted,    // minus the stake; saved with the spin's result, not now
+    SpinStarted,    // minus the stake; saved by the spin with what it will pay (SaveSpinStake)
     SpinResult,     // plus the win, which may be 0
     HourlyBonus,    // plus HOURLY_BONUS
     DailyBonus,     // plus the daily amount and its VIP points
@@ -39,8 +40,15 @@ struct CreditingRule {
 };
 CreditingRule GetCreditingRule(CreditEvent event);
 
-// Where LoadCash took the two numbers from.
-enum class CashSource { RecordFile, StoreFileMissing, StoreFileDamaged, StoreFileUnreadable };
+// Where LoadCash took the two numbers from. StoreSaveCutOff: the last save reached the store
+// and was cut off before it replaced the record file, which still holds what it replaced.
+enum class CashSource {
+    RecordFile,
+    StoreFileMissing,
+    StoreFileDamaged,
+    StoreFileUnreadable,
+    StoreSaveCutOff
+};
 
 struct CashChoice {
     PlayerData cash;
@@ -49,8 +57,14 @@ struct CashChoice {
 
 // The load rule on its own: credits follow a good file alone, VIP points take the larger of the
 // file's and the store's; without a good file (missing, damaged or unreadable) both come from
-// the store.
-CashChoice ChooseCash(const RecordFileRead& file, int64_t store_credit, int64_t store_vip);
+// the store. A save writes the store's copy first, noting the figures the file held
+// (`replaced`), then the file: a file that still holds exactly those figures while the store
+// holds others was cut off in that save, and the store's figures are the player's.
+CashChoice ChooseCash(const RecordFileRead& file, int64_t store_credit, int64_t store_vip,
+                      std::optional<PlayerData> replaced = std::nullopt);
+
+// The figures "RecordReplaced" holds, when it holds two numbers.
+std::optional<PlayerData> ReadReplacedFigures(SecurePrefs& prefs);
 
 // The player's credits, VIP points and VIP rank, with their load, save and the one crediting
 // function every change goes through.
@@ -66,16 +80,23 @@ class PlayerWallet {
     // be read is left exactly as it is: the numbers come from the store, and from then on the
     // saves of this run write the store only, never that file.
     void LoadCash();
-    // Writes the numbers to the record file, then to the store; when the file cannot be written
-    // the store is left as it is too, so the next start loads the last saved figures whole. A
-    // failure is logged; the numbers in memory stay as they are.
+    // Writes the numbers to the store (with the figures the record file holds now), then, once
+    // that has reached the disk, to the record file. Inside a SecurePrefs::Batch the file waits
+    // for the batch's commit, so a spin's credits and counters land together. When the store's
+    // copy could not be committed the file is left as it is too, so what loads stays whole; a
+    // failure is logged, the numbers in memory stay as they are, and RetrySave tries again.
     void SaveCash();
+    // Saves again when the last save did not wholly land (or the store keeps values in memory
+    // only). Returns whether everything is saved now.
+    bool RetrySave();
+    // Whether the last save of the figures, and every stored value, reached the disk.
+    bool IsSaved() const { return !_is_file_behind && !_prefs.HasUnsaved(); }
 
     // Changes the credits (and VIP points) for `event`, recomputes the rank, saves where the
     // event is saved, then hands the counter refresh to the hook. Returns whether the rank
     // changed, for the caller's rank-up announcement. Inside a SecurePrefs::Batch (a spin's
-    // result with its counters) the store's half of the save commits with the batch; the
-    // record file is replaced at once either way.
+    // result with its counters) the save commits with the batch, and the record file is
+    // replaced after it.
     bool ChangeCredit(CreditEvent event, int64_t credit_change, int64_t vip_change = 0);
 
     void SetCounterHook(CounterHook hook) { _counter_hook = std::move(hook); }
@@ -96,6 +117,10 @@ class PlayerWallet {
     int32_t _rank = 0;
     CashSource _load_source = CashSource::RecordFile;
     bool _is_file_kept = false;  // the record file could not be read at the load: not written
+    std::optional<PlayerData> _file_figures;  // what the record file holds, when known
+    bool _is_file_behind = false;             // the last save did not reach the record file
+    bool _is_file_failing = false;            // its write failed (said once until it works)
+    void WriteFileAfterStore(const PlayerData& figures, bool is_store_saved);
 };
 
 }  // namespace kestrune

@@ -76,6 +76,12 @@ TextKey PricesKey() {
 OptionalMomentKey BannerKey() {
     return {"banner"};
 }
+TextKey RecordReplacedKey() {
+    return {"RecordReplaced", ""};
+}
+TextKey PendingSpinKey() {
+    return {"PendingSpin", ""};
+}
 
 std::string Read(SecurePrefs& prefs, const TextKey& key) {
     return prefs.GetString(key.name, key.fallback);
@@ -152,6 +158,8 @@ std::vector<StoredKeyEntry> ListStoredKeys() {
         {PricesKey().name, StoredForm::Text},
         {BannerKey().name, StoredForm::DateTime},
         {std::string(CONSENT_CHOICE_KEY), StoredForm::Text},
+        {RecordReplacedKey().name, StoredForm::Text},
+        {PendingSpinKey().name, StoredForm::Text},
     };
     for (int32_t theme = 1; theme <= STORED_THEME_COUNT; ++theme) {
         entries.push_back({SpinCountKey(theme).name, StoredForm::Int32});

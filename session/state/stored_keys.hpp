@@ -60,6 +60,12 @@ TextKey ReelKey(int32_t theme, int32_t machine, std::string_view fallback);
 Int32Key OpenCountKey();        // "OpenCount": starts of the app
 TextKey PricesKey();            // "Prices": six price texts joined by bars
 OptionalMomentKey BannerKey();  // "banner": last cross-promotion shown
+// "RecordReplaced": the record file's figures that the last save replaced, "credit|vip", written
+// with the store's copy before the file is; a file still holding them was cut off in that save.
+TextKey RecordReplacedKey();
+// "PendingSpin": the spin whose stake is taken and whose result is not yet paid (what paying
+// it writes), saved with the stake; empty when none.
+TextKey PendingSpinKey();
 
 // Reads give the key's default when the value is absent or cannot be read back; a text that
 // does not parse leaves a debug line.

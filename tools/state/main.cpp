@@ -4,13 +4,16 @@
 //   kestrune-state write-record FILE --credit N --vip M
 //
 // Exit status: 0 done, 1 no player data, player data it cannot read or a failed write (a
-// target that is not a regular file is refused), 2 bad input.
+// target that is not a regular file is refused, and so is a folder a game is playing from),
+// 2 bad input.
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include <CLI/CLI.hpp>
 
+#include "platform/storage/folder_lock.hpp"
 #include "platform/system/command_line.hpp"
 #include "platform/system/decimal_number.hpp"
 #include "session/state/record_file.hpp"
@@ -60,6 +63,17 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    // A game playing from that folder would overwrite the record with its own figures, or have
+    // its own overwritten: the folder's lock is held for the write, or the write is refused.
+    const auto folder = std::filesystem::path(file).parent_path();
+    const auto lock = kestrune::FolderLock::Take(folder.empty() ? "." : folder, false);
+    if (lock.GetStatus() == kestrune::FolderLock::Status::InUse) {
+        return Fail(1, "a game is running on " +
+                           (folder.empty() ? std::string(".") : folder.string()) +
+                           (lock.Holder() > 0 ? " (process " + std::to_string(lock.Holder()) + ")"
+                                              : std::string()) +
+                           "; close it before writing its record file");
+    }
     const auto error = kestrune::WriteRecordFile(file, {.credit = credit, .vip = vip});
     if (!error.empty()) return Fail(1, error);
     return 0;

@@ -56,7 +56,8 @@ std::optional<StateReport> ReadStateReport(const std::filesystem::path& folder,
 
     StateReport report;
     report.record_status = StatusName(file.status);
-    const auto choice = ChooseCash(file, Read(prefs, CreditKey()), Read(prefs, VIPKey()));
+    const auto choice = ChooseCash(file, Read(prefs, CreditKey()), Read(prefs, VIPKey()),
+                                   ReadReplacedFigures(prefs));
     report.cash = choice.cash;
     report.source = choice.source;
     report.rank = GetVIPRank(report.cash.vip);
@@ -77,6 +78,9 @@ std::optional<StateReport> ReadStateReport(const std::filesystem::path& folder,
             break;
         case ScheduleFileRead::Status::Damaged:
             report.notification_status = "damaged: " + notifications.error;
+            break;
+        case ScheduleFileRead::Status::Unreadable:
+            report.notification_status = "unreadable: " + notifications.error;
             break;
     }
     if (!prefs.IsOpen()) error = prefs.OpenError();

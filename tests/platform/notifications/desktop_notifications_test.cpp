@@ -266,6 +266,23 @@ TEST_F(DesktopNotificationsTest, ADamagedFileIsSetAsideAndTheSetRebuilt) {
     }
 }
 
+// A link in place of the schedule is neither read through nor replaced: it stays, one line says
+// so, and this run's reminders live in memory only.
+TEST_F(DesktopNotificationsTest, ALinkInPlaceOfTheFileIsLeftAndNeverWrittenThrough) {
+    service.reset();
+    std::filesystem::remove_all(folder.Path());
+    std::filesystem::create_directories(folder.Path());
+    testing::WriteBytes(folder / "elsewhere", {'x'});
+    std::filesystem::create_symlink(folder / "elsewhere", folder / "notifications.json");
+    log.clear();
+    Start();
+    EXPECT_THAT(log, ::testing::Contains(HasSubstr("it is left as it is")));
+    service->Schedule(24, At(Local(2026, 12, 26, 10)), CHANNEL);
+    service.reset();
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "notifications.json"));
+    EXPECT_EQ(testing::ReadBytes(folder / "elsewhere"), std::vector<uint8_t>{'x'});
+}
+
 TEST_F(DesktopNotificationsTest, AFolderThatCannotBeWrittenOnlyCostsTheFile) {
     service.reset();
     auto gone = folder / "gone";

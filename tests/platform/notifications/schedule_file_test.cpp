@@ -97,7 +97,14 @@ TEST(ScheduleFile, ReadingTellsMissingFromDamagedAndWaitsOnNothing) {
               ScheduleFileRead::Status::Missing);
     ASSERT_EQ(::mkfifo((folder / "notifications.json").c_str(), 0600), 0);
     EXPECT_EQ(ReadScheduleFile(folder / "notifications.json").status,
-              ScheduleFileRead::Status::Damaged);
+              ScheduleFileRead::Status::Unreadable);
+    // A link is not followed, wherever it points.
+    std::filesystem::remove(folder / "notifications.json");
+    testing::WriteBytes(folder / "elsewhere.json", {'{', '}'});
+    std::filesystem::create_symlink(folder / "elsewhere.json", folder / "notifications.json");
+    const auto read = ReadScheduleFile(folder / "notifications.json");
+    EXPECT_EQ(read.status, ScheduleFileRead::Status::Unreadable);
+    EXPECT_NE(read.error.find("symbolic link"), std::string::npos) << read.error;
 }
 
 }  // namespace

@@ -182,13 +182,106 @@ TEST_F(SecurePrefsTest, DamagedFilesAreSetAsideNotDeleted) {
     }
 }
 
-TEST_F(SecurePrefsTest, AKeyFileThatIsNotAFileIsSetAsideWithoutWaitingOnIt) {
+// A store cut to nothing or to one byte loses what it held: it is never replaced without a
+// word, and a file that is not a database is set aside.
+TEST_F(SecurePrefsTest, AStoreCutShortIsSaidAndWhatIsKeptIsNamed) {
+    const struct {
+        std::size_t bytes;
+        const char* said;
+        bool is_aside;
+    } cases[] = {{0, "is cut short (0 bytes)", false}, {1, "set aside as", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        testing::TempFolder fresh;
+        {
+            SecurePrefs first(fresh.Path(), {});
+            first.SetInt("Day", 3);
+        }
+        std::filesystem::remove(fresh / "prefs.db-wal");
+        std::filesystem::resize_file(fresh / "prefs.db", c.bytes);
+        std::vector<std::string> said;
+        SecurePrefs prefs(fresh.Path(), [&](std::string_view line) { said.emplace_back(line); });
+        EXPECT_TRUE(prefs.IsOpen());
+        EXPECT_THAT(said, Contains(HasSubstr(c.said)));
+        EXPECT_THAT(said, Contains(HasSubstr("kept from the record file")));
+        bool is_aside = false;
+        for (const auto& name : fresh.Names())
+            is_aside = is_aside || name.starts_with("prefs.db.damaged-");
+        EXPECT_EQ(is_aside, c.is_aside);
+    }
+    // A first start makes its empty store without a word.
+    std::vector<std::string> said;
+    SecurePrefs first(folder.Path(), [&](std::string_view line) { said.emplace_back(line); });
+    EXPECT_THAT(said, ::testing::IsEmpty());
+}
+
+// A link or a FIFO under the store's name (or its log's) is neither followed nor opened, nor
+// replaced: it stays as it is, the run keeps its values in memory, and one line says why.
+// Reading for the support tool does not wait on a FIFO either.
+TEST_F(SecurePrefsTest, ALinkOrAFIFOInPlaceOfTheStoreIsRefusedAndLeftAlone) {
+    const char* names[] = {"prefs.db", "prefs.db-wal"};
+    for (const char* name : names) {
+        for (const bool is_fifo : {false, true}) {
+            SCOPED_TRACE(std::string(name) + (is_fifo ? " FIFO" : " link"));
+            testing::TempFolder fresh;
+            testing::TempFolder elsewhere;
+            const auto target = elsewhere / "other.db";
+            { SecurePrefs first(fresh.Path(), {}); }
+            std::filesystem::remove(fresh / "prefs.db-wal");
+            std::filesystem::rename(fresh / "prefs.db", target);
+            const auto path = fresh / name;
+            if (std::string(name) != "prefs.db")
+                std::filesystem::copy_file(target, fresh / "prefs.db");
+            if (is_fifo) {
+                ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+            } else {
+                std::filesystem::create_symlink(target, path);
+            }
+            const auto before = std::filesystem::file_size(target);
+            for (const auto mode : {SecurePrefs::Mode::ReadOnly, SecurePrefs::Mode::ReadWrite}) {
+                std::vector<std::string> said;
+                SecurePrefs prefs(
+                    fresh.Path(), [&](std::string_view line) { said.emplace_back(line); }, mode);
+                EXPECT_FALSE(prefs.IsOpen());
+                EXPECT_THAT(prefs.OpenError(), HasSubstr("it is left as it is"));
+                if (mode == SecurePrefs::Mode::ReadWrite) {
+                    EXPECT_FALSE(prefs.SetInt("Day", 2));
+                    EXPECT_EQ(prefs.GetInt("Day", 0), 2) << "kept for the run";
+                    EXPECT_EQ(said.size(), 1u);
+                }
+            }
+            EXPECT_EQ(
+                std::filesystem::symlink_status(path).type(),
+                is_fifo ? std::filesystem::file_type::fifo : std::filesystem::file_type::symlink);
+            EXPECT_EQ(std::filesystem::file_size(target), before) << "the other file was written";
+            EXPECT_FALSE(std::filesystem::exists(target.string() + "-wal"));
+        }
+    }
+}
+
+// A link under the key's name is not read through: the key it names may be anyone's.
+TEST_F(SecurePrefsTest, AKeyFileThatIsALinkIsNotReadThroughAndLeftInPlace) {
+    { SecurePrefs first(folder.Path(), {}); }
+    testing::TempFolder elsewhere;
+    std::filesystem::rename(folder / "prefs.key", elsewhere / "prefs.key");
+    std::filesystem::create_symlink(elsewhere / "prefs.key", folder / "prefs.key");
+    const auto prefs = Open();
+    EXPECT_FALSE(prefs->IsOpen());
+    EXPECT_THAT(prefs->OpenError(), HasSubstr("symbolic link"));
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "prefs.key"));
+    EXPECT_FALSE(AnyNameStartsWith("prefs.db."));
+}
+
+// A FIFO under the key's name is not ours: it is left where it is, the store is not opened
+// and the run keeps its values in memory, without waiting on the pipe.
+TEST_F(SecurePrefsTest, AKeyFileThatIsNotAFileIsLeftInPlaceWithoutWaitingOnIt) {
     ASSERT_EQ(::mkfifo((folder / "prefs.key").c_str(), 0600), 0);
     const pid_t game = ::fork();
     ASSERT_GE(game, 0);
     if (game == 0) {
         SecurePrefs prefs(folder.Path(), LogSink{});
-        ::_exit(prefs.IsOpen() && prefs.SetInt("Day", 1) ? 0 : 1);
+        const bool is_kept = !prefs.SetInt("Day", 1) && prefs.GetInt("Day", 0) == 1;
+        ::_exit(!prefs.IsOpen() && is_kept && prefs.HasUnsaved() ? 0 : 1);
     }
     int status = 0;
     pid_t done = 0;
@@ -202,8 +295,9 @@ TEST_F(SecurePrefsTest, AKeyFileThatIsNotAFileIsSetAsideWithoutWaitingOnIt) {
         FAIL() << "the store waited on the pipe";
     }
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    EXPECT_TRUE(AnyNameStartsWith("prefs.key.damaged-"));
-    EXPECT_EQ(ReadInstallKey(folder / "prefs.key").status, InstallKeyRead::Status::Good);
+    EXPECT_FALSE(AnyNameStartsWith("prefs.key.damaged-"));
+    EXPECT_EQ(std::filesystem::symlink_status(folder / "prefs.key").type(),
+              std::filesystem::file_type::fifo);
 }
 
 // A key file the player may not read may still hold the key of every stored value: it is not

@@ -47,6 +47,32 @@ TEST(Logger, WritesOnlyWhenDebugLoggingIsOn) {
         unsetenv(Logger::ENABLE_LOGS);
 }
 
+// Warnings reach standard error whatever the switch says, the first of each kind only: a full
+// disk fails every save, and its line differs from save to save only in numbers and names.
+TEST(Logger, WarnsOncePerKindWhateverTheSwitch) {
+    const char* saved = std::getenv(Logger::ENABLE_LOGS);
+    const std::string restore = saved ? saved : "";
+    setenv(Logger::ENABLE_LOGS, "0", 1);
+    const LogSink warn = WarningLogSink();
+    ::testing::internal::CaptureStderr();
+    warn("cannot save \"SpinCount3\": disk full (28 bytes short)");
+    warn("cannot save \"WinAll\": disk full (4096 bytes short)");
+    warn("the record file is damaged");
+    const std::string said = ::testing::internal::GetCapturedStderr();
+#ifdef NDEBUG
+    EXPECT_EQ(said,
+              "kestrune: cannot save \"SpinCount3\": disk full (28 bytes short)\n"
+              "kestrune: the record file is damaged\n");
+#else
+    EXPECT_NE(said.find("kestrune: the record file is damaged\n"), std::string::npos);
+#endif
+    EXPECT_EQ(Logger::WarningKind("cannot save \"Reel13_2\" (12)"), "cannot save  ()");
+    if (saved)
+        setenv(Logger::ENABLE_LOGS, restore.c_str(), 1);
+    else
+        unsetenv(Logger::ENABLE_LOGS);
+}
+
 TEST(DecimalNumber, TakesOnlyPlainDecimalInsideItsBounds) {
     EXPECT_EQ(ParseDecimal<int32_t>("-42"), -42);
     EXPECT_EQ(ParseDecimal<int32_t>("007"), 7);

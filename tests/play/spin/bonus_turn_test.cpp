@@ -198,7 +198,8 @@ TEST(BonusTurn, ASpinLeftDuringTheWheelsTurnIsNotPaid) {
         h.app().Wait(15);
         EXPECT_FALSE(wheel.IsSpinning()) << "the wheel stays where it was halted";
         EXPECT_EQ(game.Credit(), staked);
-        EXPECT_EQ(Read(h.prefs(), CreditKey()), 10'000) << "nothing of the spin was saved";
+        EXPECT_EQ(Read(h.prefs(), CreditKey()), staked) << "the stake stays taken, unpaid";
+        EXPECT_EQ(Read(h.prefs(), PendingSpinKey()), "") << "a left spin is not paid later";
         EXPECT_EQ(Read(h.prefs(), WinAllKey()), 0);
         EXPECT_EQ(Read(h.prefs(), SpinCountKey()), 100);
 

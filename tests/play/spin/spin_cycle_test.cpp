@@ -54,7 +54,7 @@ bool SpinEnded(const Game& game) {
     return !game.isSpinning;
 }
 
-TEST(SpinCycle, AWinAndALossTakeTheStakeAtOnceAndSaveWithTheResult) {
+TEST(SpinCycle, AWinAndALossTakeAndSaveTheStakeAtOnceAndSaveTheResult) {
     const struct {
         const char* name;
         Stops stops;
@@ -75,12 +75,12 @@ TEST(SpinCycle, AWinAndALossTakeTheStakeAtOnceAndSaveWithTheResult) {
         const auto record = h.folder() / std::string(RECORD_FILE_NAME);
 
         ASSERT_TRUE(h.app().TapName("SpinButton"));
-        // The stake is taken and shown, not saved.
+        // The stake is taken, shown and saved at once, so quitting mid-spin does not give it back.
         EXPECT_TRUE(game.isSpinning);
         EXPECT_EQ(game.Credit(), CREDITS - BET_50);
         EXPECT_EQ(game.creditNumber_game->Shown(), CREDITS - BET_50);
-        EXPECT_EQ(Read(h.prefs(), CreditKey()), CREDITS);
-        EXPECT_EQ(ReadRecordFile(record).data.credit, CREDITS);
+        EXPECT_EQ(Read(h.prefs(), CreditKey()), CREDITS - BET_50);
+        EXPECT_EQ(ReadRecordFile(record).data.credit, CREDITS - BET_50);
         EXPECT_EQ(game.spin._win, c.win);
 
         ASSERT_TRUE(h.WaitUntil([&] { return SpinEnded(game); }, 20));

@@ -130,7 +130,8 @@ TEST_F(PlayerWalletTest, EachEventSavesAndRefreshesAsItsRuleSays) {
     }
 }
 
-TEST_F(PlayerWalletTest, AStakeLostInAKilledSpinIsNotTaken) {
+// The wallet leaves the stake's save to the spin, which saves it with what the spin will pay.
+TEST_F(PlayerWalletTest, TheWalletAloneDoesNotSaveAStake) {
     auto player = Start();
     player->ChangeCredit(CreditEvent::SpinStarted, -250);
     EXPECT_EQ(player->GetCredit(), 2250);
@@ -140,6 +141,49 @@ TEST_F(PlayerWalletTest, AStakeLostInAKilledSpinIsNotTaken) {
     player->ChangeCredit(CreditEvent::SpinStarted, -250);
     player->ChangeCredit(CreditEvent::SpinResult, 0);
     EXPECT_EQ(Start()->GetCredit(), 2250);
+}
+
+// A save reaches the store first, noting what the file held, then replaces the file. A file
+// that still holds exactly what that save replaced was cut off in it: the store's figures are
+// the player's, and the file is made good. A file holding anything else was written by someone
+// else (a restored copy, the support tool), and its credits stand.
+TEST_F(PlayerWalletTest, AFileLeftBehindByACutOffSaveLoadsAsTheStoresFigures) {
+    const struct {
+        const char* what;
+        PlayerData file_after;
+        PlayerData expected;
+        CashSource source;
+    } cases[] = {
+        {"the file still holds what the save replaced",
+         {3000, 40},
+         {4000, 50},
+         CashSource::StoreSaveCutOff},
+        {"the file was written by someone else", {10, 40}, {10, 50}, CashSource::RecordFile},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing::TempFolder other;
+        SecurePrefs store(other.Path(), LogSink{});
+        {
+            PlayerWallet wallet(store, other.Path(), LogSink{});
+            ASSERT_EQ(WriteRecordFile(other.Path() / "playerinfo.dat", {3000, 40}), "");
+            wallet.LoadCash();
+            wallet.ChangeCredit(CreditEvent::PackBought, 1000, 10);
+        }
+        ASSERT_EQ(WriteRecordFile(other.Path() / "playerinfo.dat", c.file_after), "");
+        std::vector<std::string> said;
+        PlayerWallet wallet(store, other.Path(),
+                            [&](std::string_view line) { said.emplace_back(line); });
+        wallet.LoadCash();
+        // Either way the two copies disagreed, which is said with what was kept.
+        EXPECT_THAT(said, ::testing::Contains(::testing::HasSubstr(
+                              c.source == CashSource::StoreSaveCutOff ? "store's 4000 credits"
+                                                                      : "record file's credits")));
+        EXPECT_EQ((PlayerData{wallet.GetCredit(), wallet.GetVIP()}), c.expected);
+        EXPECT_EQ(wallet.GetLoadSource(), c.source);
+        EXPECT_EQ(ReadRecordFile(other.Path() / "playerinfo.dat").data,
+                  c.source == CashSource::StoreSaveCutOff ? c.expected : c.file_after);
+    }
 }
 
 TEST_F(PlayerWalletTest, VIPPointsMoveTheRankBeforeTheSave) {
@@ -276,10 +320,10 @@ TEST_F(PlayerWalletTest, AnUnreadableFileIsLeftAsItIsAndTheGamePlaysOnFromTheSto
     }
 }
 
-// A save whose record file cannot be written (here its folder may not be written to) leaves the
-// store's copy as it was too: the next start loads the last saved figures whole, not the old
-// credits of the file with the new VIP points of the store.
-TEST_F(PlayerWalletTest, ASaveThatCannotWriteTheFileLeavesTheStoreAsItWas) {
+// A save whose record file cannot be written (here its folder may not be written to) has
+// already reached the store, with the figures the file still holds: the next start loads the
+// store's new figures whole, not the old credits of the file with the new VIP points.
+TEST_F(PlayerWalletTest, ASaveThatCannotWriteTheFileLoadsAsTheStoresNewFigures) {
     {
         auto player = Start();
         player->ChangeCredit(CreditEvent::PackBought, 45000, 6000);
@@ -298,7 +342,10 @@ TEST_F(PlayerWalletTest, ASaveThatCannotWriteTheFileLeavesTheStoreAsItWas) {
     });
     ASSERT_EQ(status, RIGHT);
     auto player = Start();
-    EXPECT_EQ((PlayerData{player->GetCredit(), player->GetVIP()}), (PlayerData{47500, 6000}));
+    EXPECT_EQ((PlayerData{player->GetCredit(), player->GetVIP()}), (PlayerData{48500, 6100}));
+    EXPECT_EQ(player->GetLoadSource(), CashSource::StoreSaveCutOff);
+    EXPECT_EQ(ReadRecordFile(folder.Path() / RECORD_FILE_NAME).data, (PlayerData{48500, 6100}))
+        << "the file is made good at the start";
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include <unistd.h>
 
 #include "platform/notifications/desktop_notifications.hpp"
+#include "platform/storage/folder_lock.hpp"
 #include "session/state/player_wallet.hpp"
 #include "session/state/stored_keys.hpp"
 #include "tests/support/temp_folder.hpp"
@@ -223,6 +225,41 @@ TEST_F(StateToolTest, ShowSaysWhatItCannotReadAndShowsNothing) {
     const auto readable = Tool("show --json --data-dir " + folder.Path().string());
     ASSERT_EQ(readable.status, 0) << readable.err;
     EXPECT_EQ(nlohmann::json::parse(readable.out)["credit"], 47500);
+}
+
+// A FIFO in place of the store does not hold the tool up: it shows what it can read and says
+// what it could not, and why.
+TEST_F(StateToolTest, ShowNeverWaitsOnAFIFOAndSaysWhyItCannotReadTheStore) {
+    MakePlayer();
+    std::filesystem::remove(folder / "prefs.db-wal");
+    std::filesystem::remove(folder / "prefs.db-shm");
+    std::filesystem::rename(folder / "prefs.db", scratch / "prefs.db");
+    ASSERT_EQ(::mkfifo((folder / "prefs.db").c_str(), 0600), 0);
+    const auto out = scratch / "out";
+    const auto err = scratch / "err";
+    const std::string command = "timeout 20 " + std::string(KESTRUNE_STATE_TOOL) +
+                                " show --data-dir " + folder.Path().string() + " >" + out.string() +
+                                " 2>" + err.string();
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_NE(WEXITSTATUS(status), 124) << "the tool waited on the FIFO";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const auto said = testing::ReadBytes(err);
+    EXPECT_NE(std::string(said.begin(), said.end()).find("prefs.db is not a regular file"),
+              std::string::npos);
+    const auto shown = testing::ReadBytes(out);
+    EXPECT_NE(std::string(shown.begin(), shown.end()).find("credits: 47500"), std::string::npos);
+}
+
+// A game playing from the folder would overwrite the record, or have its own overwritten.
+TEST_F(StateToolTest, WriteRecordRefusesAFolderAGameIsPlayingFrom) {
+    const FolderLock game = FolderLock::Take(folder.Path());
+    ASSERT_TRUE(game.IsHeld());
+    const auto run =
+        Tool("write-record " + (folder / "playerinfo.dat").string() + " --credit 5 --vip 1");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("a game is running on"), std::string::npos) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(folder / "playerinfo.dat"));
 }
 
 TEST_F(StateToolTest, WriteRecordRefusesATargetThatIsNotARegularFile) {
