@@ -42,7 +42,8 @@ std::size_t TextureCache::ScaledKeyHash::operator()(const ScaledKey& key) const 
 }
 
 TextureCache::Texture TextureCache::Of(const SpritePtr& sprite) {
-    if (!sprite) return {};
+    // A picture that did not decode draws nothing (its debug line was written once).
+    if (!sprite || sprite->Surface() == nullptr) return {};
     auto found = _textures.find(sprite.get());
     if (found != _textures.end()) {
         Cached& cached = found->second;

@@ -8,6 +8,7 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include "platform/resources/picture_format.hpp"
 #include "platform/system/logger.hpp"
 
 namespace kestrune {
@@ -81,25 +82,27 @@ std::optional<std::filesystem::path> Resources::SoundFile(std::string_view path)
 }
 
 SpritePtr Resources::LoadSprite(const ResourceEntry& entry) const {
-    const std::optional<std::vector<unsigned char>> bytes = ReadFile(_assets_dir / entry.file);
+    std::optional<std::vector<unsigned char>> bytes = ReadFile(_assets_dir / entry.file);
     if (!bytes) {
         Logger::Log("resources: sprite file missing or too large", entry.file);
         return nullptr;
     }
-    // Only a whole PNG or JPEG of a sane size reaches a decoder.
-    SDL_Surface* surface = Sprite::DecodeSurface(bytes->data(), bytes->size(),
-                                                 static_cast<std::uint32_t>(MAX_SPRITE_SIDE));
-    if (surface == nullptr) {
-        Logger::Log("resources: sprite refused or does not decode", entry.file);
-        return nullptr;
-    }
+    // Only a whole PNG or JPEG of a sane size is kept for its decoder, which runs when the
+    // sprite is first drawn.
+    const PictureFormat format = ReadPictureFormat(bytes->data(), bytes->size());
     std::array<int, 4> border = entry.border;
-    if (surface->w != entry.width || surface->h != entry.height) {
+    if (format.width != static_cast<std::uint32_t>(entry.width) ||
+        format.height != static_cast<std::uint32_t>(entry.height)) {
         // The picture wins over the manifest; a border that no longer fits is dropped.
         Logger::Log("resources: sprite size differs from the manifest", entry.path);
-        if (border[0] + border[2] > surface->w || border[1] + border[3] > surface->h) border = {};
+        if (static_cast<std::uint32_t>(border[0] + border[2]) > format.width ||
+            static_cast<std::uint32_t>(border[1] + border[3]) > format.height)
+            border = {};
     }
-    return Sprite::FromSurface(surface, entry.path, border);
+    SpritePtr sprite = Sprite::Deferred(std::move(*bytes), entry.path, border,
+                                        static_cast<std::uint32_t>(MAX_SPRITE_SIDE));
+    if (sprite == nullptr) Logger::Log("resources: sprite refused or does not decode", entry.file);
+    return sprite;
 }
 
 FontPtr Resources::LoadFont(const ResourceEntry& entry) const {

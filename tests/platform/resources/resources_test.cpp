@@ -1,5 +1,6 @@
 #include "platform/resources/resources.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <iterator>
@@ -64,6 +65,42 @@ TEST_F(ResourcesTest, MissingOrUndecodableResourcesGiveNothing) {
 
     Resources empty(folder.Dir() / "no such folder");
     EXPECT_EQ(empty.GetSprite("Images/bt_spin"), nullptr);
+}
+
+// A sprite is sized from its picture's header and decoded when its pixels are first asked for;
+// a picture whose compressed pixels are damaged (every chunk whole, so it passes the checks)
+// still sizes its element and draws nothing.
+TEST_F(ResourcesTest, SpritesDecodeOnFirstUse) {
+    std::vector<unsigned char> damaged;
+    {
+        std::ifstream in(folder.Dir() / "Images/bt_spin.png", std::ios::binary);
+        damaged.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const std::string idat = "IDAT";
+    const auto at = std::search(damaged.begin(), damaged.end(), idat.begin(), idat.end());
+    ASSERT_NE(at, damaged.end());
+    for (auto byte = at + 4; byte < at + 12 && byte < damaged.end(); ++byte)
+        *byte ^= 0x5A;
+    folder.AddSprite("Images/damaged", 196, 118, WHITE);
+    folder.WriteManifest();
+    testing::WriteBytes(folder.Dir() / "Images/damaged.png", damaged);
+
+    Resources resources(folder.Dir());
+    const SpritePtr spin = resources.GetSprite("Images/bt_spin");
+    ASSERT_NE(spin, nullptr);
+    EXPECT_FALSE(spin->IsDecoded());
+    SDL_Surface* pixels = spin->Surface();
+    ASSERT_NE(pixels, nullptr);
+    EXPECT_TRUE(spin->IsDecoded());
+    EXPECT_EQ(pixels->w, 196);
+    EXPECT_EQ(pixels->format->format, static_cast<Uint32>(SDL_PIXELFORMAT_RGBA32));
+    EXPECT_EQ(spin->Surface(), pixels);
+
+    const SpritePtr broken = resources.GetSprite("Images/damaged");
+    ASSERT_NE(broken, nullptr);
+    EXPECT_EQ(broken->Width(), 196);
+    EXPECT_EQ(broken->Surface(), nullptr);
+    EXPECT_EQ(broken->Surface(), nullptr);  // tried once
 }
 
 TEST_F(ResourcesTest, APictureFileLargerThanAnySpriteIsRefusedBeforeDecoding) {
