@@ -1,5 +1,6 @@
 #include "platform/resources/resources.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <system_error>
@@ -40,6 +41,7 @@ Resources::Resources(std::filesystem::path assets_dir, Manifest manifest)
 
 Resources::~Resources() {
     _sprites.clear();
+    _cold.clear();
     _fonts.clear();
     TTF_Quit();
     // IMG_Quit is left out: it is not counted and would unload the decoders for
@@ -49,12 +51,70 @@ Resources::~Resources() {
 SpritePtr Resources::GetSprite(std::string_view path) {
     const std::string key(path);
     if (const auto found = _sprites.find(key); found != _sprites.end()) return found->second;
+    if (const auto cold = _cold.find(key); cold != _cold.end()) {
+        if (SpritePtr held = cold->second.lock()) return held;
+        _cold.erase(cold);
+    }
     const ResourceEntry* entry = _manifest.Find(path, ResourceKind::Sprite);
     SpritePtr sprite = entry ? LoadSprite(*entry) : nullptr;
     if (entry == nullptr) Logger::Log("resources: no sprite", key);
     // Paths that were never in the manifest are not cached: a typo must not grow the table.
-    if (entry != nullptr) _sprites.emplace(key, sprite);
+    if (entry == nullptr) return sprite;
+    const std::string* folder = UsedFolderOf(key);
+    if (folder != nullptr && !IsWarm(*folder)) {
+        if (sprite != nullptr) _cold.emplace(key, sprite);
+    } else {
+        _sprites.emplace(key, sprite);
+    }
     return sprite;
+}
+
+void Resources::UseFolder(std::string_view folder) {
+    std::string name(folder);
+    while (!name.empty() && name.back() == '/')
+        name.pop_back();
+    if (name.empty()) return;
+    std::erase(_used_folders, name);
+    _used_folders.insert(_used_folders.begin(), std::move(name));
+    // Sprites of a folder gone cold are held only by those who use them.
+    for (auto it = _sprites.begin(); it != _sprites.end();) {
+        const std::string* owner = UsedFolderOf(it->first);
+        if (owner == nullptr || IsWarm(*owner)) {
+            ++it;
+            continue;
+        }
+        if (it->second != nullptr) _cold.insert_or_assign(it->first, it->second);
+        it = _sprites.erase(it);
+    }
+    // Cold sprites of a folder warm again are held again.
+    for (auto it = _cold.begin(); it != _cold.end();) {
+        const std::string* owner = UsedFolderOf(it->first);
+        SpritePtr held = it->second.lock();
+        if (held == nullptr) {
+            it = _cold.erase(it);
+        } else if (owner == nullptr || IsWarm(*owner)) {
+            _sprites.insert_or_assign(it->first, std::move(held));
+            it = _cold.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+const std::string* Resources::UsedFolderOf(std::string_view path) const {
+    for (const std::string& folder : _used_folders) {
+        if (path.size() > folder.size() && path.starts_with(folder) && path[folder.size()] == '/')
+            return &folder;
+    }
+    return nullptr;
+}
+
+bool Resources::IsWarm(const std::string& folder) const {
+    const auto limit = std::min(_used_folders.size(), WARM_FOLDERS);
+    for (std::size_t i = 0; i < limit; ++i) {
+        if (&_used_folders[i] == &folder) return true;
+    }
+    return false;
 }
 
 FontPtr Resources::GetFont(std::string_view path) {

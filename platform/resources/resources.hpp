@@ -14,9 +14,10 @@
 namespace kestrune {
 
 // Sprites, fonts and sound files of the asset folder, by path without extension.
-// Each is read on first use and kept for the life of this object. A path that
-// names no resource, or a file that does not decode, gives nullptr (and a debug
-// line) — never an error the caller must handle.
+// Each is read on first use and kept for the life of this object, except the sprites of
+// folders the game has stopped using (see UseFolder). A path that names no resource, or a
+// file that does not decode, gives nullptr (and a debug line) — never an error the caller
+// must handle.
 class Resources {
   public:
     // The assets folder must hold manifest.json; without one every lookup gives nothing.
@@ -33,6 +34,15 @@ class Resources {
     // sprites that fail to decode are left out.
     std::vector<SpritePtr> GetSpritesUnder(std::string_view folder);
 
+    // The art of one screen that comes and goes (a machine: "Images/theme_deluxe") lives
+    // under one folder. Each call names the folder now in use; the sprites under the last
+    // WARM_FOLDERS folders named stay cached, so going back to a machine just left costs
+    // nothing, while those under folders named earlier are let go as soon as nothing else
+    // holds them (their textures follow at the next paint). A sprite asked for again comes
+    // back from its file. Sprites under no folder ever named are kept as before.
+    void UseFolder(std::string_view folder);
+    static constexpr std::size_t WARM_FOLDERS = 2;
+
     // The file of a sound resource, for the audio service to decode.
     std::optional<std::filesystem::path> SoundFile(std::string_view path) const;
 
@@ -44,6 +54,9 @@ class Resources {
 
   private:
     SpritePtr LoadSprite(const ResourceEntry& entry) const;
+    // The folder named to UseFolder that holds `path`, or nullptr.
+    const std::string* UsedFolderOf(std::string_view path) const;
+    bool IsWarm(const std::string& folder) const;
     FontPtr LoadFont(const ResourceEntry& entry) const;
 
     std::filesystem::path _assets_dir;
@@ -51,6 +64,10 @@ class Resources {
     // A cached nullptr remembers a file that failed, so it is not read again every frame.
     std::unordered_map<std::string, SpritePtr> _sprites;
     std::unordered_map<std::string, FontPtr> _fonts;
+    // Folders named to UseFolder, the latest first, each once; the first WARM_FOLDERS are warm.
+    std::vector<std::string> _used_folders;
+    // Sprites of cold folders, while something outside the cache still holds them.
+    std::unordered_map<std::string, std::weak_ptr<const Sprite>> _cold;
 };
 
 // The assets folder of a program: the --assets flag's value when given, then the
