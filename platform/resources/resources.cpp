@@ -76,14 +76,22 @@ void Resources::UseFolder(std::string_view folder) {
     if (name.empty()) return;
     std::erase(_used_folders, name);
     _used_folders.insert(_used_folders.begin(), std::move(name));
-    // Sprites of a folder gone cold are held only by those who use them.
+    // A screen changes: sprites of a folder gone cold are held only by those who use them,
+    // and the other sprites no screen holds any more (a closed pop-up's, the last machine's
+    // paylines) are let go; those of the warm folders stay.
     for (auto it = _sprites.begin(); it != _sprites.end();) {
         const std::string* owner = UsedFolderOf(it->first);
-        if (owner == nullptr || IsWarm(*owner)) {
+        if (owner != nullptr && IsWarm(*owner)) {
             ++it;
             continue;
         }
-        if (it->second != nullptr) _cold.insert_or_assign(it->first, it->second);
+        const bool is_cold = owner != nullptr;
+        const bool is_unused = it->second == nullptr || it->second.use_count() == 1;
+        if (!is_cold && !is_unused) {
+            ++it;
+            continue;
+        }
+        if (it->second != nullptr && !is_unused) _cold.insert_or_assign(it->first, it->second);
         it = _sprites.erase(it);
     }
     // Cold sprites of a folder warm again are held again.

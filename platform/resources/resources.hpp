@@ -14,10 +14,9 @@
 namespace kestrune {
 
 // Sprites, fonts and sound files of the asset folder, by path without extension.
-// Each is read on first use and kept for the life of this object, except the sprites of
-// folders the game has stopped using (see UseFolder). A path that names no resource, or a
-// file that does not decode, gives nullptr (and a debug line) — never an error the caller
-// must handle.
+// Each is read on first use and kept until no screen uses it any more (see UseFolder). A path that
+// names no resource, or a file that does not decode, gives nullptr (and a debug line) — never an
+// error the caller must handle.
 class Resources {
   public:
     // The assets folder must hold manifest.json; without one every lookup gives nothing.
@@ -35,13 +34,15 @@ class Resources {
     std::vector<SpritePtr> GetSpritesUnder(std::string_view folder);
 
     // The art of one screen that comes and goes (a machine: "Images/theme_deluxe") lives
-    // under one folder. Each call names the folder now in use; the sprites under the last
-    // WARM_FOLDERS folders named stay cached, so going back to a machine just left costs
-    // nothing, while those under folders named earlier are let go as soon as nothing else
-    // holds them (their textures follow at the next paint). A sprite asked for again comes
-    // back from its file. Sprites under no folder ever named are kept as before.
+    // under one folder. Each call names the folder now in use, and is the moment the cache
+    // lets go of what no screen uses: the sprites under the last WARM_FOLDERS folders named
+    // stay cached (the machine being opened; the one just left is still held by its screen
+    // until then); those under folders named earlier, and any other sprite that nothing
+    // outside the cache holds (a closed pop-up's, the last machine's paylines), are let go,
+    // each as soon as its last holder lets go of it (its textures follow at the next paint).
+    // A sprite asked for again is read again from its file. The web build keeps this policy.
     void UseFolder(std::string_view folder);
-    static constexpr std::size_t WARM_FOLDERS = 2;
+    static constexpr std::size_t WARM_FOLDERS = 1;
 
     // The file of a sound resource, for the audio service to decode.
     std::optional<std::filesystem::path> SoundFile(std::string_view path) const;

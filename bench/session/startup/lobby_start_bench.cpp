@@ -6,9 +6,13 @@
 //                            the controller's first frame (lobby and daily dialog), painted
 //   BareWindow/Minute        3,600 cleared and presented frames
 //   Lobby/Minute             3,600 frames of the lobby with its sparkles, each painted
+//   Visits/N                 the lobby's first frame, then N machines opened one after another
+//                            in the lobby's order, each shown for two seconds of frames and
+//                            left for the lobby, every frame painted
 // Each measurement runs in a process of its own, so its peak resident memory ("peak_MiB") is
-// its own; "vs_bare" gives the lobby's figure as a multiple of the bare window's, measured in
-// the same run. SDL's dummy video driver stands in for a screen (SDL_VIDEODRIVER=dummy).
+// its own; "vs_bare" gives the lobby's figure as a multiple of the bare window's, and
+// "vs_one_machine" a visit's peak as a multiple of Visits/1's, measured in the same run. SDL's
+// dummy video driver stands in for a screen (SDL_VIDEODRIVER=dummy).
 
 #include <chrono>
 #include <cstdio>
@@ -156,6 +160,52 @@ Measured Lobby(int frames) {
     return result;
 }
 
+// The lobby as Lobby() makes it, then `machines` machines visited.
+Measured Visits(int machines) {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "kestrune-bench-XXXXXX").string();
+    const std::filesystem::path folder = ::mkdtemp(pattern.data());
+    Measured result;
+    {
+        const auto start = Clock::now();
+        App app(AppOptions{});
+        std::string error;
+        if (!app.Open(error)) return {};
+        SDL_SetWindowSize(app.Window(), WINDOW_W, WINDOW_H);
+        SecurePrefs prefs(folder, LogSink{});
+        SeededRandom random(Xoshiro256(1));
+        SystemWallClock wall_clock;
+        Game& game = app.GetStage().Root().AddComponent<Game>(GameContext{.app = app,
+                                                                          .prefs = prefs,
+                                                                          .data_folder = folder,
+                                                                          .random = random,
+                                                                          .clock = wall_clock});
+        VirtualClock frame_clock;
+        auto frames = [&](int count) {
+            for (int frame = 0; frame < count; ++frame) {
+                SDL_Event event;
+                while (SDL_PollEvent(&event) != 0) {
+                }
+                app.GetStage().RunFrame(frame_clock.NextFrameNs());
+                app.Paint();
+                SDL_RenderPresent(app.GetPainter()->Renderer());
+            }
+        };
+        frames(1);
+        for (int i = 0; i < machines && i < THEME_COUNT; ++i) {
+            game.StartGame(Game::THEME[static_cast<std::size_t>(i)]);
+            frames(120);
+            game.GoLobby();
+            frames(60);
+        }
+        result.seconds = Since(start);
+        result.is_ok = game.mainView != nullptr && game.mainView->ChildCount() > 0;
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+    return result;
+}
+
 void Report(benchmark::State& state, const Measured& measured, const Measured& bare) {
     if (!measured.is_ok) {
         state.SkipWithError("the measurement did not run");
@@ -197,6 +247,20 @@ void BM_Lobby(benchmark::State& state) {
     }
 }
 
+void BM_Visits(benchmark::State& state) {
+    static Measured one_machine;
+    const int machines = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        const Measured measured = InChild([machines] { return Visits(machines); });
+        Report(state, measured, {});
+        if (machines == 1) one_machine = measured;
+        if (measured.is_ok && one_machine.is_ok && one_machine.peak_kib > 0) {
+            state.counters["vs_one_machine"] =
+                static_cast<double>(measured.peak_kib) / static_cast<double>(one_machine.peak_kib);
+        }
+    }
+}
+
 BENCHMARK(BM_BareWindow)
     ->Name("BareWindow/FirstFrame")
     ->Arg(1)
@@ -218,6 +282,15 @@ BENCHMARK(BM_BareWindow)
 BENCHMARK(BM_Lobby)
     ->Name("Lobby/Minute")
     ->Arg(MINUTE_FRAMES)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+BENCHMARK(BM_Visits)
+    ->Name("Visits")
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(THEME_COUNT)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);

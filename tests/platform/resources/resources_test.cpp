@@ -103,11 +103,12 @@ TEST_F(ResourcesTest, SpritesDecodeOnFirstUse) {
     EXPECT_EQ(broken->Surface(), nullptr);  // tried once
 }
 
-// Three machines' art in three folders, opened one after another: the last two stay cached,
-// the first is let go once nobody holds it, and art under no named folder stays.
-TEST_F(ResourcesTest, TheArtOfFoldersNoLongerInUseIsLetGo) {
-    for (const char* path :
-         {"Images/theme_a/bg", "Images/theme_b/bg", "Images/theme_c/bg", "Images/theme_a_card"})
+// Two machines' art in two folders, opened one after the other: the machine in use stays
+// cached, the other is let go once nobody holds it, and each change of machine also lets go
+// of the other sprites nothing holds any more.
+TEST_F(ResourcesTest, TheArtNoScreenUsesIsLetGoWhenTheMachineChanges) {
+    ASSERT_EQ(Resources::WARM_FOLDERS, 1u);
+    for (const char* path : {"Images/theme_a/bg", "Images/theme_b/bg", "Images/theme_a_card"})
         folder.AddSprite(path, 4, 4, WHITE);
     folder.WriteManifest();
     Resources resources(folder.Dir());
@@ -116,21 +117,18 @@ TEST_F(ResourcesTest, TheArtOfFoldersNoLongerInUseIsLetGo) {
         std::weak_ptr<const Sprite> seen = resources.GetSprite(path);
         return !seen.expired();
     };
-    resources.UseFolder("Images/theme_a");
+    resources.UseFolder("Images/theme_a/");
     EXPECT_TRUE(cached("Images/theme_a/bg"));
-    EXPECT_TRUE(cached("Images/theme_a_card"));  // a name that merely begins the same
-    resources.UseFolder("Images/theme_b/");
-    EXPECT_TRUE(cached("Images/theme_b/bg"));
-    EXPECT_TRUE(cached("Images/theme_a/bg")) << "the machine just left stays warm";
-    EXPECT_TRUE(cached("Images/bt_spin"));
+    EXPECT_TRUE(cached("Images/bt_spin")) << "kept until the screen changes";
 
     SpritePtr still_shown = resources.GetSprite("Images/theme_a/bg");
-    resources.UseFolder("Images/theme_c");
-    EXPECT_EQ(resources.GetSprite("Images/theme_a/bg"), still_shown) << "held: the same one";
+    const SpritePtr card = resources.GetSprite("Images/theme_a_card");  // a name that begins alike
+    const std::weak_ptr<const Sprite> unused = resources.GetSprite("Images/bt_spin");
+    resources.UseFolder("Images/theme_b");
     EXPECT_TRUE(cached("Images/theme_b/bg"));
-    EXPECT_TRUE(cached("Images/theme_c/bg"));
-    EXPECT_TRUE(cached("Images/theme_a_card"));
-    EXPECT_TRUE(cached("Images/bt_spin"));
+    EXPECT_TRUE(unused.expired()) << "nothing held it";
+    EXPECT_EQ(resources.GetSprite("Images/theme_a_card"), card) << "in use: kept";
+    EXPECT_EQ(resources.GetSprite("Images/theme_a/bg"), still_shown) << "held: the same one";
     const std::weak_ptr<const Sprite> left = still_shown;
     still_shown.reset();
     EXPECT_TRUE(left.expired()) << "let go with its last holder";
@@ -138,13 +136,12 @@ TEST_F(ResourcesTest, TheArtOfFoldersNoLongerInUseIsLetGo) {
     ASSERT_NE(again, nullptr) << "read again from its file";
     EXPECT_EQ(again->Width(), 4);
 
-    // Opened again: held by the cache once more, while the older of the others goes cold.
+    // Opened again: held by the cache once more, while the other goes cold.
     resources.UseFolder("Images/theme_a");
     const std::weak_ptr<const Sprite> warm = again;
     again.reset();
     EXPECT_FALSE(warm.expired());
     EXPECT_FALSE(cached("Images/theme_b/bg"));
-    EXPECT_TRUE(cached("Images/theme_c/bg"));
 }
 
 TEST_F(ResourcesTest, APictureFileLargerThanAnySpriteIsRefusedBeforeDecoding) {
