@@ -159,6 +159,9 @@ void Painter::DrawPatch(const SpritePtr& sprite, const Patch& patch, const World
                         Color tint) {
     if (_isEmptyClip || sprite == nullptr || tint.a <= 0) return;
     if (patch.target.width == 0 || patch.target.height == 0) return;
+    // Shrunk to nothing (a button before it pops up) covers no pixel; the software renderer
+    // would still turn the whole picture for it.
+    if (world.scale.x == 0 || world.scale.y == 0) return;
     DrawCommand command;
     command.color = ColorBytes(tint);
     const Rect& target = patch.target;
