@@ -6,9 +6,10 @@
 //                            the controller's first frame (lobby and daily dialog), painted
 //   BareWindow/Minute        3,600 cleared and presented frames
 //   Lobby/Minute             3,600 frames of the lobby with its sparkles, each painted
-//   Visits/N                 the lobby's first frame, then N machines opened one after another
-//                            in the lobby's order, each shown for two seconds of frames and
-//                            left for the lobby, every frame painted
+//   VisitOne/I               the lobby's first frame, then the I-th machine of the lobby
+//                            shown for two seconds of frames and left for the lobby, every
+//                            frame painted (machines differ: four reel sets cost more than one)
+//   Visits/N                 the same for the first N machines one after another
 //   Idle/BareWindow          a bare SDL window (accelerated renderer when there is one, else
 //                            software) presenting a cleared frame 60 times a second, for 5 s
 //   Idle/Lobby               the lobby of a player whose daily bonus is collected, in its own
@@ -17,9 +18,11 @@
 //   the wall time after the first second: 1 is one whole core)
 // Each measurement runs in a process of its own, so its peak resident memory ("peak_MiB") is
 // its own; "vs_bare" gives the lobby's figure as a multiple of the bare window's, and
-// "vs_one_machine" a visit's peak as a multiple of Visits/1's, measured in the same run. SDL's
+// "vs_one_machine" a visit's peak as a multiple of Visits/1's and "vs_largest_machine" of the
+// largest VisitOne's, measured in the same run. SDL's
 // dummy video driver stands in for a screen (SDL_VIDEODRIVER=dummy).
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -181,8 +184,9 @@ Measured Lobby(int frames) {
     return result;
 }
 
-// The lobby as Lobby() makes it, then `machines` machines visited.
-Measured Visits(int machines) {
+// The lobby as Lobby() makes it, then `machines` machines visited from `first` on in the
+// lobby's order.
+Measured Visits(int machines, int first = 0) {
     std::string pattern =
         (std::filesystem::temp_directory_path() / "kestrune-bench-XXXXXX").string();
     const std::filesystem::path folder = ::mkdtemp(pattern.data());
@@ -213,7 +217,7 @@ Measured Visits(int machines) {
             }
         };
         frames(1);
-        for (int i = 0; i < machines && i < THEME_COUNT; ++i) {
+        for (int i = first; i < first + machines && i < THEME_COUNT; ++i) {
             game.StartGame(Game::THEME[static_cast<std::size_t>(i)]);
             frames(120);
             game.GoLobby();
@@ -362,17 +366,40 @@ void BM_Lobby(benchmark::State& state) {
     }
 }
 
+// The peaks of Visits/1 and of the largest single visit (VisitOne), for the ratios.
+struct VisitPeaks {
+    long first_machine_kib = 0;
+    long largest_machine_kib = 0;
+};
+VisitPeaks& Peaks() {
+    static VisitPeaks peaks;
+    return peaks;
+}
+
+void BM_VisitOne(benchmark::State& state) {
+    const int machine = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        const Measured measured = InChild([machine] { return Visits(1, machine); });
+        Report(state, measured, {});
+        if (measured.is_ok)
+            Peaks().largest_machine_kib = std::max(Peaks().largest_machine_kib, measured.peak_kib);
+    }
+    state.SetLabel(std::string(ThemeName(Game::THEME[static_cast<std::size_t>(machine)])));
+}
+
 void BM_Visits(benchmark::State& state) {
-    static Measured one_machine;
     const int machines = static_cast<int>(state.range(0));
     for (auto _ : state) {
         const Measured measured = InChild([machines] { return Visits(machines); });
         Report(state, measured, {});
-        if (machines == 1) one_machine = measured;
-        if (measured.is_ok && one_machine.is_ok && one_machine.peak_kib > 0) {
-            state.counters["vs_one_machine"] =
-                static_cast<double>(measured.peak_kib) / static_cast<double>(one_machine.peak_kib);
-        }
+        if (machines == 1 && measured.is_ok) Peaks().first_machine_kib = measured.peak_kib;
+        const auto ratio = [&](long kib) {
+            return static_cast<double>(measured.peak_kib) / static_cast<double>(kib);
+        };
+        if (measured.is_ok && Peaks().first_machine_kib > 0)
+            state.counters["vs_one_machine"] = ratio(Peaks().first_machine_kib);
+        if (measured.is_ok && Peaks().largest_machine_kib > 0)
+            state.counters["vs_largest_machine"] = ratio(Peaks().largest_machine_kib);
     }
 }
 
@@ -408,6 +435,12 @@ BENCHMARK_CAPTURE(BM_Idle, bare, false)
     ->Iterations(1);
 BENCHMARK_CAPTURE(BM_Idle, lobby, true)
     ->Name("Idle/Lobby")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK(BM_VisitOne)
+    ->Name("VisitOne")
+    ->DenseRange(0, THEME_COUNT - 1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
