@@ -18,7 +18,7 @@ constexpr int SAMPLE_RATE = 44100;
 constexpr int CHUNK_FRAMES = 512;
 // Nobody listens to the dummy driver, so its buffer is as short as it comes cheap: every test
 // and headless run closes its device, and each close would otherwise wait tens of milliseconds.
-constexpr int DUMMY_CHUNK_FRAMES = 128;
+constexpr int DUMMY_CHUNK_FRAMES = 64;
 constexpr int ONE_SHOT_GROUP = 1;
 // Delays arrive as floats; a start due within a microsecond is due now.
 constexpr double START_TOLERANCE = 1e-6;
