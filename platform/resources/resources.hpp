@@ -14,9 +14,10 @@
 namespace kestrune {
 
 // Sprites, fonts and sound files of the asset folder, by path without extension.
-// Each is read on first use and kept until no screen uses it any more (see UseFolder). A path that
-// names no resource, or a file that does not decode, gives nullptr (and a debug line) — never an
-// error the caller must handle.
+// Each is read on first use and kept until no screen uses it any more (see UseFolder); a
+// sprite's pixels are decoded when it is first drawn. A path that names no resource, or a
+// file that is not a whole picture of a sane size, gives nullptr (and a debug line) — never
+// an error the caller must handle; a picture whose pixels then turn out damaged draws nothing.
 class Resources {
   public:
     // The assets folder must hold manifest.json; without one every lookup gives nothing.
@@ -30,7 +31,7 @@ class Resources {
     FontPtr GetFont(std::string_view path);
 
     // Every sprite under a folder ("Images/bonus_frame"), in manifest order;
-    // sprites that fail to decode are left out.
+    // sprites whose files are refused are left out.
     std::vector<SpritePtr> GetSpritesUnder(std::string_view folder);
 
     // The art of one screen that comes and goes (a machine: "Images/theme_deluxe") lives
