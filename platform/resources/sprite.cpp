@@ -51,7 +51,7 @@ std::shared_ptr<Sprite> Sprite::Deferred(std::vector<unsigned char> encoded, std
 }
 
 SDL_Surface* Sprite::Surface() const {
-    if (_encoded.empty()) return _surface;
+    if (_surface != nullptr || _encoded.empty() || _is_broken) return _surface;
     SDL_Surface* decoded = AsRgba(DecodeSurface(_encoded.data(), _encoded.size(), _max_side));
     // A decoder that disagrees with the header it was checked by gives nothing, so that what
     // was laid out by the claimed size is never drawn from other pixels.
@@ -59,10 +59,19 @@ SDL_Surface* Sprite::Surface() const {
         SDL_FreeSurface(decoded);
         decoded = nullptr;
     }
-    if (decoded == nullptr) Logger::Log("resources: sprite does not decode", _path);
+    if (decoded == nullptr) {
+        Logger::Log("resources: sprite does not decode", _path);
+        _is_broken = true;
+    }
     _surface = decoded;
-    std::vector<unsigned char>().swap(_encoded);
+    _is_decoded = true;
     return _surface;
+}
+
+void Sprite::ReleasePixels() const {
+    if (_encoded.empty() || _surface == nullptr) return;
+    SDL_FreeSurface(_surface);
+    _surface = nullptr;
 }
 
 SDL_Surface* Sprite::DecodeSurface(const void* data, std::size_t size, std::uint32_t max_side) {
@@ -110,6 +119,7 @@ Sprite::Sprite(std::vector<unsigned char> encoded, int width, int height, std::s
                std::array<int, 4> border, std::uint32_t max_side)
     : _surface(nullptr),
       _encoded(std::move(encoded)),
+      _is_decoded(false),
       _max_side(max_side),
       _path(std::move(path)),
       _width(width),

@@ -54,10 +54,16 @@ class Sprite {
     int Height() const { return _height; }
     // Nine-patch border in pixels: left, bottom, right, top.
     const std::array<int, 4>& Border() const { return _border; }
-    // The pixels, decoded now when they were deferred; nullptr when they do not decode.
+    // The pixels, decoded now when they were deferred (or let go since); nullptr when they do
+    // not decode.
     SDL_Surface* Surface() const;
     // False while a deferred picture waits for its first use.
-    bool IsDecoded() const { return _encoded.empty(); }
+    bool IsDecoded() const { return _is_decoded; }
+    // A picture of the asset folder can let go of its decoded pixels once a texture holds them:
+    // they are decoded again from the file's bytes if they are asked for once more. A picture
+    // made in memory cannot (ReleasePixels does nothing then).
+    bool CanDecodeAgain() const { return !_encoded.empty(); }
+    void ReleasePixels() const;
     // A picture made in memory may be drawn over by its maker (a label's text set again);
     // it then marks it changed, and painters make its texture again.
     void MarkChanged() { ++_version; }
@@ -68,9 +74,11 @@ class Sprite {
     Sprite(std::vector<unsigned char> encoded, int width, int height, std::string path,
            std::array<int, 4> border, std::uint32_t max_side);
 
-    // Decoded on first use: the pixels are filled in and the bytes let go.
+    // Decoded on first use from the file's bytes, which are kept to decode again.
     mutable SDL_Surface* _surface;
-    mutable std::vector<unsigned char> _encoded;
+    std::vector<unsigned char> _encoded;
+    mutable bool _is_decoded = true;
+    mutable bool _is_broken = false;  // did not decode: not tried again
     std::uint32_t _max_side = 0;
     std::string _path;
     int _width;
