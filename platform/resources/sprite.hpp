@@ -64,6 +64,8 @@ class Sprite {
     // made in memory cannot (ReleasePixels does nothing then).
     bool CanDecodeAgain() const { return !_encoded.empty(); }
     void ReleasePixels() const;
+    // Whether decoded pixels are held now (for tests and diagnostics).
+    bool HoldsPixels() const { return _surface != nullptr; }
     // A picture made in memory may be drawn over by its maker (a label's text set again);
     // it then marks it changed, and painters make its texture again.
     void MarkChanged() { ++_version; }
