@@ -9,8 +9,10 @@
 #include "platform/app/stop_signals.hpp"
 #include "platform/audio/audio.hpp"
 #include "platform/render/painter.hpp"
+#include "platform/render/software_gl.hpp"
 #include "platform/resources/resources.hpp"
 #include "platform/resources/sprite.hpp"
+#include "platform/system/logger.hpp"
 
 namespace kestrune {
 
@@ -149,12 +151,26 @@ bool App::Open(std::string& error) {
         if (_placement && _placement->is_maximised) SDL_MaximizeWindow(_video.window);
         _video.renderer = SDL_CreateRenderer(_video.window, -1,
                                              SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (_video.renderer != nullptr &&
+            IsSoftwareRasteriser(OpenGlRendererName(_video.renderer))) {
+            // OpenGL on the CPU repaints the whole window every frame; the software renderer
+            // paints only what changed.
+            Logger::Log("app: OpenGL draws in software; using the software renderer");
+            SDL_DestroyRenderer(_video.renderer);
+            _video.renderer = nullptr;
+            // The window's own pixels then go to the screen as they are, not through a texture
+            // of that same OpenGL.
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        }
         if (_video.renderer == nullptr)
             _video.renderer = SDL_CreateRenderer(_video.window, -1, SDL_RENDERER_SOFTWARE);
         if (_video.renderer != nullptr) {
             SDL_RendererInfo info;
+            // The software renderer may claim vsync (after an OpenGL one asked for it) but
+            // never waits for the screen: the loop paces itself then.
             _is_vsync = SDL_GetRendererInfo(_video.renderer, &info) == 0 &&
-                        (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+                        (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 &&
+                        (info.flags & SDL_RENDERER_SOFTWARE) == 0;
             if (_options.screen) {
                 SDL_RenderSetLogicalSize(_video.renderer, static_cast<int>(_options.screen->x),
                                          static_cast<int>(_options.screen->y));

@@ -50,6 +50,7 @@ constexpr Syntax SYNTAX[] = {
     {"screenshot", ScriptCommand::Kind::SCREENSHOT, 0, true, "screenshot FILE.png"},
     {"dump", ScriptCommand::Kind::DUMP, 0, true, "dump FILE.json"},
     {"wait-for", ScriptCommand::Kind::WAIT_FOR, 1, true, "wait-for NAME SECONDS"},
+    {"paint", ScriptCommand::Kind::PAINT, 0, false, "paint"},
 };
 
 std::vector<std::string_view> Words(std::string_view line) {
@@ -217,6 +218,9 @@ int RunCommands(HeadlessApp& app, const std::vector<ScriptCommand>& commands,
                 break;
             case ScriptCommand::Kind::SCREENSHOT:
                 if (!app.Screenshot(c.text)) failure = "cannot write the screenshot " + c.text;
+                break;
+            case ScriptCommand::Kind::PAINT:
+                app.GetApp().Paint();
                 break;
             case ScriptCommand::Kind::DUMP: {
                 std::ofstream out(c.text, std::ios::binary | std::ios::trunc);

@@ -15,12 +15,13 @@ class HeadlessApp;
 // skipped:
 //   wait SECONDS | frames N | tap X Y | tap-name NAME | tap-sprite PATH | hold NAME SECONDS |
 //   drag X1 Y1 X2 Y2 SECONDS | key KEYNAME | type TEXT | background | foreground |
-//   advance-clock SECONDS | screenshot FILE.png | dump FILE.json | wait-for NAME SECONDS
+//   advance-clock SECONDS | screenshot FILE.png | dump FILE.json | wait-for NAME SECONDS | paint
 // Coordinates are design units (origin at the window centre, y up). advance-clock moves the
 // wall clock on at once (a day is 86400; negative sets it back), up to ten years either way.
 // wait-for runs frames until an element of that name shows, for at most SECONDS of real time
-// (a download takes real time). type gives the text after the command (spaces inside it kept) to
-// the text field that has the keyboard, as typing it would.
+// (a download takes real time). paint draws the frame in memory, as a window would show it,
+// and writes nothing (for timing a start). type gives the text after the command (spaces inside it
+// kept) to the text field that has the keyboard, as typing it would.
 struct ScriptCommand {
     enum class Kind {
         WAIT,
@@ -37,7 +38,8 @@ struct ScriptCommand {
         ADVANCE_CLOCK,
         SCREENSHOT,
         DUMP,
-        WAIT_FOR
+        WAIT_FOR,
+        PAINT
     };
     Kind kind;
     int line = 0;

@@ -13,14 +13,22 @@ namespace kestrune {
 namespace {
 
 constexpr int SAMPLE_RATE = 44100;
-constexpr int CHUNK_FRAMES = 1024;
+// 512 frames (12 ms) is still well under what a player notices between a tap and its click,
+// and closing the device waits about three buffers for SDL's audio thread to drain.
+constexpr int CHUNK_FRAMES = 512;
+// Nobody listens to the dummy driver, so its buffer is as short as it comes cheap: every test
+// and headless run closes its device, and each close would otherwise wait tens of milliseconds.
+constexpr int DUMMY_CHUNK_FRAMES = 64;
 constexpr int ONE_SHOT_GROUP = 1;
 // Delays arrive as floats; a start due within a microsecond is due now.
 constexpr double START_TOLERANCE = 1e-6;
 constexpr std::uintmax_t MAX_SOUND_BYTES = 64u << 20;
 
 bool OpenMixer() {
-    return Mix_OpenAudio(SAMPLE_RATE, MIX_DEFAULT_FORMAT, 2, CHUNK_FRAMES) == 0;
+    const char* driver = SDL_GetCurrentAudioDriver();
+    const bool is_dummy = driver != nullptr && SDL_strcmp(driver, "dummy") == 0;
+    return Mix_OpenAudio(SAMPLE_RATE, MIX_DEFAULT_FORMAT, 2,
+                         is_dummy ? DUMMY_CHUNK_FRAMES : CHUNK_FRAMES) == 0;
 }
 
 }  // namespace

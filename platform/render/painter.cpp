@@ -139,6 +139,10 @@ void Painter::Record(const Element& element, const WorldTransform& parent) {
     if (has_mask) PopClip();
 }
 
+bool Painter::IsOutsideClip(const PixelRect& covered) const {
+    return Intersection(covered, _clips.back()).IsEmpty();
+}
+
 void Painter::AddCommand(const DrawCommand& command) {
     DrawCommand& added = _commands.emplace_back(command);
     added.clip = _clips.back();
@@ -155,6 +159,9 @@ void Painter::DrawPatch(const SpritePtr& sprite, const Patch& patch, const World
                         Color tint) {
     if (_isEmptyClip || sprite == nullptr || tint.a <= 0) return;
     if (patch.target.width == 0 || patch.target.height == 0) return;
+    // Shrunk to nothing (a button before it pops up) covers no pixel; the software renderer
+    // would still turn the whole picture for it.
+    if (world.scale.x == 0 || world.scale.y == 0) return;
     DrawCommand command;
     command.color = ColorBytes(tint);
     const Rect& target = patch.target;
@@ -175,13 +182,16 @@ void Painter::DrawPatch(const SpritePtr& sprite, const Patch& patch, const World
             const int w = PixelLength(corner.x, width, command.source.w);
             const int h = PixelLength(corner.y, height, command.source.h);
             if (w <= 0 || h <= 0) return;
-            command.texture = _textures.Scaled(sprite, command.source, w, h);
-            if (w != command.source.w || h != command.source.h) command.source = {0, 0, w, h};
             command.target = {static_cast<float>(x), static_cast<float>(y), static_cast<float>(w),
                               static_cast<float>(h)};
+            // A picture clipped away entirely is not decoded nor made a texture for.
+            if (IsOutsideClip(CoveredPixels(command.target))) return;
+            command.texture = _textures.Scaled(sprite, command.source, w, h);
+            if (w != command.source.w || h != command.source.h) command.source = {0, 0, w, h};
         } else {
-            command.texture = _textures.Of(sprite);
             command.target = {corner.x, corner.y, width, height};
+            if (IsOutsideClip(CoveredPixels(command.target))) return;
+            command.texture = _textures.Of(sprite);
         }
         if (!command.texture) return;
         AddCommand(command);
@@ -189,8 +199,6 @@ void Painter::DrawPatch(const SpritePtr& sprite, const Patch& patch, const World
     }
     // Turned or mirrored: two textured triangles, the tint in the vertices.
     command.kind = DrawCommand::Kind::TEXTURED_QUAD;
-    command.texture = _textures.Of(sprite);
-    if (!command.texture) return;
     const float width = static_cast<float>(sprite->Width());
     const float height = static_cast<float>(sprite->Height());
     const float u0 = patch.source.x / width;
@@ -204,6 +212,9 @@ void Painter::DrawPatch(const SpritePtr& sprite, const Patch& patch, const World
     command.uv = {SDL_FPoint{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
     for (int i = 0; i < 4; ++i)
         command.corners[static_cast<std::size_t>(i)] = ToPixels(world.ToWorld(corners[i]));
+    if (IsOutsideClip(CoveredPixels(command.corners))) return;
+    command.texture = _textures.Of(sprite);
+    if (!command.texture) return;
     AddCommand(command);
 }
 

@@ -139,6 +139,8 @@ class Painter {
     void BeginRecording();
     void Record(const Element& element, const WorldTransform& parent);
     void AddCommand(const DrawCommand& command);
+    // Whether pixels drawn over `covered` would all fall outside the current clip.
+    bool IsOutsideClip(const PixelRect& covered) const;
     void GatherDamage();
     void KeepRecords();
     void PaintAll(Color background);

@@ -15,6 +15,9 @@ constexpr std::size_t SCALED_BUCKETS = 2048;
 
 TextureCache::TextureCache(SDL_Renderer* renderer)
     : _renderer(renderer), _textures(&_entries), _scaled(&_entries) {
+    SDL_RendererInfo info;
+    _is_software = renderer != nullptr && SDL_GetRendererInfo(renderer, &info) == 0 &&
+                   (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     _textures.reserve(TEXTURE_BUCKETS);
     _scaled.reserve(SCALED_BUCKETS);
 }
@@ -52,7 +55,8 @@ TextureCache::Texture TextureCache::Of(const SpritePtr& sprite) {
             // (Only when the texture keeps the picture's own pixel format.)
             const SDL_Surface* pixels = sprite->Surface();
             Uint32 format = 0;
-            if (SDL_QueryTexture(cached.texture.texture, &format, nullptr, nullptr, nullptr) == 0 &&
+            if (pixels != nullptr &&
+                SDL_QueryTexture(cached.texture.texture, &format, nullptr, nullptr, nullptr) == 0 &&
                 format == pixels->format->format &&
                 SDL_UpdateTexture(cached.texture.texture, nullptr, pixels->pixels, pixels->pitch) ==
                     0) {
@@ -64,15 +68,60 @@ TextureCache::Texture TextureCache::Of(const SpritePtr& sprite) {
         SDL_DestroyTexture(cached.texture.texture);  // an old sprite's address, reused
         _textures.erase(found);
     }
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(_renderer, sprite->Surface());
+    // A picture that did not decode draws nothing (its debug line was written once).
+    SDL_Surface* pixels = sprite->Surface();
+    if (pixels == nullptr) return {};
+    // A sprite of the asset folder hands its pixels over to the texture and lets go of its own
+    // copy: the software renderer's texture is then made so that its pixels can be read back,
+    // for the copies at other sizes.
+    const bool is_handed_over = sprite->CanDecodeAgain();
+    const bool is_readable = is_handed_over && _is_software;
+    SDL_Texture* texture =
+        is_readable ? ReadableTexture(pixels) : SDL_CreateTextureFromSurface(_renderer, pixels);
     if (texture == nullptr) {
         Logger::Log("painter: texture not made", SDL_GetError());
         return {};
     }
+    if (is_handed_over) sprite->ReleasePixels();
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     const Texture made{texture, _next_serial++};
-    _textures.emplace(sprite.get(), Cached{sprite, made, sprite->Version()});
+    _textures.emplace(sprite.get(), Cached{sprite, made, sprite->Version(), is_readable});
     return made;
+}
+
+SDL_Texture* TextureCache::ReadableTexture(SDL_Surface* pixels) {
+    // The format SDL_CreateTextureFromSurface chooses: the picture's own when the renderer
+    // takes it (another would blend differently), else the renderer's first with alpha.
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(_renderer, &info) != 0 || info.num_texture_formats == 0) return nullptr;
+    Uint32 format = 0;
+    for (Uint32 i = 0; i < info.num_texture_formats && format == 0; ++i) {
+        if (info.texture_formats[i] == pixels->format->format) format = info.texture_formats[i];
+    }
+    for (Uint32 i = 0; i < info.num_texture_formats && format == 0; ++i) {
+        if (!SDL_ISPIXELFORMAT_FOURCC(info.texture_formats[i]) &&
+            SDL_ISPIXELFORMAT_ALPHA(info.texture_formats[i]))
+            format = info.texture_formats[i];
+    }
+    if (format == 0) return nullptr;
+    SDL_Texture* texture =
+        SDL_CreateTexture(_renderer, format, SDL_TEXTUREACCESS_STREAMING, pixels->w, pixels->h);
+    if (texture == nullptr) return nullptr;
+    void* target = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture, nullptr, &target, &pitch) != 0) {
+        SDL_DestroyTexture(texture);
+        return nullptr;
+    }
+    const bool is_copied =
+        SDL_ConvertPixels(pixels->w, pixels->h, pixels->format->format, pixels->pixels,
+                          pixels->pitch, format, target, pitch) == 0;
+    SDL_UnlockTexture(texture);
+    if (!is_copied) {
+        SDL_DestroyTexture(texture);
+        return nullptr;
+    }
+    return texture;
 }
 
 TextureCache::Texture TextureCache::Scaled(const SpritePtr& sprite, const SDL_Rect& source,
@@ -86,10 +135,36 @@ TextureCache::Texture TextureCache::Scaled(const SpritePtr& sprite, const SDL_Re
         found->second.last_sweep = _sweeps;
         return found->second.texture;
     }
-    SDL_Surface* picture = sprite->Surface();
+    // The picture's pixels: the texture's own when the sprite handed them over to it.
+    const auto cached = _textures.find(sprite.get());
+    const bool is_in_texture = cached != _textures.end() && cached->second.is_readable;
+    SDL_Surface* picture = nullptr;
+    if (is_in_texture) {
+        Uint32 format = 0;
+        int w = 0;
+        int h = 0;
+        void* locked = nullptr;
+        int pitch = 0;
+        if (SDL_QueryTexture(whole.texture, &format, nullptr, &w, &h) == 0 &&
+            SDL_LockTexture(whole.texture, nullptr, &locked, &pitch) == 0) {
+            picture = SDL_CreateRGBSurfaceWithFormatFrom(locked, w, h, 32, pitch, format);
+            if (picture == nullptr) SDL_UnlockTexture(whole.texture);
+        }
+    } else {
+        picture = sprite->Surface();
+    }
+    if (picture == nullptr) return whole;
+    const auto let_go = [&] {
+        if (!is_in_texture) return;
+        SDL_FreeSurface(picture);
+        SDL_UnlockTexture(whole.texture);
+    };
     SDL_Surface* scaled =
         SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, picture->format->format);
-    if (scaled == nullptr) return whole;
+    if (scaled == nullptr) {
+        let_go();
+        return whole;
+    }
     // A plain copy: the colour and the blending are applied when the copy is drawn.
     SDL_BlendMode blend = SDL_BLENDMODE_NONE;
     SDL_GetSurfaceBlendMode(picture, &blend);
@@ -97,6 +172,7 @@ TextureCache::Texture TextureCache::Scaled(const SpritePtr& sprite, const SDL_Re
     SDL_Rect from = source;
     const bool is_scaled = SDL_BlitScaled(picture, &from, scaled, nullptr) == 0;
     SDL_SetSurfaceBlendMode(picture, blend);
+    let_go();
     SDL_Texture* texture = is_scaled ? SDL_CreateTextureFromSurface(_renderer, scaled) : nullptr;
     SDL_FreeSurface(scaled);
     if (texture == nullptr) return whole;

@@ -12,7 +12,8 @@
 
 namespace kestrune {
 
-// The textures one renderer draws sprites with, made on first use, brought up to date when
+// The textures one renderer draws sprites with, made on first use (a sprite of the asset folder
+// then lets go of its decoded pixels: the texture keeps the only copy), brought up to date when
 // their sprite's pixels were drawn over (Sprite::MarkChanged) and freed soon after their
 // sprite is gone. Each texture has a serial number that is never reused, so what was drawn
 // can be compared across frames even when a freed texture's address comes back.
@@ -56,6 +57,7 @@ class TextureCache {
         std::weak_ptr<const Sprite> sprite;
         Texture texture;
         std::uint64_t version = 0;  // of the sprite's pixels it holds
+        bool is_readable = false;   // holds the sprite's only copy, read for the scaled copies
     };
     struct ScaledKey {
         std::uint64_t serial;
@@ -73,7 +75,11 @@ class TextureCache {
         std::uint64_t last_sweep = 0;
     };
 
+    // A texture whose pixels can be read back (the software renderer's), filled from `pixels`.
+    SDL_Texture* ReadableTexture(SDL_Surface* pixels);
+
     SDL_Renderer* _renderer;
+    bool _is_software = false;
     std::pmr::unsynchronized_pool_resource _entries;  // before the lists that use it
     std::pmr::unordered_map<const Sprite*, Cached> _textures;
     std::pmr::unordered_map<ScaledKey, ScaledCopy, ScaledKeyHash> _scaled;

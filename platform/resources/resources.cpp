@@ -1,5 +1,6 @@
 #include "platform/resources/resources.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <system_error>
@@ -8,6 +9,7 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include "platform/resources/picture_format.hpp"
 #include "platform/system/logger.hpp"
 
 namespace kestrune {
@@ -39,6 +41,7 @@ Resources::Resources(std::filesystem::path assets_dir, Manifest manifest)
 
 Resources::~Resources() {
     _sprites.clear();
+    _cold.clear();
     _fonts.clear();
     TTF_Quit();
     // IMG_Quit is left out: it is not counted and would unload the decoders for
@@ -48,12 +51,78 @@ Resources::~Resources() {
 SpritePtr Resources::GetSprite(std::string_view path) {
     const std::string key(path);
     if (const auto found = _sprites.find(key); found != _sprites.end()) return found->second;
+    if (const auto cold = _cold.find(key); cold != _cold.end()) {
+        if (SpritePtr held = cold->second.lock()) return held;
+        _cold.erase(cold);
+    }
     const ResourceEntry* entry = _manifest.Find(path, ResourceKind::Sprite);
     SpritePtr sprite = entry ? LoadSprite(*entry) : nullptr;
     if (entry == nullptr) Logger::Log("resources: no sprite", key);
     // Paths that were never in the manifest are not cached: a typo must not grow the table.
-    if (entry != nullptr) _sprites.emplace(key, sprite);
+    if (entry == nullptr) return sprite;
+    const std::string* folder = UsedFolderOf(key);
+    if (folder != nullptr && !IsWarm(*folder)) {
+        if (sprite != nullptr) _cold.emplace(key, sprite);
+    } else {
+        _sprites.emplace(key, sprite);
+    }
     return sprite;
+}
+
+void Resources::UseFolder(std::string_view folder) {
+    std::string name(folder);
+    while (!name.empty() && name.back() == '/')
+        name.pop_back();
+    if (name.empty()) return;
+    std::erase(_used_folders, name);
+    _used_folders.insert(_used_folders.begin(), std::move(name));
+    // A screen changes: sprites of a folder gone cold are held only by those who use them,
+    // and the other sprites no screen holds any more (a closed pop-up's, the last machine's
+    // paylines) are let go; those of the warm folders stay.
+    for (auto it = _sprites.begin(); it != _sprites.end();) {
+        const std::string* owner = UsedFolderOf(it->first);
+        if (owner != nullptr && IsWarm(*owner)) {
+            ++it;
+            continue;
+        }
+        const bool is_cold = owner != nullptr;
+        const bool is_unused = it->second == nullptr || it->second.use_count() == 1;
+        if (!is_cold && !is_unused) {
+            ++it;
+            continue;
+        }
+        if (it->second != nullptr && !is_unused) _cold.insert_or_assign(it->first, it->second);
+        it = _sprites.erase(it);
+    }
+    // Cold sprites of a folder warm again are held again.
+    for (auto it = _cold.begin(); it != _cold.end();) {
+        const std::string* owner = UsedFolderOf(it->first);
+        SpritePtr held = it->second.lock();
+        if (held == nullptr) {
+            it = _cold.erase(it);
+        } else if (owner == nullptr || IsWarm(*owner)) {
+            _sprites.insert_or_assign(it->first, std::move(held));
+            it = _cold.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+const std::string* Resources::UsedFolderOf(std::string_view path) const {
+    for (const std::string& folder : _used_folders) {
+        if (path.size() > folder.size() && path.starts_with(folder) && path[folder.size()] == '/')
+            return &folder;
+    }
+    return nullptr;
+}
+
+bool Resources::IsWarm(const std::string& folder) const {
+    const auto limit = std::min(_used_folders.size(), WARM_FOLDERS);
+    for (std::size_t i = 0; i < limit; ++i) {
+        if (&_used_folders[i] == &folder) return true;
+    }
+    return false;
 }
 
 FontPtr Resources::GetFont(std::string_view path) {
@@ -81,25 +150,27 @@ std::optional<std::filesystem::path> Resources::SoundFile(std::string_view path)
 }
 
 SpritePtr Resources::LoadSprite(const ResourceEntry& entry) const {
-    const std::optional<std::vector<unsigned char>> bytes = ReadFile(_assets_dir / entry.file);
+    std::optional<std::vector<unsigned char>> bytes = ReadFile(_assets_dir / entry.file);
     if (!bytes) {
         Logger::Log("resources: sprite file missing or too large", entry.file);
         return nullptr;
     }
-    // Only a whole PNG or JPEG of a sane size reaches a decoder.
-    SDL_Surface* surface = Sprite::DecodeSurface(bytes->data(), bytes->size(),
-                                                 static_cast<std::uint32_t>(MAX_SPRITE_SIDE));
-    if (surface == nullptr) {
-        Logger::Log("resources: sprite refused or does not decode", entry.file);
-        return nullptr;
-    }
+    // Only a whole PNG or JPEG of a sane size is kept for its decoder, which runs when the
+    // sprite is first drawn.
+    const PictureFormat format = ReadPictureFormat(bytes->data(), bytes->size());
     std::array<int, 4> border = entry.border;
-    if (surface->w != entry.width || surface->h != entry.height) {
+    if (format.width != static_cast<std::uint32_t>(entry.width) ||
+        format.height != static_cast<std::uint32_t>(entry.height)) {
         // The picture wins over the manifest; a border that no longer fits is dropped.
         Logger::Log("resources: sprite size differs from the manifest", entry.path);
-        if (border[0] + border[2] > surface->w || border[1] + border[3] > surface->h) border = {};
+        if (static_cast<std::uint32_t>(border[0] + border[2]) > format.width ||
+            static_cast<std::uint32_t>(border[1] + border[3]) > format.height)
+            border = {};
     }
-    return Sprite::FromSurface(surface, entry.path, border);
+    SpritePtr sprite = Sprite::Deferred(std::move(*bytes), entry.path, border,
+                                        static_cast<std::uint32_t>(MAX_SPRITE_SIDE));
+    if (sprite == nullptr) Logger::Log("resources: sprite refused or does not decode", entry.file);
+    return sprite;
 }
 
 FontPtr Resources::LoadFont(const ResourceEntry& entry) const {

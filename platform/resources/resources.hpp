@@ -14,9 +14,10 @@
 namespace kestrune {
 
 // Sprites, fonts and sound files of the asset folder, by path without extension.
-// Each is read on first use and kept for the life of this object. A path that
-// names no resource, or a file that does not decode, gives nullptr (and a debug
-// line) — never an error the caller must handle.
+// Each is read on first use and kept until no screen uses it any more (see UseFolder); a
+// sprite's pixels are decoded when it is first drawn. A path that names no resource, or a
+// file that is not a whole picture of a sane size, gives nullptr (and a debug line) — never
+// an error the caller must handle; a picture whose pixels then turn out damaged draws nothing.
 class Resources {
   public:
     // The assets folder must hold manifest.json; without one every lookup gives nothing.
@@ -30,8 +31,19 @@ class Resources {
     FontPtr GetFont(std::string_view path);
 
     // Every sprite under a folder ("Images/bonus_frame"), in manifest order;
-    // sprites that fail to decode are left out.
+    // sprites whose files are refused are left out.
     std::vector<SpritePtr> GetSpritesUnder(std::string_view folder);
+
+    // The art of one screen that comes and goes (a machine: "Images/theme_deluxe") lives
+    // under one folder. Each call names the folder now in use, and is the moment the cache
+    // lets go of what no screen uses: the sprites under the last WARM_FOLDERS folders named
+    // stay cached (the machine being opened; the one just left is still held by its screen
+    // until then); those under folders named earlier, and any other sprite that nothing
+    // outside the cache holds (a closed pop-up's, the last machine's paylines), are let go,
+    // each as soon as its last holder lets go of it (its textures follow at the next paint).
+    // A sprite asked for again is read again from its file. The web build keeps this policy.
+    void UseFolder(std::string_view folder);
+    static constexpr std::size_t WARM_FOLDERS = 1;
 
     // The file of a sound resource, for the audio service to decode.
     std::optional<std::filesystem::path> SoundFile(std::string_view path) const;
@@ -44,6 +56,9 @@ class Resources {
 
   private:
     SpritePtr LoadSprite(const ResourceEntry& entry) const;
+    // The folder named to UseFolder that holds `path`, or nullptr.
+    const std::string* UsedFolderOf(std::string_view path) const;
+    bool IsWarm(const std::string& folder) const;
     FontPtr LoadFont(const ResourceEntry& entry) const;
 
     std::filesystem::path _assets_dir;
@@ -51,6 +66,10 @@ class Resources {
     // A cached nullptr remembers a file that failed, so it is not read again every frame.
     std::unordered_map<std::string, SpritePtr> _sprites;
     std::unordered_map<std::string, FontPtr> _fonts;
+    // Folders named to UseFolder, the latest first, each once; the first WARM_FOLDERS are warm.
+    std::vector<std::string> _used_folders;
+    // Sprites of cold folders, while something outside the cache still holds them.
+    std::unordered_map<std::string, std::weak_ptr<const Sprite>> _cold;
 };
 
 // The assets folder of a program: the --assets flag's value when given, then the

@@ -7,11 +7,13 @@
 #include <SDL_image.h>
 
 #include "platform/resources/picture_format.hpp"
+#include "platform/system/logger.hpp"
 
 namespace kestrune {
+namespace {
 
-std::shared_ptr<Sprite> Sprite::FromSurface(SDL_Surface* surface, std::string path,
-                                            std::array<int, 4> border) {
+// The surface as 32-bit RGBA, or nullptr (the surface freed) when it cannot be.
+SDL_Surface* AsRgba(SDL_Surface* surface) {
     if (surface == nullptr) return nullptr;
     if (surface->format->format != SDL_PIXELFORMAT_RGBA32) {
         SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
@@ -23,7 +25,53 @@ std::shared_ptr<Sprite> Sprite::FromSurface(SDL_Surface* surface, std::string pa
         SDL_FreeSurface(surface);
         return nullptr;
     }
+    return surface;
+}
+
+}  // namespace
+
+std::shared_ptr<Sprite> Sprite::FromSurface(SDL_Surface* surface, std::string path,
+                                            std::array<int, 4> border) {
+    surface = AsRgba(surface);
+    if (surface == nullptr) return nullptr;
     return std::shared_ptr<Sprite>(new Sprite(surface, std::move(path), border));
+}
+
+std::shared_ptr<Sprite> Sprite::Deferred(std::vector<unsigned char> encoded, std::string path,
+                                         std::array<int, 4> border, std::uint32_t max_side) {
+    if (encoded.empty() || encoded.size() > static_cast<std::size_t>(INT32_MAX)) return nullptr;
+    const PictureFormat format = ReadPictureFormat(encoded.data(), encoded.size());
+    if (format.kind == PictureFormat::Kind::Other || !format.is_whole || format.width == 0 ||
+        format.height == 0 || format.width > max_side || format.height > max_side)
+        return nullptr;
+    const auto width = static_cast<int>(format.width);
+    const auto height = static_cast<int>(format.height);
+    return std::shared_ptr<Sprite>(
+        new Sprite(std::move(encoded), width, height, std::move(path), border, max_side));
+}
+
+SDL_Surface* Sprite::Surface() const {
+    if (_surface != nullptr || _encoded.empty() || _is_broken) return _surface;
+    SDL_Surface* decoded = AsRgba(DecodeSurface(_encoded.data(), _encoded.size(), _max_side));
+    // A decoder that disagrees with the header it was checked by gives nothing, so that what
+    // was laid out by the claimed size is never drawn from other pixels.
+    if (decoded != nullptr && (decoded->w != _width || decoded->h != _height)) {
+        SDL_FreeSurface(decoded);
+        decoded = nullptr;
+    }
+    if (decoded == nullptr) {
+        Logger::Log("resources: sprite does not decode", _path);
+        _is_broken = true;
+    }
+    _surface = decoded;
+    _is_decoded = true;
+    return _surface;
+}
+
+void Sprite::ReleasePixels() const {
+    if (_encoded.empty() || _surface == nullptr) return;
+    SDL_FreeSurface(_surface);
+    _surface = nullptr;
 }
 
 SDL_Surface* Sprite::DecodeSurface(const void* data, std::size_t size, std::uint32_t max_side) {
@@ -67,8 +115,19 @@ Sprite::Sprite(SDL_Surface* surface, std::string path, std::array<int, 4> border
       _height(surface->h),
       _border(border) {}
 
+Sprite::Sprite(std::vector<unsigned char> encoded, int width, int height, std::string path,
+               std::array<int, 4> border, std::uint32_t max_side)
+    : _surface(nullptr),
+      _encoded(std::move(encoded)),
+      _is_decoded(false),
+      _max_side(max_side),
+      _path(std::move(path)),
+      _width(width),
+      _height(height),
+      _border(border) {}
+
 Sprite::~Sprite() {
-    SDL_FreeSurface(_surface);
+    if (_surface != nullptr) SDL_FreeSurface(_surface);
 }
 
 }  // namespace kestrune

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 struct SDL_Surface;
 
@@ -13,12 +14,20 @@ namespace kestrune {
 
 // A decoded picture kept in memory as a 32-bit RGBA surface. Textures are made
 // from it by the painter of each renderer, lazily, so a sprite needs no window.
+// A sprite of the asset folder keeps its file's bytes and decodes them the first time its
+// pixels are asked for (the first time it is drawn): what is built but never shown, like
+// the lobby's far pages, costs no decoding and no pixels.
 class Sprite {
   public:
     // Takes ownership of the surface (converted to RGBA when it is not already).
     // Gives nullptr for a null surface or one that cannot be converted.
     static std::shared_ptr<Sprite> FromSurface(SDL_Surface* surface, std::string path = {},
                                                std::array<int, 4> border = {});
+    // A whole PNG or JPEG picture (checked as DecodeSurface checks it, `max_side` the limit of
+    // its sides) decoded on first use; its size is the one its header claims. nullptr when
+    // the checks refuse it. A picture that then fails to decode draws nothing.
+    static std::shared_ptr<Sprite> Deferred(std::vector<unsigned char> encoded, std::string path,
+                                            std::array<int, 4> border, std::uint32_t max_side);
     // A PNG or JPEG picture in memory (a downloaded banner); nullptr for other formats, for a PNG
     // cut short, when it does not decode, is larger than MAX_ENCODED_BYTES or claims more than
     // MAX_DECODED_SIDE pixels on a side.
@@ -45,7 +54,18 @@ class Sprite {
     int Height() const { return _height; }
     // Nine-patch border in pixels: left, bottom, right, top.
     const std::array<int, 4>& Border() const { return _border; }
-    SDL_Surface* Surface() const { return _surface; }
+    // The pixels, decoded now when they were deferred (or let go since); nullptr when they do
+    // not decode.
+    SDL_Surface* Surface() const;
+    // False while a deferred picture waits for its first use.
+    bool IsDecoded() const { return _is_decoded; }
+    // A picture of the asset folder can let go of its decoded pixels once a texture holds them:
+    // they are decoded again from the file's bytes if they are asked for once more. A picture
+    // made in memory cannot (ReleasePixels does nothing then).
+    bool CanDecodeAgain() const { return !_encoded.empty(); }
+    void ReleasePixels() const;
+    // Whether decoded pixels are held now (for tests and diagnostics).
+    bool HoldsPixels() const { return _surface != nullptr; }
     // A picture made in memory may be drawn over by its maker (a label's text set again);
     // it then marks it changed, and painters make its texture again.
     void MarkChanged() { ++_version; }
@@ -53,8 +73,15 @@ class Sprite {
 
   private:
     Sprite(SDL_Surface* surface, std::string path, std::array<int, 4> border);
+    Sprite(std::vector<unsigned char> encoded, int width, int height, std::string path,
+           std::array<int, 4> border, std::uint32_t max_side);
 
-    SDL_Surface* _surface;
+    // Decoded on first use from the file's bytes, which are kept to decode again.
+    mutable SDL_Surface* _surface;
+    std::vector<unsigned char> _encoded;
+    mutable bool _is_decoded = true;
+    mutable bool _is_broken = false;  // did not decode: not tried again
+    std::uint32_t _max_side = 0;
     std::string _path;
     int _width;
     int _height;

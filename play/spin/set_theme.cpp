@@ -1,5 +1,8 @@
 // Opening a machine: its tables and each reel set's last stops, then its game screen.
 #include "engine/load_theme.hpp"
+#include "engine/theme_sprites.hpp"
+#include "platform/app/app.hpp"
+#include "platform/resources/resources.hpp"
 #include "session/game.hpp"
 
 namespace kestrune {
@@ -10,6 +13,9 @@ void Game::SetTheme(Theme theme) {
     status_machine = {};
     // A damaged stored bet is put back on the ladder before the screen shows it.
     CurrentBet();
+    // The machine's art stays cached while it is one of the last few opened.
+    if (Resources* resources = GetApp().GetResources())
+        resources->UseFolder(ThemeFolder(ThemeName(theme)));
     InitGameView(theme);
     // Only now: while the screen is built the previous machine is still the one loaded.
     tables._theme = theme;

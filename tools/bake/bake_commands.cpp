@@ -15,6 +15,7 @@
 #include "assets/catalog/theme_art.hpp"
 #include "assets/sound/synth.hpp"
 #include "tools/bake/contact_sheet.hpp"
+#include "tools/bake/fast_png.hpp"
 
 namespace kestrune::bake {
 
@@ -98,6 +99,7 @@ void DrawSprite(const Resource& r, const BakeContext& context, Baked& result) {
     if (const fs::path file = Target(context.request, result.file); !file.empty()) {
         if (cairo_surface_write_to_png(surface, file.c_str()) != CAIRO_STATUS_SUCCESS)
             throw std::runtime_error("cannot write " + file.string());
+        RewriteForFastDecoding(file);
     }
     if (context.is_keeping_surfaces)
         result.surface = surface;

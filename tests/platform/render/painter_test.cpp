@@ -89,6 +89,24 @@ TEST_F(PainterTest, SpritesAreDrawnUprightTurnedAndTinted) {
     EXPECT_NEAR(grey.r, 0.5f, 0.01f);
 }
 
+// A picture of the asset folder is kept once, in its texture: drawn at its own size and then
+// at twice it, its copy at the larger size is made from the texture's pixels.
+TEST_F(PainterTest, AnAssetPictureLivesInItsTextureAndIsScaledFromIt) {
+    Image& image = AddImage(stage.Root(), {0, 0}, {40, 20}, WHITE, "Images/split");
+    Paint();
+    EXPECT_EQ(At(85, 50), GREEN);
+    EXPECT_EQ(At(115, 50), BLUE);
+    EXPECT_FALSE(image.GetSprite()->HoldsPixels()) << "the texture holds them";
+    image.GetElement().size = {80, 40};
+    Paint();
+    EXPECT_EQ(At(65, 50), GREEN);
+    EXPECT_EQ(At(135, 50), BLUE);
+    EXPECT_EQ(At(65, 32), GREEN);
+    EXPECT_EQ(At(99, 50), GREEN);
+    EXPECT_EQ(At(101, 50), BLUE);
+    EXPECT_FALSE(image.GetSprite()->HoldsPixels()) << "not decoded again for the copy";
+}
+
 TEST_F(PainterTest, LaterSiblingsLieOnTopAndInactiveElementsAreNotDrawn) {
     Image& red = AddImage(stage.Root(), {0, 0}, {40, 40}, RED);
     AddImage(stage.Root(), {10, 0}, {40, 40}, GREEN);

@@ -1,5 +1,6 @@
 #include "platform/resources/resources.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <iterator>
@@ -64,6 +65,83 @@ TEST_F(ResourcesTest, MissingOrUndecodableResourcesGiveNothing) {
 
     Resources empty(folder.Dir() / "no such folder");
     EXPECT_EQ(empty.GetSprite("Images/bt_spin"), nullptr);
+}
+
+// A sprite is sized from its picture's header and decoded when its pixels are first asked for;
+// a picture whose compressed pixels are damaged (every chunk whole, so it passes the checks)
+// still sizes its element and draws nothing.
+TEST_F(ResourcesTest, SpritesDecodeOnFirstUse) {
+    std::vector<unsigned char> damaged;
+    {
+        std::ifstream in(folder.Dir() / "Images/bt_spin.png", std::ios::binary);
+        damaged.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const std::string idat = "IDAT";
+    const auto at = std::search(damaged.begin(), damaged.end(), idat.begin(), idat.end());
+    ASSERT_NE(at, damaged.end());
+    for (auto byte = at + 4; byte < at + 12 && byte < damaged.end(); ++byte)
+        *byte ^= 0x5A;
+    folder.AddSprite("Images/damaged", 196, 118, WHITE);
+    folder.WriteManifest();
+    testing::WriteBytes(folder.Dir() / "Images/damaged.png", damaged);
+
+    Resources resources(folder.Dir());
+    const SpritePtr spin = resources.GetSprite("Images/bt_spin");
+    ASSERT_NE(spin, nullptr);
+    EXPECT_FALSE(spin->IsDecoded());
+    SDL_Surface* pixels = spin->Surface();
+    ASSERT_NE(pixels, nullptr);
+    EXPECT_TRUE(spin->IsDecoded());
+    EXPECT_EQ(pixels->w, 196);
+    EXPECT_EQ(pixels->format->format, static_cast<Uint32>(SDL_PIXELFORMAT_RGBA32));
+    EXPECT_EQ(spin->Surface(), pixels);
+
+    const SpritePtr broken = resources.GetSprite("Images/damaged");
+    ASSERT_NE(broken, nullptr);
+    EXPECT_EQ(broken->Width(), 196);
+    EXPECT_EQ(broken->Surface(), nullptr);
+    EXPECT_EQ(broken->Surface(), nullptr);  // tried once
+}
+
+// Two machines' art in two folders, opened one after the other: the machine in use stays
+// cached, the other is let go once nobody holds it, and each change of machine also lets go
+// of the other sprites nothing holds any more.
+TEST_F(ResourcesTest, TheArtNoScreenUsesIsLetGoWhenTheMachineChanges) {
+    ASSERT_EQ(Resources::WARM_FOLDERS, 1u);
+    for (const char* path : {"Images/theme_a/bg", "Images/theme_b/bg", "Images/theme_a_card"})
+        folder.AddSprite(path, 4, 4, WHITE);
+    folder.WriteManifest();
+    Resources resources(folder.Dir());
+    auto cached = [&](const char* path) {
+        // Whether the cache still holds it once the caller lets go of it.
+        std::weak_ptr<const Sprite> seen = resources.GetSprite(path);
+        return !seen.expired();
+    };
+    resources.UseFolder("Images/theme_a/");
+    EXPECT_TRUE(cached("Images/theme_a/bg"));
+    EXPECT_TRUE(cached("Images/bt_spin")) << "kept until the screen changes";
+
+    SpritePtr still_shown = resources.GetSprite("Images/theme_a/bg");
+    const SpritePtr card = resources.GetSprite("Images/theme_a_card");  // a name that begins alike
+    const std::weak_ptr<const Sprite> unused = resources.GetSprite("Images/bt_spin");
+    resources.UseFolder("Images/theme_b");
+    EXPECT_TRUE(cached("Images/theme_b/bg"));
+    EXPECT_TRUE(unused.expired()) << "nothing held it";
+    EXPECT_EQ(resources.GetSprite("Images/theme_a_card"), card) << "in use: kept";
+    EXPECT_EQ(resources.GetSprite("Images/theme_a/bg"), still_shown) << "held: the same one";
+    const std::weak_ptr<const Sprite> left = still_shown;
+    still_shown.reset();
+    EXPECT_TRUE(left.expired()) << "let go with its last holder";
+    SpritePtr again = resources.GetSprite("Images/theme_a/bg");
+    ASSERT_NE(again, nullptr) << "read again from its file";
+    EXPECT_EQ(again->Width(), 4);
+
+    // Opened again: held by the cache once more, while the other goes cold.
+    resources.UseFolder("Images/theme_a");
+    const std::weak_ptr<const Sprite> warm = again;
+    again.reset();
+    EXPECT_FALSE(warm.expired());
+    EXPECT_FALSE(cached("Images/theme_b/bg"));
 }
 
 TEST_F(ResourcesTest, APictureFileLargerThanAnySpriteIsRefusedBeforeDecoding) {

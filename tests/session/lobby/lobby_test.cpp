@@ -57,6 +57,32 @@ TEST_F(Lobby, ShowsTheFourteenMachinesInLobbyOrder) {
     EXPECT_FALSE(run->Find("MainView", "Prev")->GetComponent<Button>()->IsInteractable());
 }
 
+// The first frame decodes the machine pictures it shows (the page and the edge of its
+// neighbour); the others are decoded when a turn brings them into view.
+TEST_F(Lobby, DecodesOnlyTheMachinePicturesInView) {
+    const Element* content = run->Find("MainView", "Content");
+    ASSERT_NE(content, nullptr);
+    auto decoded = [&] {
+        std::vector<bool> pages;
+        for (std::size_t i = 0; i < content->ChildCount(); ++i) {
+            const Element& page = content->Child(i);
+            const Image* picture = page.Child(page.ChildCount() - 1).GetComponent<Image>();
+            pages.push_back(picture->GetSprite() != nullptr && picture->GetSprite()->IsDecoded());
+        }
+        return pages;
+    };
+    run->app().GetApp().Paint();
+    std::vector<bool> expected(14, false);
+    expected[0] = expected[1] = true;
+    EXPECT_EQ(decoded(), expected);
+
+    Key(SDLK_RIGHT);
+    Settle();
+    run->app().GetApp().Paint();
+    expected[2] = true;
+    EXPECT_EQ(decoded(), expected);
+}
+
 TEST_F(Lobby, OpensAtTheMachineLastPlayed) {
     Store(ThemeIndexKey(), 13);
     Start();
