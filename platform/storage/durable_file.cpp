@@ -78,14 +78,19 @@ std::string WriteFileAtomically(const std::filesystem::path& path, std::span<con
     return {};
 }
 
-void RemoveUnfinishedWrites(const std::filesystem::path& path) {
+void RemoveUnfinishedWrites(const std::filesystem::path& path, std::chrono::seconds older_than) {
     const std::string prefix = path.filename().string() + ".tmp-";
     std::error_code error;
     const auto folder = path.parent_path().empty() ? "." : path.parent_path();
+    const auto now = std::filesystem::file_time_type::clock::now();
     for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-        if (entry.path().filename().string().starts_with(prefix)) {
-            std::filesystem::remove(entry.path(), error);
+        if (!entry.path().filename().string().starts_with(prefix)) continue;
+        if (older_than.count() > 0) {
+            std::error_code time_error;
+            const auto written = std::filesystem::last_write_time(entry.path(), time_error);
+            if (time_error || now - written < older_than) continue;
         }
+        std::filesystem::remove(entry.path(), error);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -24,8 +25,11 @@ std::optional<std::filesystem::path> SetAside(const std::filesystem::path& path,
                                               std::string_view reason);
 
 // Removes the temporary files that writes of `path` cut short by the end of the process left
-// behind ("<name>.tmp-*"); the file they were replacing is still whole.
-void RemoveUnfinishedWrites(const std::filesystem::path& path);
+// behind ("<name>.tmp-*"); the file they were replacing is still whole. With `older_than`, only
+// those last written longer ago than that: a file another process may be writing right now
+// (two games starting together on a new folder) stays.
+void RemoveUnfinishedWrites(const std::filesystem::path& path,
+                            std::chrono::seconds older_than = std::chrono::seconds{0});
 
 // Flushes a folder's entries (after a rename in it).
 bool SyncFolder(const std::filesystem::path& folder);

@@ -110,7 +110,9 @@ void SecurePrefs::OpenForReading(const std::filesystem::path& folder) {
 
 void SecurePrefs::OpenForWriting(const std::filesystem::path& folder) {
     const auto key_path = folder / INSTALL_KEY_FILE_NAME;
-    RemoveUnfinishedWrites(key_path);
+    // A key file another game is placing this moment is seconds old; one a killed game left is
+    // older.
+    RemoveUnfinishedWrites(key_path, std::chrono::minutes{1});
     InstallKey key{};
     const bool is_key_new = !IsPresent(key_path);
     if (!ReadOrCreateKey(key_path, key)) return;
@@ -120,8 +122,7 @@ void SecurePrefs::OpenForWriting(const std::filesystem::path& folder) {
 
 // A damaged key file is set aside first. A store left by a lost key is not set aside here but
 // by OpenOrRenewStore, by its tag: a game started at the same moment may have just made both
-// the key and a fresh store. Such a game may also take our unfinished key file for a leftover
-// and remove it, so making the key is tried more than once.
+// the key and a fresh store; whichever places its key file first, the others take that one.
 bool SecurePrefs::ReadOrCreateKey(const std::filesystem::path& key_path, InstallKey& key) {
     constexpr int ATTEMPTS = 3;
     auto read = ReadInstallKey(key_path);

@@ -107,5 +107,27 @@ TEST(WriteFileAtomically, ReplacesOnlyARegularFileOrNothing) {
     }
 }
 
+// A write cut short by a kill is cleared away; with an age, one that another process may be
+// writing this moment stays.
+TEST(RemoveUnfinishedWrites, ClearsWhatKilledWritesLeftAndSparesAWriteUnderWay) {
+    testing::TempFolder folder;
+    const auto key = folder / "prefs.key";
+    const auto old_write = folder / "prefs.key.tmp-old";
+    const auto fresh_write = folder / "prefs.key.tmp-fresh";
+    testing::WriteBytes(old_write, NEW_BYTES);
+    testing::WriteBytes(fresh_write, NEW_BYTES);
+    testing::WriteBytes(folder / "other.tmp-1", NEW_BYTES);
+    std::filesystem::last_write_time(
+        old_write, std::filesystem::file_time_type::clock::now() - std::chrono::minutes{5});
+
+    RemoveUnfinishedWrites(key, std::chrono::minutes{1});
+    EXPECT_FALSE(std::filesystem::exists(old_write));
+    EXPECT_TRUE(std::filesystem::exists(fresh_write)) << "a write under way was taken away";
+
+    RemoveUnfinishedWrites(key);
+    EXPECT_FALSE(std::filesystem::exists(fresh_write));
+    EXPECT_TRUE(std::filesystem::exists(folder / "other.tmp-1")) << "another file's write went";
+}
+
 }  // namespace
 }  // namespace kestrune
