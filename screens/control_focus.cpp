@@ -56,6 +56,21 @@ Vec2 RingSize(const Element& control) {
     return largest + RING_MARGIN;
 }
 
+// Shrinks `ring` (a child of `control`, centred on it) to its part inside `frame`.
+void KeepInside(Element& ring, const Element& control, Rect frame) {
+    const WorldTransform world = control.World();
+    if (world.rotation != 0 || world.scale.x <= 0 || world.scale.y <= 0) return;
+    const Rect r = Rect::Centered(world.position, ring.size.Scaled(world.scale));
+    const float left = std::max(r.x, frame.x);
+    const float right = std::min(r.x + r.width, frame.x + frame.width);
+    const float bottom = std::max(r.y, frame.y);
+    const float top = std::min(r.y + r.height, frame.y + frame.height);
+    if (right <= left || top <= bottom) return;
+    ring.size = {(right - left) / world.scale.x, (top - bottom) / world.scale.y};
+    ring.position = {((left + right) / 2 - world.position.x) / world.scale.x,
+                     ((bottom + top) / 2 - world.position.y) / world.scale.y};
+}
+
 }  // namespace
 
 std::vector<Element*> FocusableControls(Element& scope, Rect frame) {
@@ -122,7 +137,7 @@ bool ControlFocus::Step(Element& scope, Rect frame, int direction) {
     } else {
         next = ((at - controls.begin()) + (direction >= 0 ? 1 : -1) + count) % count;
     }
-    Focus(*controls[static_cast<std::size_t>(next)]);
+    Focus(*controls[static_cast<std::size_t>(next)], frame);
     return true;
 }
 
@@ -131,7 +146,7 @@ bool ControlFocus::Move(Element& scope, Rect frame, Vec2 direction) {
     if (controls.empty()) return false;
     Element* from = Focused(scope);
     if (from == nullptr) {
-        Focus(*controls.front());
+        Focus(*controls.front(), frame);
         return true;
     }
     const Vec2 origin = CentreOf(*from);
@@ -157,17 +172,19 @@ bool ControlFocus::Move(Element& scope, Rect frame, Vec2 direction) {
         }
     }
     if (best == nullptr) return false;
-    Focus(*best);
+    Focus(*best, frame);
     return true;
 }
 
-void ControlFocus::Focus(Element& control) {
+void ControlFocus::Focus(Element& control, std::optional<Rect> within) {
     if (_focused.Get() == &control && _ring.Get() != nullptr) return;
     Clear();
     _focused = control.GetRef();
     auto ring = _factory.CreateImage(FOCUS_RING_NAME, FOCUS_RING_SPRITE, RingSize(control));
     if (Image* image = ring->GetComponent<Image>()) image->is_raycast_target = false;
-    _ring = control.AddChild(std::move(ring)).GetRef();
+    Element& added = control.AddChild(std::move(ring));
+    if (within) KeepInside(added, control, *within);
+    _ring = added.GetRef();
 }
 
 bool ControlFocus::Press(Element& scope) {

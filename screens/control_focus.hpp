@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -43,8 +44,10 @@ class ControlFocus {
     // that way, a control off to the side counting its distance from its nearest edge; with no
     // focus under `scope`, the first control. False when none lies that way.
     bool Move(Element& scope, Rect frame, Vec2 direction);
-    // Puts the focus and its ring on `control`.
-    void Focus(Element& control);
+    // Puts the focus and its ring on `control`; with `within` (the frame), the ring keeps inside
+    // it, drawn tighter on a side where the control comes close to the frame's edge (the top
+    // bar's buttons).
+    void Focus(Element& control, std::optional<Rect> within = std::nullopt);
     // Enter: a button is clicked, a switch flipped; false when nothing under `scope` has the
     // focus or the focused control does not press (a slider).
     bool Press(Element& scope);

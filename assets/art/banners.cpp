@@ -118,7 +118,8 @@ void DrawBanner(const Sketch& s, const char* top, const std::string& title, Rgba
     small.outline_color = color.Darker(0.6);
     small.glow = 5;
     small.glow_color = color.Lighter(0.3);
-    Text(cr, s.fonts, top, cx, cy - band_h / 2 - 14, small);
+    // Clear of the ribbon's gold rim, outline and glow included.
+    Text(cr, s.fonts, top, cx, cy - band_h / 2 - 21, small);
 }
 
 void WinBanner(const Sketch& s) {

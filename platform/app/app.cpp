@@ -496,7 +496,14 @@ void App::HandleEvent(const SDL_Event& event) {
             break;
         }
         case SDL_KEYDOWN:
-            if (event.key.repeat == 0) PressKey(event.key.keysym.sym);
+            if (event.key.repeat == 0) {
+                // The modifiers held with this key, not those after the last event SDL queued:
+                // a quick Ctrl+Q can be queued whole, Ctrl already up, before its Q is handled.
+                const SDL_Keymod queued = SDL_GetModState();
+                SDL_SetModState(static_cast<SDL_Keymod>(event.key.keysym.mod));
+                PressKey(event.key.keysym.sym);
+                SDL_SetModState(queued);
+            }
             break;
         case SDL_KEYUP:
             ReleaseKey(event.key.keysym.sym);

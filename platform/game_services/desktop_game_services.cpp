@@ -271,7 +271,7 @@ void DesktopGameServices::OpenScreen(Element& cover, Shown shown, KeyFocus::Hold
     CloseScreen();
     _screen = &cover;
     _shown = shown;
-    _built_for = _geometry.WIN_SIZE;
+    _built_for = _geometry.window_size;
     _focus_token = _focus.Take(std::move(holder));
     for (auto& on_status : cancelled) {
         if (on_status) on_status(SignInStatus::Canceled);
@@ -363,7 +363,7 @@ void DesktopGameServices::ReportProgress(std::string_view achievement_id, double
 
 void DesktopGameServices::Update(float /*dt*/) {
     GetElement().size = _geometry.WIN_SIZE;
-    if (_shown != Shown::None && !(_built_for == _geometry.WIN_SIZE)) Rebuild();
+    if (_shown != Shown::None && !(_built_for == _geometry.window_size)) Rebuild();
     Save();
 }
 

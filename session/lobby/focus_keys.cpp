@@ -106,20 +106,20 @@ void FocusKeys::FollowScope(Element* scope) {
         return kept.first.Get() == nullptr || kept.second.Get() == nullptr;
     });
     if (scope == nullptr || !_is_keyboard) return;
+    const Rect frame = Rect::Centered({0, 0}, _game.WIN_SIZE);
     const auto back = std::find_if(_kept.begin(), _kept.end(),
                                    [scope](const auto& kept) { return kept.first.Get() == scope; });
     if (back != _kept.end()) {
         Element* control = back->second.Get();
         _kept.erase(back);
         if (control != nullptr && control->IsActiveInHierarchy()) {
-            _focus.Focus(*control);
+            _focus.Focus(*control, frame);
             return;
         }
     }
     if (!IsPopup(scope)) return;
-    const Rect frame = Rect::Centered({0, 0}, _game.WIN_SIZE);
     if (Element* control = DefaultControl(*scope, frame)) {
-        _focus.Focus(*control);
+        _focus.Focus(*control, frame);
     } else {
         _focus.Step(*scope, frame, 1);
     }

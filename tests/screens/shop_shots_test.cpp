@@ -18,7 +18,7 @@ TEST(ShopShots, OfEveryRankAndScreenShape) {
         int32_t rank;
         int64_t vip;
     } players[] = {{0, 450}, {3, 21'750}, {6, 612'340}};
-    for (const testing::ReviewShape& shape : testing::ReviewShapes()) {
+    for (const testing::ReviewShape& shape : testing::ReviewShapes(true)) {
         const std::filesystem::path out = testing::ShapeFolder(*shots, shape);
         for (const auto& player : players) {
             const std::string name = "shop_rank" + std::to_string(player.rank) + "_";

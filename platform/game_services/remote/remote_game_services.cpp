@@ -104,7 +104,8 @@ std::chrono::sys_seconds RemoteGameServices::Now() const {
 }
 
 ServiceScreenFrame RemoteGameServices::Frame() const {
-    return {_geometry.WIN_SIZE, _geometry.SAFE_SIZE, _geometry.SAFE_POSITION};
+    // The cover spans the whole window, a landscape one's sides too.
+    return {_geometry.window_size, _geometry.SAFE_SIZE, _geometry.SAFE_POSITION};
 }
 
 ServiceFonts RemoteGameServices::Fonts() const {
@@ -363,7 +364,7 @@ void RemoteGameServices::OpenScreen(Element& cover, Shown shown, KeyFocus::Holde
     CloseScreen();
     _screen = &cover;
     _shown = shown;
-    _built_for = _geometry.WIN_SIZE;
+    _built_for = _geometry.window_size;
     _focus_token = _focus.Take(std::move(holder));
     for (auto& on_status : cancelled) {
         if (on_status) on_status(SignInStatus::Canceled);
@@ -539,7 +540,7 @@ void RemoteGameServices::Update(float dt) {
     if (_unlocks_fetch == Fetch::Loading && _unlocks.IsDone())
         OnUnlocksAnswer(_unlocks.TakeResult());
     Pump(dt);
-    if (_shown != Shown::None && !(_built_for == _geometry.WIN_SIZE)) Rebuild();
+    if (_shown != Shown::None && !(_built_for == _geometry.window_size)) Rebuild();
     Save();
 }
 

@@ -306,6 +306,35 @@ TEST(HeadlessScript, CtrlQEndsTheRunAsClosingTheWindowDoes) {
     EXPECT_EQ(SDL_GetModState() & KMOD_SHIFT, 0) << "the modifiers go up with the key";
 }
 
+// A chord typed quickly is queued whole before the game handles it: the modifiers are already
+// up when its key comes out of the queue. The key reads with the modifiers it was pressed with.
+TEST(WindowKeys, AQuickChordCountsTheModifiersItWasPressedWith) {
+    HeadlessApp app;
+    std::vector<std::string> keys;
+    app.GetApp().on_key = [&](SDL_Keycode key) {
+        keys.push_back((SDL_GetModState() & KMOD_SHIFT) != 0
+                           ? std::string("Shift+") + SDL_GetKeyName(key)
+                           : SDL_GetKeyName(key));
+    };
+    auto push = [](SDL_Keycode key, Uint16 modifiers) {
+        SDL_Event event{};
+        event.type = SDL_KEYDOWN;
+        event.key.state = SDL_PRESSED;
+        event.key.keysym.sym = key;
+        event.key.keysym.mod = modifiers;
+        SDL_PushEvent(&event);
+    };
+    SDL_SetModState(KMOD_NONE);  // Shift and Ctrl are up again by the time the keys are handled
+    push(SDLK_TAB, KMOD_LSHIFT);
+    app.Frames(1);
+    EXPECT_THAT(keys, ElementsAre("Shift+Tab"));
+    EXPECT_EQ(SDL_GetModState(), KMOD_NONE) << "the keyboard's own state is left as it is";
+    push(SDLK_q, KMOD_RCTRL);
+    app.Frames(2);
+    EXPECT_FALSE(app.GetApp().IsRunning()) << "Ctrl+Q quits";
+    EXPECT_THAT(keys, ElementsAre("Shift+Tab"));
+}
+
 TEST(HeadlessScript, AdvanceClockMovesTheWallClockOfTheRunBetweenTwoFrames) {
     HeadlessApp app;
     std::string error;

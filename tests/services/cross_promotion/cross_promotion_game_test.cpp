@@ -457,7 +457,7 @@ TEST(CrossPromotionShots, ThePictureOverTheGame) {
     LoopbackServer server;
     server.Answer(REQUEST_PATH, {.body = "poster.png|" + LINK_A});
     server.Answer("/cross/poster.png", {.body = PosterFile()});
-    for (const testing::ReviewShape& shape : testing::ReviewShapes()) {
+    for (const testing::ReviewShape& shape : testing::ReviewShapes(true)) {
         SCOPED_TRACE(shape.name);
         AppOptions screen;
         screen.screen = shape.options.screen;

@@ -48,7 +48,7 @@ void WriteEarlierPlayers(const std::filesystem::path& folder) {
 TEST(GameServicesShots, TheSignInTheLeaderboardAndTheAchievements) {
     const auto shots = testing::ShotsFolder();
     if (!shots) GTEST_SKIP() << "KESTRUNE_SHOTS_DIR not set";
-    for (const testing::ReviewShape& shape : testing::ReviewShapes()) {
+    for (const testing::ReviewShape& shape : testing::ReviewShapes(true)) {
         SCOPED_TRACE(shape.name);
         const std::filesystem::path out = testing::ShapeFolder(*shots, shape);
         testing::TempFolder folder;

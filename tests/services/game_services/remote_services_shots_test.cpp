@@ -53,7 +53,7 @@ void Type(HeadlessApp& app, std::string_view name) {
 TEST(RemoteServicesShots, TheBoardOfSeveralPlayersATakenNameAndTheOfflineCopy) {
     const auto shots = testing::ShotsFolder();
     if (!shots) GTEST_SKIP() << "KESTRUNE_SHOTS_DIR not set";
-    for (const testing::ReviewShape& shape : testing::ReviewShapes()) {
+    for (const testing::ReviewShape& shape : testing::ReviewShapes(true)) {
         SCOPED_TRACE(shape.name);
         const std::filesystem::path out = testing::ShapeFolder(*shots, shape);
         testing::TempFolder folder;

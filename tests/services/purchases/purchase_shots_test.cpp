@@ -16,7 +16,7 @@ namespace {
 TEST(PurchaseShots, TheStoresSheetOverTheGame) {
     const auto shots = testing::ShotsFolder();
     if (!shots) GTEST_SKIP() << "KESTRUNE_SHOTS_DIR not set";
-    for (const testing::ReviewShape& shape : testing::ReviewShapes()) {
+    for (const testing::ReviewShape& shape : testing::ReviewShapes(true)) {
         SCOPED_TRACE(shape.name);
         const std::filesystem::path out = testing::ShapeFolder(*shots, shape);
         testing::TempFolder folder;

@@ -199,6 +199,22 @@ TEST_F(DesktopKeys, TheRingOfAMachinesPictureGoesRoundThePicture) {
     EXPECT_TRUE(game().isPlaying) << "Enter opens the machine";
 }
 
+// The top bar's buttons reach up to the window's edge: their ring is drawn whole inside it, and
+// still stands clear of the button on the sides that have room.
+TEST_F(DesktopKeys, TheRingOfAButtonAtTheWindowsEdgeStaysInTheWindow) {
+    const Rect window = Rect::Centered({0, 0}, game().WIN_SIZE);
+    for (int i = 0; i < 10 && FocusedName() != "Settings"; ++i)
+        Press("Tab");
+    ASSERT_EQ(FocusedName(), "Settings");
+    const Rect button = Focused()->WorldRect();
+    const Rect ring = Focused()->Find(FOCUS_RING_NAME)->WorldRect();
+    EXPECT_LE(ring.y + ring.height, window.y + window.height + 0.5f) << "its top is in sight";
+    EXPECT_GE(ring.y + ring.height, button.y + button.height - 0.5f);
+    EXPECT_LT(ring.y, button.y) << "below the button it stands clear";
+    EXPECT_LT(ring.x, button.x);
+    EXPECT_GT(ring.x + ring.width, button.x + button.width);
+}
+
 TEST_F(DesktopKeys, TheMachinesScreenIsPlayedFromTheKeyboard) {
     Press("Return");  // the machine in the middle
     ASSERT_TRUE(game().isPlaying);
