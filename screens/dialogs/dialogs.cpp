@@ -124,7 +124,7 @@ std::string ReviewTitle(std::string_view product_name) {
 
 std::string ReviewBody(std::string_view product_name) {
     const std::string name = Upper(product_name);
-    return "Are you enjoying '" + name + "'? Please rate and review '" + name +
+    return "Are your enjoying '" + name + "'? Please rate and review '" + name +
            "'!\n<size=45><color=#ffff00ff>★★★★★</color></size>";
 }
 

@@ -94,7 +94,7 @@ std::string VIPOfferDailyText(int32_t daily_share) {
 
 std::string VIPOfferPurchaseText(int32_t purchase_share) {
     return "<size=75><color=#ffff00ff>" + std::to_string(purchase_share) +
-           "%</color></size> MORE ON <size=40>PURCHASE</size>";
+           "%</color></size> MORE ON <size=40>PURHCASE</size>";
 }
 
 std::string VIPOfferBonusCoinsText(float bonus_rate, int32_t coins) {

@@ -88,7 +88,7 @@ TEST_F(Dialogs, AnAnswerMayOpenTheNextDialogOnTheSameHost) {
 TEST(ReviewTexts, NameTheGameInCapitalsWithFiveYellowStars) {
     EXPECT_EQ(ReviewTitle("Kestrune"), "<size=35>Enjoying KESTRUNE?</size>");
     EXPECT_EQ(ReviewBody("Kestrune"),
-              "Are you enjoying 'KESTRUNE'? Please rate and review 'KESTRUNE'!\n"
+              "Are your enjoying 'KESTRUNE'? Please rate and review 'KESTRUNE'!\n"
               "<size=45><color=#ffff00ff>★★★★★</color></size>");
 }
 

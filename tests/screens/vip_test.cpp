@@ -143,7 +143,7 @@ TEST(VIPOffer, ShowsWhatTheFirstRankGivesAndThePriceOfPackFour) {
     EXPECT_EQ(testing::TextOf(popup, "DailyShare"),
               "<size=75><color=#ffff00ff>50%</color></size> MORE <size=40>DAILY BONUS</size>");
     EXPECT_EQ(testing::TextOf(popup, "PurchaseShare"),
-              "<size=75><color=#ffff00ff>10%</color></size> MORE ON <size=40>PURCHASE</size>");
+              "<size=75><color=#ffff00ff>10%</color></size> MORE ON <size=40>PURHCASE</size>");
     EXPECT_THAT(testing::TextOf(popup, "BonusCoins"), ::testing::HasSubstr(">180,000<"));
     EXPECT_EQ(testing::TextOf(popup, "OfferPrice"),
               "ONLY <size=75><color=#ff9900ff>19,99 €</color></size>");

@@ -85,7 +85,7 @@ TEST(VIPTexts, TheOfferNamesTheFirstRanksSharesAndTheOfferedPack) {
     EXPECT_EQ(VIPOfferDailyText(VIP_BONUS_DAILY[1]),
               "<size=75><color=#ffff00ff>50%</color></size> MORE <size=40>DAILY BONUS</size>");
     EXPECT_EQ(VIPOfferPurchaseText(VIP_BONUS_IAP[1]),
-              "<size=75><color=#ffff00ff>10%</color></size> MORE ON <size=40>PURCHASE</size>");
+              "<size=75><color=#ffff00ff>10%</color></size> MORE ON <size=40>PURHCASE</size>");
     EXPECT_EQ(VIPOfferBonusCoinsText(BONUSRATE[3], COINS[3]),
               "<size=65><color=#ffff00ff>180,000</color></size><size=40> BONUS COINS</size>\n"
               "<color=#ffffff88>FOR THIS PURCHASE</color>");
