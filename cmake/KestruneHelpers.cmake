@@ -66,8 +66,8 @@ function(kestrune_add_fuzzer name)
 endfunction()
 
 include(GoogleTest)
-# The shared test main, compiled once for every test program.
-if(NOT TARGET kestrune_test_main)
+# The shared test main, compiled once for every test program (when the tests are built).
+if(TARGET GTest::gmock AND NOT TARGET kestrune_test_main)
     add_library(kestrune_test_main OBJECT ${PROJECT_SOURCE_DIR}/tests/support/test_main.cpp)
     target_link_libraries(kestrune_test_main PUBLIC kestrune_options GTest::gmock GTest::gtest)
 endif()
