@@ -80,7 +80,7 @@ set_target_properties(kestrune_web PROPERTIES OUTPUT_NAME kestrune SUFFIX .js)
 target_link_options(kestrune_web PRIVATE
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sMAX_WEBGL_VERSION=2 -sFORCE_FILESYSTEM=1
     -sEXIT_RUNTIME=0 -sENVIRONMENT=web -lidbfs.js -sMODULARIZE=0
-    "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','UTF8ToString','stringToUTF8','lengthBytesUTF8','addRunDependency','removeRunDependency']"
+    "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','ENV','UTF8ToString','stringToUTF8','lengthBytesUTF8','addRunDependency','removeRunDependency']"
     "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free']"
     "SHELL:--js-library ${PROJECT_SOURCE_DIR}/platform/app/web/page_library.js"
     "SHELL:--js-library ${PROJECT_SOURCE_DIR}/platform/http/web/fetch_library.js"

@@ -47,6 +47,9 @@
     kestruneFirstFrame: 0,
   };
 
+  // ?logs: the game's debug log on the console.
+  if (params.has("logs")) Module.preRun.push(() => { Module.ENV.ENABLE_LOG = "1"; });
+
   if (scriptName) {
     Module.preRun.push(() => {
       Module.addRunDependency("kestrune-script");
