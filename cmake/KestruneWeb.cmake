@@ -89,4 +89,5 @@ target_link_options(kestrune_web PRIVATE
 set_property(TARGET kestrune_web APPEND PROPERTY LINK_DEPENDS
     ${PROJECT_SOURCE_DIR}/platform/storage/web/browser_storage.js
     ${PROJECT_SOURCE_DIR}/platform/app/web/page_library.js
-    ${PROJECT_SOURCE_DIR}/platform/http/web/fetch_library.js)
+    ${PROJECT_SOURCE_DIR}/platform/http/web/fetch_library.js
+    ${KESTRUNE_WEB_ASSETS}/manifest.json)  # the set is packed at the link

@@ -35,6 +35,18 @@ mkdir -p "$set_dir"
 cp -R "build/$host/assets/manifest.json" "build/$host/assets/Fonts" "build/$host/assets/Images" \
     "build/$host/assets/Sounds" "$set_dir/"
 
+# Sounds as Ogg Vorbis for the page (a tenth of the download; the mixer reads either), the
+# manifest pointing at them.
+find "$set_dir/Sounds" -name '*.wav' -print0 | while IFS= read -r -d '' wav; do
+    oggenc -Q -q 4 -o "${wav%.wav}.ogg" "$wav"
+    rm "$wav"
+done
+sed -i -E 's|("file":"Sounds/[A-Za-z0-9_/]+)\.wav"|\1.ogg"|g' "$set_dir/manifest.json"
+if grep -q '"file":"Sounds/[^"]*\.wav"' "$set_dir/manifest.json"; then
+    echo "web: the manifest still names a .wav sound" >&2
+    exit 1
+fi
+
 KESTRUNE_WEB_LIBS=$(scripts/web/libs.sh | tail -n 1)
 KESTRUNE_WEB_ASSETS=$PWD/$set_dir
 export KESTRUNE_WEB_LIBS KESTRUNE_WEB_ASSETS

@@ -21,7 +21,7 @@ const out = path.resolve(options.out);
 const browserName = options.browser || "chromium";
 const here = path.dirname(new URL(import.meta.url).pathname);
 const require = createRequire(path.join(path.resolve(options.modules || "."), "x.js"));
-const playwright = require("playwright-core");
+const puppeteer = require("puppeteer-core");
 fs.mkdirSync(out, { recursive: true });
 
 // The session's figures: a new player's credits, the first day's bonus, the bet of the session.
@@ -58,27 +58,30 @@ function serve(folder) {
 }
 
 const FLAGS = ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
-               "--disable-component-update", "--disable-sync",
+               "--disable-component-update", "--disable-sync", "--disable-dev-shm-usage",
                ...(process.getuid && process.getuid() === 0 ? ["--no-sandbox"] : [])];
 
+// The browser on a profile of its own (kept between its starts), and its one page at the size of
+// the screen.
 async function launch(profile, screen) {
-  const common = { headless: true, viewport: screen.viewport,
-                   deviceScaleFactor: screen.scale };
-  if (browserName === "firefox") {
-    return playwright._bidiFirefox.launchPersistentContext(profile, {
-      ...common, executablePath: "/usr/bin/firefox-esr" });
-  }
-  return playwright.chromium.launchPersistentContext(profile, {
-    ...common, executablePath: "/usr/bin/chromium", args: FLAGS,
-    isMobile: screen.is_phone, hasTouch: screen.is_phone });
+  const browser = await puppeteer.launch(browserName === "firefox"
+    ? { browser: "firefox", executablePath: "/usr/bin/firefox-esr", headless: true,
+        userDataDir: profile }
+    : { browser: "chrome", executablePath: "/usr/bin/chromium", headless: true,
+        userDataDir: profile, args: FLAGS });
+  const page = (await browser.pages())[0] || await browser.newPage();
+  await page.setViewport({ ...screen.viewport, deviceScaleFactor: screen.scale,
+                           isMobile: screen.is_phone, hasTouch: screen.is_phone });
+  return { browser, page };
 }
+
+const pause = ms => new Promise(resolve => setTimeout(resolve, ms));
 
 // Plays the page's script to its end: each "screenshot NAME" is taken of the page as shown.
 async function play(page, url, prefix, seconds, onShot) {
   const begun = Date.now();
   await page.goto(url);
-  await page.waitForFunction(() => window.Module && Module.kestruneScript, null,
-                             { timeout: 60000 });
+  await page.waitForFunction(() => window.Module && Module.kestruneScript, { timeout: 60000 });
   for (;;) {
     const state = await page.evaluate(() => Module.kestruneScript);
     if (state.state === "done") break;
@@ -89,7 +92,7 @@ async function play(page, url, prefix, seconds, onShot) {
       if (onShot) await onShot(state.shot);
     }
     if (Date.now() - begun > seconds * 1000) throw new Error(`the script did not end in ${seconds} s`);
-    await page.waitForTimeout(50);
+    await pause(50);
   }
   return {
     first_frame_ms: await page.evaluate(() => Module.kestruneFirstFrameMs),
@@ -198,8 +201,7 @@ try {
     const profile = fs.mkdtempSync(path.join(os.tmpdir(), "kestrune-web-profile-"));
     profiles.push(profile);
     const prefix = `${browserName}-${screenName}`;
-    let context = await launch(profile, screen);
-    let page = context.pages()[0] || await context.newPage();
+    let { browser, page } = await launch(profile, screen);
     const problems = [];
     page.on("pageerror", error => problems.push(String(error)));
     const figures = {};
@@ -228,14 +230,13 @@ try {
     check(!again.dumps.next_start.includes('"DailyBonus"'), `${prefix}: the daily bonus is not offered again`);
 
     // The browser closed and started again on the same profile.
-    await context.close();
-    context = await launch(profile, screen);
-    page = context.pages()[0] || await context.newPage();
+    await browser.close();
+    ({ browser, page } = await launch(profile, screen));
     page.on("pageerror", error => problems.push(String(error)));
     await play(page, `${base}/?seed=13&script=next_start.txt&no-offline`, prefix, 60);
     const third = await storedState(page, `${prefix}-restart`);
     check(kept(third) === kept(first), `${prefix}: the restarted browser keeps every stored value`);
-    await context.close();
+    await browser.close();
     check(problems.length === 0, `${prefix}: the page had no errors (${problems.join("; ")})`);
     report.screens[screenName] = figures;
   }

@@ -13,12 +13,12 @@ if ! command -v npm >/dev/null; then
 fi
 
 cache=${KESTRUNE_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/kestrune-web}
-driver=playwright-core@1.66.1
+driver=puppeteer-core@24.43.1
 modules=$cache/npm/${driver/@/-}
-if [[ ! -f $modules/node_modules/playwright-core/package.json ]]; then
+if [[ ! -f $modules/node_modules/puppeteer-core/package.json ]]; then
     mkdir -p "$modules"
     # The driver only: the browsers are Debian's.
-    PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm install --prefix "$modules" --no-audit --no-fund \
+    npm install --prefix "$modules" --no-audit --no-fund \
         --no-save --silent "$driver"
 fi
 
