@@ -70,7 +70,10 @@ async function launch(profile, screen) {
     : { browser: "chrome", executablePath: "/usr/bin/chromium", headless: true,
         userDataDir: profile, args: FLAGS });
   const page = (await browser.pages())[0] || await browser.newPage();
-  await page.setViewport({ ...screen.viewport, deviceScaleFactor: screen.scale,
+  // Firefox composes an emulated pixel ratio at 1 into a picture of the larger size (a third of
+  // it filled at 3), so there the phone's screen is measured in its CSS pixels.
+  const scale = browserName === "firefox" ? 1 : screen.scale;
+  await page.setViewport({ ...screen.viewport, deviceScaleFactor: scale,
                            isMobile: screen.is_phone, hasTouch: screen.is_phone });
   return { browser, page };
 }
@@ -240,6 +243,23 @@ try {
     check(problems.length === 0, `${prefix}: the page had no errors (${problems.join("; ")})`);
     report.screens[screenName] = figures;
   }
+
+  // Started again without the network: the service worker serves what the first visit kept.
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "kestrune-web-profile-"));
+  profiles.push(profile);
+  const { browser, page } = await launch(profile, SCREENS.desktop);
+  await page.goto(`${base}/`);
+  await page.waitForFunction(async () => {
+    const keys = await caches.keys();
+    if (keys.length !== 1 || !navigator.serviceWorker.controller) return false;
+    return (await (await caches.open(keys[0])).keys()).length >= 11;
+  }, { timeout: 120000, polling: 500 });
+  server.kill();
+  await new Promise(resolve => server.once("exit", resolve));
+  await page.reload();
+  await page.waitForFunction(() => window.Module && Module.kestruneFrames > 5, { timeout: 60000 });
+  report.offline_start = "the page started again with the server gone";
+  await browser.close();
 } catch (error) {
   check(false, String(error && error.stack || error));
 } finally {
