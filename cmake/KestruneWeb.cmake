@@ -70,6 +70,8 @@ function(kestrune_web_swap target remove)
 endfunction()
 kestrune_web_swap(kestrune_platform_http curl_http_client.cpp ADD ${PROJECT_SOURCE_DIR}/platform/http/web/fetch_http_client.cpp)
 kestrune_web_swap(kestrune_platform_notifications freedesktop_notifier.cpp)
+target_sources(kestrune_platform_browser PRIVATE
+    ${PROJECT_SOURCE_DIR}/platform/browser/web/new_tab_opener.cpp)
 target_sources(kestrune_platform_app PRIVATE ${PROJECT_SOURCE_DIR}/platform/app/web/browser_loop.cpp
                                              ${PROJECT_SOURCE_DIR}/platform/app/web/page_script.cpp)
 
@@ -84,10 +86,12 @@ target_link_options(kestrune_web PRIVATE
     "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free']"
     "SHELL:--js-library ${PROJECT_SOURCE_DIR}/platform/app/web/page_library.js"
     "SHELL:--js-library ${PROJECT_SOURCE_DIR}/platform/http/web/fetch_library.js"
+    "SHELL:--js-library ${PROJECT_SOURCE_DIR}/platform/browser/web/tab_library.js"
     "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/platform/storage/web/browser_storage.js"
     "SHELL:--preload-file ${KESTRUNE_WEB_ASSETS}@/assets")
 set_property(TARGET kestrune_web APPEND PROPERTY LINK_DEPENDS
     ${PROJECT_SOURCE_DIR}/platform/storage/web/browser_storage.js
     ${PROJECT_SOURCE_DIR}/platform/app/web/page_library.js
     ${PROJECT_SOURCE_DIR}/platform/http/web/fetch_library.js
+    ${PROJECT_SOURCE_DIR}/platform/browser/web/tab_library.js
     ${KESTRUNE_WEB_ASSETS}/manifest.json)  # the set is packed at the link

@@ -17,7 +17,7 @@
 #include "platform/app/script.hpp"
 #include "platform/app/web/browser_loop.hpp"
 #include "platform/app/web/page_script.hpp"
-#include "platform/browser/url_opener.hpp"
+#include "platform/browser/web/new_tab_opener.hpp"
 #include "platform/core/stage.hpp"
 #include "platform/game_services/desktop_game_services.hpp"
 #include "platform/http/web/fetch_http_client.hpp"
@@ -43,7 +43,7 @@ namespace kestrune {
 namespace {
 
 // What the controller is made from in the page: as on the desktop, with the browser's fetch
-// for requests and a new tab for links (SDL opens one). Reminders are off: a page cannot wake
+// for requests and a new tab for links. Reminders are off: a page cannot wake
 // the player once it is closed, which is what they are for.
 struct PagePlayer {
     PagePlayer(App& app, const AppOptions& options, const ClockOptions& clock_options,
@@ -69,7 +69,7 @@ struct PagePlayer {
     std::unique_ptr<WallClock> clock;
     DesktopGameServices& game_services;
     FetchHttpClient http;
-    SystemUrlOpener browser;
+    NewTabUrlOpener browser;
     CrossPromotionContext cross_promotion;
     DesktopPurchasing purchasing;
 };
