@@ -83,6 +83,10 @@ Sequence OpenMachine(Game& game, Theme theme) {
 // there is none or it is wrong (said on the console and in Module.kestruneScript).
 std::optional<std::vector<ScriptCommand>> ReadPageScript(const std::string& file) {
     std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        std::cerr << "kestrune: " << file << ":0: the page found no script at its address\n";
+        return std::nullopt;
+    }
     std::ostringstream text;
     text << in.rdbuf();
     std::string error;

@@ -15,6 +15,10 @@
   if (seed && /^[0-9]{1,19}$/.test(seed)) args.push("--seed", seed);
   const theme = params.get("theme");
   if (theme && /^[a-z0-9]{1,32}$/.test(theme)) args.push("--theme", theme);
+  // ?promo=ORIGIN: the cross-promotion server (https, or http on this computer for tests).
+  const promo = params.get("promo");
+  if (promo && /^(https:\/\/[A-Za-z0-9.-]{1,253}|http:\/\/127\.0\.0\.1)(:[0-9]{1,5})?$/.test(promo))
+    args.push("--promo-server", promo);
   const script = params.get("script");
   const scriptName = script && /^[A-Za-z0-9_-]{1,64}\.txt$/.test(script) ? script : null;
   if (scriptName) args.push("--page-script", "/run/page_script.txt");

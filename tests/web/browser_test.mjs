@@ -185,8 +185,11 @@ const SCREENS = {
 const report = { browser: browserName, screens: {} };
 const served = fs.mkdtempSync(path.join(os.tmpdir(), "kestrune-web-site-"));
 fs.cpSync(site, served, { recursive: true });
-for (const script of ["first_session.txt", "next_start.txt"])
+for (const script of ["first_session.txt", "next_start.txt", "next_start_promoted.txt"])
   fs.copyFileSync(path.join(here, script), path.join(served, script));
+// The cross-promotion server's answer and picture, beside the page (dist/cross-promotion).
+fs.cpSync(path.join(here, "../../dist/cross-promotion/cross"), path.join(served, "cross"),
+          { recursive: true });
 const { server, base } = await serve(served);
 const profiles = [];
 
@@ -224,8 +227,10 @@ try {
     check(creditsShown(session.dumps.session) === grouped(credits),
           `${prefix}: the lobby shows the credits (${creditsShown(session.dumps.session)})`);
 
-    // The page opened again: every stored value kept, nothing offered twice.
-    const again = await play(page, `${base}/?seed=12&script=next_start.txt&no-offline`, prefix, 60);
+    // The page opened again: every stored value kept, nothing offered twice, and the
+    // cross-promotion picture (asked at a second start) fetched from the loopback server.
+    const again = await play(
+      page, `${base}/?seed=12&script=next_start_promoted.txt&no-offline&promo=${base}`, prefix, 60);
     const second = await storedState(page, `${prefix}-reload`);
     check(kept(second) === kept(first), `${prefix}: the reloaded page keeps every stored value`);
     check(creditsShown(again.dumps.next_start) === grouped(credits),
