@@ -59,6 +59,8 @@ function serve(folder) {
 
 const FLAGS = ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
                "--disable-component-update", "--disable-sync", "--disable-dev-shm-usage",
+               // WebGL without a GPU: the software rasteriser, which Chromium asks to be named.
+               "--enable-unsafe-swiftshader",
                ...(process.getuid && process.getuid() === 0 ? ["--no-sandbox"] : [])];
 
 // The browser on a profile of its own (kept between its starts), and its one page at the size of
