@@ -19,6 +19,13 @@ cmake --preset ci
 cmake --build --preset ci -j "$jobs"
 ctest --preset ci -j "$jobs"
 
+# The web build played in a real browser (tests/web/run.sh): headless Chromium here, Firefox ESR
+# too with KESTRUNE_WEB_BROWSERS="chromium firefox". Its libraries are built once into a cache
+# outside the clone (~/.cache/kestrune-web). KESTRUNE_WEB=0 leaves the stage out.
+if [[ ${KESTRUNE_WEB:-1} != 0 ]]; then
+    KESTRUNE_WEB_JOBS=$jobs KESTRUNE_WEB_BROWSERS=${KESTRUNE_WEB_BROWSERS:-chromium} tests/web/run.sh
+fi
+
 # Fuzzers need clang's libFuzzer; each runs for KESTRUNE_FUZZ_SECONDS (default 20), starting
 # from its seed inputs in fuzz/corpus/<name> (fuzz_<name>), copied so the run adds its finds to
 # a temporary folder and not to the repository. Any sanitizer report, crash, leak or input that

@@ -267,6 +267,9 @@ int App::Run() {
 }
 
 void App::Pace() {
+#ifdef __EMSCRIPTEN__
+    return;  // in a page the browser calls each frame (platform/app/web/browser_loop)
+#endif
     // Vsync paces the loop; without it (or when minimised) wait out the 1/60 s.
     if (_is_vsync && !_is_minimised) return;
     const std::uint64_t frequency = SDL_GetPerformanceFrequency();

@@ -39,7 +39,7 @@ void SequenceScheduler::Resume(std::size_t i) {
 }
 
 void SequenceScheduler::End(std::size_t i, bool is_cancelled) {
-    const Sequence::Handle handle = std::exchange(_entries[i].handle, {});
+    Sequence::Handle handle = std::exchange(_entries[i].handle, {});
     const SequenceId id = _entries[i].id;
     --_live;
     ++_depth;

@@ -58,6 +58,30 @@ InstallKeyRead ReadInstallKey(const std::filesystem::path& path) {
     return read;
 }
 
+namespace {
+
+std::string WriteInPlace(const std::filesystem::path& path, const InstallKey& key) {
+    uint8_t bytes[FILE_BYTES];
+    std::memcpy(bytes, MAGIC.data(), MAGIC.size());
+    std::memcpy(bytes + MAGIC.size(), key.data(), key.size());
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    std::string error;
+    if (fd < 0) {
+        error = "cannot place " + path.string() + ": " + std::strerror(errno);
+    } else {
+        if (::write(fd, bytes, sizeof bytes) != static_cast<ssize_t>(sizeof bytes) ||
+            ::fsync(fd) != 0) {
+            error = "cannot write " + path.string() + ": " + std::strerror(errno);
+        }
+        ::close(fd);
+        if (!error.empty()) ::unlink(path.c_str());
+    }
+    sodium_memzero(bytes, sizeof bytes);
+    return error;
+}
+
+}  // namespace
+
 std::string CreateInstallKey(const std::filesystem::path& path, InstallKey& key) {
     randombytes_buf(key.data(), key.size());
     uint8_t bytes[FILE_BYTES];
@@ -77,7 +101,12 @@ std::string CreateInstallKey(const std::filesystem::path& path, InstallKey& key)
     if (!is_written) {
         error = "cannot write " + temp + ": " + std::strerror(errno);
     } else if (::link(temp.c_str(), path.c_str()) != 0) {
+        // A folder without hard links (the browser's storage, some removable drives): the key
+        // is written in place, still never over an existing one.
+        const bool has_no_links =
+            errno == EMLINK || errno == EPERM || errno == ENOSYS || errno == EOPNOTSUPP;
         error = "cannot place " + path.string() + ": " + std::strerror(errno);
+        if (has_no_links) error = WriteInPlace(path, key);
     }
     ::unlink(temp.c_str());
     if (error.empty()) SyncFolder(path.parent_path());

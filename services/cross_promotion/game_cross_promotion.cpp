@@ -33,13 +33,16 @@ struct LoadedPicture {
 template <class Work>
 std::future<LoadedPicture> InBackground(Work work) {
     auto shared = std::make_shared<Work>(std::move(work));
+#ifndef __EMSCRIPTEN__  // a web page has no threads: there the work runs in the frame
     try {
         return std::async(std::launch::async, [shared] { return (*shared)(); });
     } catch (const std::system_error&) {
-        std::promise<LoadedPicture> done;  // no thread to be had: the work runs here
-        done.set_value((*shared)());
-        return done.get_future();
+        // no thread to be had: the work runs here
     }
+#endif
+    std::promise<LoadedPicture> done;
+    done.set_value((*shared)());
+    return done.get_future();
 }
 
 bool IsReady(const std::future<LoadedPicture>& result) {

@@ -17,7 +17,7 @@ void Game::OnLeaderBoard() {
     PlaySound(sounds.buttonSound, 1);
     GameServices* services = _game_services;
     if (services == nullptr) return;
-    constexpr std::string_view board = GameServiceIds::leaderboard_total_wins;
+    static constexpr std::string_view board = GameServiceIds::leaderboard_total_wins;
     if (services->IsAuthenticated()) {
         services->ShowLeaderboard(board);
         // The player's own row, as the services like to be asked; nothing here uses it.

@@ -1,0 +1,94 @@
+// The page around the game: the loading bar, the arguments from the page's address, sound once
+// the player first touches the page, the service worker, and the notices of the page.
+"use strict";
+(function () {
+  const canvas = document.getElementById("canvas");
+  const fill = document.getElementById("fill");
+  const status = document.getElementById("status");
+  const params = new URLSearchParams(location.search);
+
+  // Arguments from the address, each checked before it is passed on: ?seed=11&theme=x5 and, for
+  // the browser test, ?script=NAME.txt (a file beside the page, played as the headless driver
+  // plays it).
+  const args = [];
+  const seed = params.get("seed");
+  if (seed && /^[0-9]{1,19}$/.test(seed)) args.push("--seed", seed);
+  const theme = params.get("theme");
+  if (theme && /^[a-z0-9]{1,32}$/.test(theme)) args.push("--theme", theme);
+  // ?promo=ORIGIN: the cross-promotion server (https, or http on this computer for tests).
+  const promo = params.get("promo");
+  if (promo && /^(https:\/\/[A-Za-z0-9.-]{1,253}|http:\/\/127\.0\.0\.1)(:[0-9]{1,5})?$/.test(promo))
+    args.push("--promo-server", promo);
+  const script = params.get("script");
+  const scriptName = script && /^[A-Za-z0-9_-]{1,64}\.txt$/.test(script) ? script : null;
+  if (scriptName) args.push("--page-script", "/run/page_script.txt");
+
+  function notice(text) {
+    const box = document.getElementById("notice");
+    box.textContent = text;
+    box.style.display = "block";
+    setTimeout(() => { box.style.display = "none"; }, 8000);
+  }
+
+  window.Module = {
+    canvas: canvas,
+    arguments: args,
+    preRun: [],
+    print: text => console.log(text),
+    printErr: text => console.warn(text),
+    // The data package reports "Downloading data... (done/total)".
+    setStatus: text => {
+      const m = text.match(/\((\d+(?:\.\d+)?)\/(\d+)\)/);
+      if (m) fill.style.width = (100 * Number(m[1]) / Number(m[2])).toFixed(1) + "%";
+      if (text) status.textContent = text.startsWith("Downloading") ? "Loading…" : "Starting…";
+    },
+    onRuntimeInitialized: () => {
+      fill.style.width = "100%";
+    },
+    kestruneStorageRefused: () => {
+      notice("This browser window keeps no storage: your progress will not be kept.");
+    },
+    kestruneFirstFrame: 0,
+  };
+
+  // ?logs: the game's debug log on the console.
+  if (params.has("logs")) Module.preRun.push(() => { Module.ENV.ENABLE_LOG = "1"; });
+
+  if (scriptName) {
+    Module.preRun.push(() => {
+      Module.addRunDependency("kestrune-script");
+      fetch(scriptName, {redirect: "error"})
+        .then(answer => answer.ok ? answer.text() : Promise.reject(answer.status))
+        .then(text => {
+          Module.FS.mkdirTree("/run");
+          Module.FS.writeFile("/run/page_script.txt", text.slice(0, 1 << 20));
+        })
+        .catch(error => console.warn("kestrune: no script", scriptName, error))
+        .finally(() => Module.removeRunDependency("kestrune-script"));
+    });
+  }
+
+  // The first frame drawn hides the loading screen.
+  function watchFirstFrame() {
+    if (Module.calledRun && canvas.width > 0 && Module.kestruneFrames > 0) {
+      document.getElementById("loading").style.display = "none";
+      return;
+    }
+    requestAnimationFrame(watchFirstFrame);
+  }
+  requestAnimationFrame(watchFirstFrame);
+
+  // Browsers start sound only after the player's first touch, click or key.
+  function startSound() {
+    const context = Module.SDL2 && Module.SDL2.audioContext;
+    if (context && context.state === "suspended") context.resume();
+    if (!context || context.state !== "running") return;
+    for (const kind of ["pointerdown", "touchend", "keydown"]) removeEventListener(kind, startSound, true);
+  }
+  for (const kind of ["pointerdown", "touchend", "keydown"]) addEventListener(kind, startSound, true);
+
+  canvas.addEventListener("pointerdown", () => canvas.focus());
+  if ("serviceWorker" in navigator && location.protocol !== "file:" && !params.has("no-offline")) {
+    navigator.serviceWorker.register("service-worker.js").catch(() => {});
+  }
+})();

@@ -1,0 +1,41 @@
+#include "platform/app/web/browser_loop.hpp"
+
+#include <emscripten.h>
+
+#include "platform/app/app.hpp"
+
+// platform/app/web/page_library.js
+extern "C" void kestrune_page_library();
+extern "C" void kestrune_frame_drawn();
+
+namespace kestrune {
+namespace {
+
+struct Loop {
+    App& app;
+    std::function<void()> before_frame;
+};
+
+void OneFrame(void* data) {
+    auto& loop = *static_cast<Loop*>(data);
+    if (!loop.app.IsRunning()) {
+        emscripten_cancel_main_loop();
+        return;
+    }
+    if (loop.before_frame) loop.before_frame();
+    loop.app.Frame();
+    kestrune_frame_drawn();
+}
+
+}  // namespace
+
+void RunInBrowser(App& app, std::function<void()> before_frame) {
+    kestrune_page_library();
+    // Lives with the page (the stack under this call is given up).
+    auto* loop = new Loop{app, std::move(before_frame)};
+    // Frames per second 0: the browser's animation frames; true: this call does not return.
+    emscripten_set_main_loop_arg(OneFrame, loop, 0, true);
+    __builtin_unreachable();
+}
+
+}  // namespace kestrune

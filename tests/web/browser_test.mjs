@@ -1,0 +1,281 @@
+// The web build in a real browser: the static folder served from the loopback, a first session
+// played by the page's script commands on a phone-sized and a desktop-sized screen, every credit
+// accounted for, the page opened again and the browser started again on the same storage with
+// every stored value kept, and the screenshots of the lobby, a machine in a win and the shop.
+//   node browser_test.mjs --site DIR --state KESTRUNE_STATE --out DIR [--browser chromium|firefox]
+//       [--modules NODE_MODULES_PARENT]
+// Writes the screenshots and report.json (download size, time to the first frame, frame times
+// while spinning, the module's memory) into --out. Exit status 0 only when every check held.
+import { spawn, spawnSync } from "node:child_process";
+import fs from "node:fs";
+import { createRequire } from "node:module";
+import os from "node:os";
+import path from "node:path";
+import zlib from "node:zlib";
+
+const options = Object.fromEntries(
+  process.argv.slice(2).reduce((pairs, word, i, words) =>
+    word.startsWith("--") ? [...pairs, [word.slice(2), words[i + 1]]] : pairs, []));
+const site = path.resolve(options.site);
+const out = path.resolve(options.out);
+const browserName = options.browser || "chromium";
+const here = path.dirname(new URL(import.meta.url).pathname);
+const require = createRequire(path.join(path.resolve(options.modules || "."), "x.js"));
+const puppeteer = require("puppeteer-core");
+fs.mkdirSync(out, { recursive: true });
+
+// The session's figures: a new player's credits, the first day's bonus, the bet of the session.
+const START = 2500;
+const DAILY = 500;
+const BET = 100;
+const KEPT = /^(credits|vip points|  (Credit|VIP|BetIndex|ThemeIndex|Day|SpinCount|WinAll|daily|hourly)) /;
+
+const failures = [];
+function check(condition, what) {
+  if (!condition) {
+    failures.push(what);
+    console.error(`FAILED: ${what}`);
+  }
+  return condition;
+}
+
+// The static server: Python's, on a free loopback port, serving the site and the scripts.
+function serve(folder) {
+  return new Promise((resolve, reject) => {
+    const server = spawn("python3", ["-u", "-m", "http.server", "0", "--bind", "127.0.0.1"],
+                         { cwd: folder, stdio: ["ignore", "pipe", "pipe"] });
+    const timer = setTimeout(() => reject(new Error("the static server did not start")), 10000);
+    server.stdout.on("data", data => {
+      const found = String(data).match(/port (\d+)/);
+      if (found) {
+        clearTimeout(timer);
+        resolve({ server, base: `http://127.0.0.1:${found[1]}` });
+      }
+    });
+    server.stderr.on("data", () => {});
+    server.on("exit", code => reject(new Error(`the static server ended (${code})`)));
+  });
+}
+
+const FLAGS = ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
+               "--disable-component-update", "--disable-sync", "--disable-dev-shm-usage",
+               // WebGL without a GPU: the software rasteriser, which Chromium asks to be named.
+               "--enable-unsafe-swiftshader",
+               ...(process.getuid && process.getuid() === 0 ? ["--no-sandbox"] : [])];
+
+// The browser on a profile of its own (kept between its starts), and its one page at the size of
+// the screen.
+async function launch(profile, screen) {
+  const browser = await puppeteer.launch(browserName === "firefox"
+    ? { browser: "firefox", executablePath: "/usr/bin/firefox-esr", headless: true,
+        userDataDir: profile }
+    : { browser: "chrome", executablePath: "/usr/bin/chromium", headless: true,
+        userDataDir: profile, args: FLAGS });
+  const page = (await browser.pages())[0] || await browser.newPage();
+  // Firefox composes an emulated pixel ratio at 1 into a picture of the larger size (a third of
+  // it filled at 3), so there the phone's screen is measured in its CSS pixels.
+  const scale = browserName === "firefox" ? 1 : screen.scale;
+  await page.setViewport({ ...screen.viewport, deviceScaleFactor: scale,
+                           isMobile: screen.is_phone, hasTouch: screen.is_phone });
+  return { browser, page };
+}
+
+const pause = ms => new Promise(resolve => setTimeout(resolve, ms));
+
+// Plays the page's script to its end: each "screenshot NAME" is taken of the page as shown.
+async function play(page, url, prefix, seconds, onShot) {
+  const begun = Date.now();
+  await page.goto(url);
+  await page.waitForFunction(() => window.Module && Module.kestruneScript, { timeout: 60000 });
+  for (;;) {
+    const state = await page.evaluate(() => Module.kestruneScript);
+    if (state.state === "done") break;
+    if (state.state === "failed") throw new Error(`the page's script failed: ${state.message}`);
+    if (state.state === "shot" && state.shot) {
+      await page.screenshot({ path: path.join(out, `${prefix}-${state.shot}.png`) });
+      await page.evaluate(() => { Module.kestruneScript.shot = ""; });
+      if (onShot) await onShot(state.shot);
+    }
+    if (Date.now() - begun > seconds * 1000) throw new Error(`the script did not end in ${seconds} s`);
+    await pause(50);
+  }
+  return {
+    first_frame_ms: await page.evaluate(() => Module.kestruneFirstFrameMs),
+    dumps: await page.evaluate(() => Module.kestruneDumps || {}),
+  };
+}
+
+// The player's folder as the page stores it, written back to IndexedDB first, then copied out
+// and read by the state tool.
+async function storedState(page, name) {
+  check(await page.evaluate(() => Module.kestruneFlushStorage()), `${name}: the storage was written`);
+  const files = await page.evaluate(() => {
+    const found = {};
+    const walk = folder => {
+      for (const entry of Module.FS.readdir(folder)) {
+        if (entry === "." || entry === "..") continue;
+        const file = `${folder}/${entry}`;
+        if (Module.FS.isDir(Module.FS.stat(file).mode)) walk(file);
+        else {
+          const bytes = Module.FS.readFile(file);
+          let text = "";
+          for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+          found[file] = btoa(text);
+        }
+      }
+    };
+    walk("/home/web_user");
+    return found;
+  });
+  const key = Object.keys(files).find(file => file.endsWith("/prefs.key"));
+  if (!check(key, `${name}: the player's folder is in the page's storage`)) return "";
+  const folder = path.join(out, `${name}-folder`);
+  fs.rmSync(folder, { recursive: true, force: true });
+  const root = path.dirname(key);
+  for (const [file, data] of Object.entries(files)) {
+    if (!file.startsWith(root + "/")) continue;
+    const target = path.join(folder, file.slice(root.length + 1));
+    fs.mkdirSync(path.dirname(target), { recursive: true, mode: 0o700 });
+    fs.writeFileSync(target, Buffer.from(data, "base64"), { mode: 0o600 });
+  }
+  fs.chmodSync(folder, 0o700);
+  const shown = spawnSync(options.state, ["show", "--data-dir", folder], { encoding: "utf8" });
+  check(shown.status === 0, `${name}: the state tool reads the folder (${shown.stderr})`);
+  fs.writeFileSync(path.join(out, `${name}-state.txt`), shown.stdout);
+  return shown.stdout;
+}
+
+const kept = text => text.split("\n").filter(line => KEPT.test(line)).join("\n");
+const stored = (text, key) => Number((text.match(new RegExp(`^  ${key} = (.*)$`, "m")) || [])[1]);
+const grouped = n => String(n).replace(/\B(?=(\d{3})+(?!\d))/g, ",");
+
+function creditsShown(dump) {
+  let shown = null;
+  const walk = (element, parent) => {
+    if (element.active && parent === "CreditBox" && (element.components || []).includes("Number"))
+      shown = element.text;
+    for (const child of element.children || []) walk(child, element.name);
+  };
+  walk(JSON.parse(dump), "");
+  return shown;
+}
+
+// Frame intervals of the page for a while, in milliseconds: the median and the 95th percentile.
+async function frameTimes(page, seconds) {
+  const gaps = await page.evaluate(wanted => new Promise(resolve => {
+    const gaps = [];
+    let last = performance.now();
+    const end = last + wanted * 1000;
+    const step = now => {
+      gaps.push(now - last);
+      last = now;
+      if (now < end) requestAnimationFrame(step);
+      else resolve(gaps);
+    };
+    requestAnimationFrame(step);
+  }), seconds);
+  gaps.sort((a, b) => a - b);
+  const at = q => Math.round(gaps[Math.min(gaps.length - 1, Math.floor(q * gaps.length))] * 10) / 10;
+  return { median_ms: at(0.5), p95_ms: at(0.95), frames: gaps.length };
+}
+
+const SCREENS = {
+  phone: { viewport: { width: 390, height: 844 }, scale: 3, is_phone: true },
+  desktop: { viewport: { width: 1280, height: 800 }, scale: 1, is_phone: false },
+};
+
+const report = { browser: browserName, screens: {} };
+const served = fs.mkdtempSync(path.join(os.tmpdir(), "kestrune-web-site-"));
+fs.cpSync(site, served, { recursive: true });
+for (const script of ["first_session.txt", "next_start.txt", "next_start_promoted.txt"])
+  fs.copyFileSync(path.join(here, script), path.join(served, script));
+// The cross-promotion server's answer and picture, beside the page (dist/cross-promotion).
+fs.cpSync(path.join(here, "../../dist/cross-promotion/cross"), path.join(served, "cross"),
+          { recursive: true });
+const { server, base } = await serve(served);
+const profiles = [];
+
+try {
+  let raw = 0;
+  let packed = 0;
+  for (const file of ["index.html", "page.js", "kestrune.js", "kestrune.wasm", "kestrune.data"]) {
+    const bytes = fs.readFileSync(path.join(site, file));
+    raw += bytes.length;
+    packed += zlib.gzipSync(bytes, { level: 9 }).length;
+  }
+  report.download = { raw_bytes: raw, gzip_bytes: packed };
+
+  for (const [screenName, screen] of Object.entries(SCREENS)) {
+    const profile = fs.mkdtempSync(path.join(os.tmpdir(), "kestrune-web-profile-"));
+    profiles.push(profile);
+    const prefix = `${browserName}-${screenName}`;
+    let { browser, page } = await launch(profile, screen);
+    const problems = [];
+    page.on("pageerror", error => problems.push(String(error)));
+    const figures = {};
+    const session = await play(page, `${base}/?seed=11&script=first_session.txt&no-offline`, prefix,
+                               240, async shot => {
+      if (shot === "win") figures.frames_while_spinning = await frameTimes(page, 3);
+    });
+    figures.first_frame_ms = Math.round(session.first_frame_ms);
+    figures.wasm_heap_bytes = await page.evaluate(() => Module.HEAP8.length);
+    const first = await storedState(page, `${prefix}-first`);
+    const spins = stored(first, "SpinCount");
+    const won = stored(first, "WinAll");
+    const credits = START + DAILY - spins * BET + won;
+    check(spins >= 4, `${prefix}: the session played its spins (${spins})`);
+    check(new RegExp(`^credits: ${credits}$`, "m").test(first),
+          `${prefix}: credits are the start and the daily bonus, less the stakes, plus the wins (${credits})`);
+    check(creditsShown(session.dumps.session) === grouped(credits),
+          `${prefix}: the lobby shows the credits (${creditsShown(session.dumps.session)})`);
+
+    // The page opened again: every stored value kept, nothing offered twice, and the
+    // cross-promotion picture (asked at a second start) fetched from the loopback server.
+    const again = await play(
+      page, `${base}/?seed=12&script=next_start_promoted.txt&no-offline&promo=${base}`, prefix, 60);
+    const second = await storedState(page, `${prefix}-reload`);
+    check(kept(second) === kept(first), `${prefix}: the reloaded page keeps every stored value`);
+    check(creditsShown(again.dumps.next_start) === grouped(credits),
+          `${prefix}: the reloaded lobby shows the kept credits`);
+    check(!again.dumps.next_start.includes('"DailyBonus"'), `${prefix}: the daily bonus is not offered again`);
+
+    // The browser closed and started again on the same profile.
+    await browser.close();
+    ({ browser, page } = await launch(profile, screen));
+    page.on("pageerror", error => problems.push(String(error)));
+    await play(page, `${base}/?seed=13&script=next_start.txt&no-offline`, prefix, 60);
+    const third = await storedState(page, `${prefix}-restart`);
+    check(kept(third) === kept(first), `${prefix}: the restarted browser keeps every stored value`);
+    await browser.close();
+    check(problems.length === 0, `${prefix}: the page had no errors (${problems.join("; ")})`);
+    report.screens[screenName] = figures;
+  }
+
+  // Started again without the network: the service worker serves what the first visit kept.
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "kestrune-web-profile-"));
+  profiles.push(profile);
+  const { browser, page } = await launch(profile, SCREENS.desktop);
+  await page.goto(`${base}/`);
+  await page.waitForFunction(async () => {
+    const keys = await caches.keys();
+    if (keys.length !== 1 || !navigator.serviceWorker.controller) return false;
+    return (await (await caches.open(keys[0])).keys()).length >= 11;
+  }, { timeout: 120000, polling: 500 });
+  server.kill();
+  await new Promise(resolve => server.once("exit", resolve));
+  await page.reload();
+  await page.waitForFunction(() => window.Module && Module.kestruneFrames > 5, { timeout: 60000 });
+  report.offline_start = "the page started again with the server gone";
+  await browser.close();
+} catch (error) {
+  check(false, String(error && error.stack || error));
+} finally {
+  server.kill();
+  for (const profile of profiles) fs.rmSync(profile, { recursive: true, force: true });
+  fs.rmSync(served, { recursive: true, force: true });
+}
+
+report.failures = failures;
+fs.writeFileSync(path.join(out, `report-${browserName}.json`), JSON.stringify(report, null, 1));
+console.log(JSON.stringify(report, null, 1));
+process.exit(failures.length === 0 ? 0 : 1);
