@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
 
 #include <emscripten.h>
 
 #include "platform/app/app.hpp"
+#include "platform/app/key_chord.hpp"
 #include "platform/app/tree_dump.hpp"
 #include "platform/core/element.hpp"
 #include "platform/core/graphic.hpp"
@@ -137,11 +139,21 @@ void PageScript::Begin(const ScriptCommand& c) {
             _until_real_ms = emscripten_get_now() + std::clamp(n[0], 0.0, 86400.0) * 1000;
             break;
         case Kind::KEY: {
-            const SDL_Keycode key = SDL_GetKeyFromName(c.text.c_str());
-            _app.PressKey(key);
-            _app.ReleaseKey(key);
+            // The modifiers are down while the key is, as on the desktop.
+            const std::optional<KeyChord> chord = ParseKeyChord(c.text);
+            if (!chord) {
+                Fail(c, "unknown key \"" + c.text + "\"");
+                break;
+            }
+            const SDL_Keymod held = SDL_GetModState();
+            SDL_SetModState(static_cast<SDL_Keymod>(chord->modifiers));
+            _app.PressKey(chord->key);
+            _app.ReleaseKey(chord->key);
+            SDL_SetModState(held);
             break;
         }
+        case Kind::PAINT:
+            break;  // the page paints every frame
         case Kind::TYPE:
             if (!_app.TypeText(c.text)) Fail(c, "nothing that takes typed text has the keyboard");
             break;
@@ -222,6 +234,7 @@ bool PageScript::Continue(const ScriptCommand& c) {
         case Kind::TYPE:
         case Kind::BACKGROUND:
         case Kind::FOREGROUND:
+        case Kind::PAINT:
             // These are over once a frame has run after them.
             return step >= 1;
         case Kind::ADVANCE_CLOCK:
