@@ -7,6 +7,7 @@
 // platform/app/web/page_library.js
 extern "C" void kestrune_page_library();
 extern "C" void kestrune_frame_drawn();
+extern "C" void kestrune_page_safe_insets(float* top_right_bottom_left);
 
 namespace kestrune {
 namespace {
@@ -22,6 +23,11 @@ void OneFrame(void* data) {
         emscripten_cancel_main_loop();
         return;
     }
+    // The page keeps its insets up to date on resizes and turns; an unchanged report costs
+    // nothing, a changed one lays the screens out again as a resized window does.
+    float insets[4] = {};
+    kestrune_page_safe_insets(insets);
+    loop.app.ReportSafeInsets({insets[0], insets[1], insets[2], insets[3]});
     if (loop.before_frame) loop.before_frame();
     loop.app.Frame();
     kestrune_frame_drawn();
