@@ -224,6 +224,7 @@ async function benchMachines(base) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), "kestrune-web-profile-"));
   const { browser, page } = await launch(profile, SCREENS.desktop);
   const memory = () => page.evaluate(() => ({
+    heap_in_use_bytes: Module._kestrune_heap_in_use(),
     wasm_heap_bytes: Module.HEAP8.length,
     js_heap_used_bytes: performance.memory ? performance.memory.usedJSHeapSize : null,
   }));
@@ -258,6 +259,7 @@ async function playSessions(base, server) {
     });
     figures.first_frame_ms = Math.round(session.first_frame_ms);
     figures.wasm_heap_bytes = await page.evaluate(() => Module.HEAP8.length);
+    figures.heap_in_use_bytes = await page.evaluate(() => Module._kestrune_heap_in_use());
     if (screen.insets) figures.top_bar = checkTopBar(session.dumps.session, screen, prefix);
     const first = await storedState(page, `${prefix}-first`);
     const spins = stored(first, "SpinCount");

@@ -1,6 +1,9 @@
 #include "platform/app/web/browser_loop.hpp"
 
+#include <cstddef>
+
 #include <emscripten.h>
+#include <malloc.h>
 
 #include "platform/app/app.hpp"
 
@@ -8,6 +11,12 @@
 extern "C" void kestrune_page_library();
 extern "C" void kestrune_frame_drawn();
 extern "C" void kestrune_page_safe_insets(float* top_right_bottom_left);
+
+// The bytes the game holds on its heap now, for the page's memory figures (the heap itself only
+// grows, so its size alone tells the peak).
+extern "C" EMSCRIPTEN_KEEPALIVE std::size_t kestrune_heap_in_use() {
+    return static_cast<std::size_t>(mallinfo().uordblks);
+}
 
 namespace kestrune {
 namespace {
