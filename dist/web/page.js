@@ -51,6 +51,31 @@
     kestruneFirstFrame: 0,
   };
 
+  // The screen's safe area: the page's insets, read again at every resize and turn of the phone;
+  // the game takes them each frame. ?insets=TOP,RIGHT,BOTTOM,LEFT (whole CSS pixels, at most 200
+  // each) stands in for a phone's, for the browser test.
+  const sides = ["top", "right", "bottom", "left"];
+  const insets = params.get("insets");
+  if (insets && /^[0-9]{1,3}(,[0-9]{1,3}){3}$/.test(insets)) {
+    const values = insets.split(",").map(Number);
+    if (values.every(value => value <= 200)) {
+      sides.forEach((side, i) =>
+        document.documentElement.style.setProperty(`--kestrune-inset-${side}`, `${values[i]}px`));
+    }
+  }
+  const safeArea = document.getElementById("safe-area");
+  function readInsets() {
+    const style = getComputedStyle(safeArea);
+    Module.kestruneSafeInsets = sides.map(side => {
+      const value = parseFloat(style.getPropertyValue(`padding-${side}`));
+      return Number.isFinite(value) && value > 0 ? value : 0;
+    });
+  }
+  readInsets();
+  addEventListener("resize", readInsets);
+  addEventListener("orientationchange", readInsets);
+  if (screen.orientation) screen.orientation.addEventListener("change", readInsets);
+
   // ?logs: the game's debug log on the console.
   if (params.has("logs")) Module.preRun.push(() => { Module.ENV.ENABLE_LOG = "1"; });
 

@@ -230,7 +230,7 @@ void App::RefreshGeometry() {
         const int display = std::max(0, SDL_GetWindowDisplayIndex(_video.window));
         if (SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) == 0 && ddpi > 0) dpi = ddpi;
     }
-    const Rect safe = _options.safe.value_or(Rect{0, 0, screen.x, screen.y});
+    const Rect safe = _options.safe.value_or(SafeAreaFromInsets(screen, _safe_insets));
     _geometry = ComputeScreenGeometry(screen, safe, dpi);
     _geometry.BANNER_HEIGHT =
         ReportedBannerHeight(_geometry, _banner_report, _is_banner_report_pixel);
@@ -310,6 +310,14 @@ void App::ReportBannerHeight(float banner_height, bool is_pixel) {
     _banner_report = banner_height;
     _is_banner_report_pixel = is_pixel;
     _geometry.BANNER_HEIGHT = ReportedBannerHeight(_geometry, banner_height, is_pixel);
+}
+
+void App::ReportSafeInsets(SafeInsets insets) {
+    if (insets == _safe_insets) return;
+    _safe_insets = insets;
+    if (_painter) _painter->Invalidate();
+    RefreshGeometry();
+    if (on_geometry_changed) on_geometry_changed(_geometry);
 }
 
 void App::KeepScreenAwake(bool is_awake) {

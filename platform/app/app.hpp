@@ -94,6 +94,10 @@ class App {
     // `is_pixel`; none (<= 0) gives the default. Kept, so the geometry of a window of another
     // size computes it again.
     void ReportBannerHeight(float banner_height, bool is_pixel);
+    // The screen's insets as its system reports them (a page's safe-area insets), in the
+    // window's pixels; kept, and used for the safe area unless --safe gives one. A change takes
+    // the path of a window that changed size.
+    void ReportSafeInsets(SafeInsets insets);
     // Every key press, after the app's own keys (F11 toggles full screen, Ctrl+Q quits), and
     // every release.
     std::function<void(SDL_Keycode)> on_key;
@@ -162,6 +166,7 @@ class App {
     bool _is_kept_awake = false;
     float _banner_report = 0;
     bool _is_banner_report_pixel = false;
+    SafeInsets _safe_insets;
     std::uint64_t _next_frame_at = 0;
     std::optional<WindowState> _placement;
     WindowState _normal;  // the window's size and place when last neither maximised nor full

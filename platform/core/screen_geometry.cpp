@@ -45,6 +45,18 @@ ScreenGeometry ComputeScreenGeometry(Vec2 screen_px, float dpi) {
     return ComputeScreenGeometry(screen_px, Rect{0, 0, screen_px.x, screen_px.y}, dpi);
 }
 
+Rect SafeAreaFromInsets(Vec2 screen_px, SafeInsets insets) {
+    auto usable = [](float inset) { return IsUsable(inset) ? inset : 0.0f; };
+    Rect safe{0, 0, screen_px.x, screen_px.y};
+    const float left = usable(insets.left);
+    const float right = usable(insets.right);
+    if (left + right < screen_px.x) safe = {left, safe.y, screen_px.x - left - right, safe.height};
+    const float top = usable(insets.top);
+    const float bottom = usable(insets.bottom);
+    if (top + bottom < screen_px.y) safe = {safe.x, bottom, safe.width, screen_px.y - top - bottom};
+    return safe;
+}
+
 float DefaultBannerHeight(const ScreenGeometry& g) {
     return std::max(100.0f, std::min(g.scale * g.dpi * 90 / 160, 0.15f * g.WIN_SIZE.y));
 }

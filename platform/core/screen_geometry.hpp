@@ -49,6 +49,21 @@ struct ScreenGeometry {
 ScreenGeometry ComputeScreenGeometry(Vec2 screen_px, Rect safe_px, float dpi);
 ScreenGeometry ComputeScreenGeometry(Vec2 screen_px, float dpi);
 
+// How far a screen's notch, rounded corners and system bars reach in from each edge, in pixels
+// (a page's safe-area insets).
+struct SafeInsets {
+    float top = 0;
+    float right = 0;
+    float bottom = 0;
+    float left = 0;
+    friend constexpr bool operator==(const SafeInsets&, const SafeInsets&) = default;
+};
+
+// The safe area those insets leave on a screen of `screen_px` pixels (origin lower-left). An
+// inset that is negative or not finite counts as none; insets that would leave nothing on an
+// axis give that axis whole.
+Rect SafeAreaFromInsets(Vec2 screen_px, SafeInsets insets);
+
 // 90 device-independent points, at most 15 % of the window, at least 100 units.
 float DefaultBannerHeight(const ScreenGeometry& geometry);
 

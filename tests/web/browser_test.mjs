@@ -2,10 +2,13 @@
 // played by the page's script commands on a phone-sized and a desktop-sized screen, every credit
 // accounted for, the page opened again and the browser started again on the same storage with
 // every stored value kept, and the screenshots of the lobby, a machine in a win and the shop.
+// The phone has a notch and a home bar (the page's insets), and the lobby's top bar clears them.
 //   node browser_test.mjs --site DIR --state KESTRUNE_STATE --out DIR [--browser chromium|firefox]
-//       [--modules NODE_MODULES_PARENT]
+//       [--modules NODE_MODULES_PARENT] [--bench machines]
 // Writes the screenshots and report.json (download size, time to the first frame, frame times
 // while spinning, the module's memory) into --out. Exit status 0 only when every check held.
+// --bench machines instead opens all fourteen machines in turn on the desktop-sized screen (about
+// two minutes, so run by hand) and reports the memory before and after them.
 import { spawn, spawnSync } from "node:child_process";
 import fs from "node:fs";
 import { createRequire } from "node:module";
@@ -180,31 +183,68 @@ async function frameTimes(page, seconds) {
 }
 
 const SCREENS = {
-  phone: { viewport: { width: 390, height: 844 }, scale: 3, is_phone: true },
+  // A notch of 47 CSS pixels and a home bar of 34, as the page reads them from ?insets=.
+  phone: { viewport: { width: 390, height: 844 }, scale: 3, is_phone: true, insets: [47, 0, 34, 0] },
   desktop: { viewport: { width: 1280, height: 800 }, scale: 1, is_phone: false },
 };
 
-const report = { browser: browserName, screens: {} };
-const served = fs.mkdtempSync(path.join(os.tmpdir(), "kestrune-web-site-"));
-fs.cpSync(site, served, { recursive: true });
-for (const script of ["first_session.txt", "next_start.txt", "next_start_promoted.txt"])
-  fs.copyFileSync(path.join(here, script), path.join(served, script));
-// The cross-promotion server's answer and picture, beside the page (dist/cross-promotion).
-fs.cpSync(path.join(here, "../../dist/cross-promotion/cross"), path.join(served, "cross"),
-          { recursive: true });
-const { server, base } = await serve(served);
-const profiles = [];
+const addressOf = screen => screen.insets ? `&insets=${screen.insets.join(",")}` : "";
 
-try {
-  let raw = 0;
-  let packed = 0;
-  for (const file of ["index.html", "page.js", "kestrune.js", "kestrune.wasm", "kestrune.data"]) {
-    const bytes = fs.readFileSync(path.join(site, file));
-    raw += bytes.length;
-    packed += zlib.gzipSync(bytes, { level: 9 }).length;
+// The lobby's controls on the top bar (settings, VIP, credits) all lie below the screen's top
+// inset; the bar's picture itself reaches up to the window's edge. Returns the inset and the
+// least room under it, in design units.
+function checkTopBar(dump, screen, prefix) {
+  const found = {};
+  const walk = element => {
+    if (element.active && ["Top", "Settings", "VIP", "CreditBox"].includes(element.name))
+      found[element.name] = element.rect;
+    for (const child of element.children || []) walk(child);
+  };
+  walk(JSON.parse(dump));
+  if (!check(found.Top && found.Settings && found.VIP && found.CreditBox,
+             `${prefix}: the lobby's top bar is in the dump`)) return null;
+  const [, y, width, height] = found.Top;
+  const windowTop = y + height;
+  const inset = screen.insets[0] * width / screen.viewport.width;  // in design units
+  let least = Infinity;
+  for (const name of ["Settings", "VIP", "CreditBox"]) {
+    const [, controlY, , controlHeight] = found[name];
+    const below = windowTop - (controlY + controlHeight);
+    // The credits' box meets the inset's edge exactly; a tenth of a pixel is rounding.
+    check(below >= inset - 0.2, `${prefix}: ${name} lies below the top inset (${below.toFixed(1)} >= ${inset.toFixed(1)} units)`);
+    least = Math.min(least, below);
   }
-  report.download = { raw_bytes: raw, gzip_bytes: packed };
+  const units = value => Math.round(value * 10) / 10;
+  return { top_inset_units: units(inset), least_room_from_top_units: units(least) };
+}
 
+// The bench: every machine visited on one screen; the module's memory (and the JavaScript heap
+// where the browser tells it) in the lobby before and after.
+async function benchMachines(base) {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "kestrune-web-profile-"));
+  const { browser, page } = await launch(profile, SCREENS.desktop);
+  const memory = () => page.evaluate(() => ({
+    heap_in_use_bytes: Module._kestrune_heap_in_use(),
+    wasm_heap_bytes: Module.HEAP8.length,
+    js_heap_used_bytes: performance.memory ? performance.memory.usedJSHeapSize : null,
+  }));
+  const figures = {};
+  try {
+    const begun = Date.now();
+    await play(page, `${base}/?seed=11&script=all_machines.txt&no-offline`, `${browserName}-bench`,
+               400, async shot => { figures[shot] = await memory(); });
+    figures.seconds = Math.round((Date.now() - begun) / 1000);
+  } finally {
+    await browser.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+  return { before_machines: figures.lobby, after_fourteen_machines: figures.visited,
+           seconds: figures.seconds };
+}
+
+// The first session on each screen, the page opened again and the browser started again; then
+// the page started offline.
+async function playSessions(base, server) {
   for (const [screenName, screen] of Object.entries(SCREENS)) {
     const profile = fs.mkdtempSync(path.join(os.tmpdir(), "kestrune-web-profile-"));
     profiles.push(profile);
@@ -213,12 +253,14 @@ try {
     const problems = [];
     page.on("pageerror", error => problems.push(String(error)));
     const figures = {};
-    const session = await play(page, `${base}/?seed=11&script=first_session.txt&no-offline`, prefix,
+    const session = await play(page, `${base}/?seed=11&script=first_session.txt&no-offline${addressOf(screen)}`, prefix,
                                240, async shot => {
       if (shot === "win") figures.frames_while_spinning = await frameTimes(page, 3);
     });
     figures.first_frame_ms = Math.round(session.first_frame_ms);
     figures.wasm_heap_bytes = await page.evaluate(() => Module.HEAP8.length);
+    figures.heap_in_use_bytes = await page.evaluate(() => Module._kestrune_heap_in_use());
+    if (screen.insets) figures.top_bar = checkTopBar(session.dumps.session, screen, prefix);
     const first = await storedState(page, `${prefix}-first`);
     const spins = stored(first, "SpinCount");
     const won = stored(first, "WinAll");
@@ -232,7 +274,7 @@ try {
     // The page opened again: every stored value kept, nothing offered twice, and the
     // cross-promotion picture (asked at a second start) fetched from the loopback server.
     const again = await play(
-      page, `${base}/?seed=12&script=next_start_promoted.txt&no-offline&promo=${base}`, prefix, 60);
+      page, `${base}/?seed=12&script=next_start_promoted.txt&no-offline&promo=${base}${addressOf(screen)}`, prefix, 60);
     const second = await storedState(page, `${prefix}-reload`);
     check(kept(second) === kept(first), `${prefix}: the reloaded page keeps every stored value`);
     check(creditsShown(again.dumps.next_start) === grouped(credits),
@@ -243,7 +285,7 @@ try {
     await browser.close();
     ({ browser, page } = await launch(profile, screen));
     page.on("pageerror", error => problems.push(String(error)));
-    await play(page, `${base}/?seed=13&script=next_start.txt&no-offline`, prefix, 60);
+    await play(page, `${base}/?seed=13&script=next_start.txt&no-offline${addressOf(screen)}`, prefix, 60);
     const third = await storedState(page, `${prefix}-restart`);
     check(kept(third) === kept(first), `${prefix}: the restarted browser keeps every stored value`);
     await browser.close();
@@ -267,6 +309,32 @@ try {
   await page.waitForFunction(() => window.Module && Module.kestruneFrames > 5, { timeout: 60000 });
   report.offline_start = "the page started again with the server gone";
   await browser.close();
+}
+
+const report = { browser: browserName, screens: {} };
+const served = fs.mkdtempSync(path.join(os.tmpdir(), "kestrune-web-site-"));
+fs.cpSync(site, served, { recursive: true });
+for (const script of ["first_session.txt", "next_start.txt", "next_start_promoted.txt",
+                      "all_machines.txt"])
+  fs.copyFileSync(path.join(here, script), path.join(served, script));
+// The cross-promotion server's answer and picture, beside the page (dist/cross-promotion).
+fs.cpSync(path.join(here, "../../dist/cross-promotion/cross"), path.join(served, "cross"),
+          { recursive: true });
+const { server, base } = await serve(served);
+const profiles = [];
+
+try {
+  let raw = 0;
+  let packed = 0;
+  for (const file of ["index.html", "page.js", "kestrune.js", "kestrune.wasm", "kestrune.data"]) {
+    const bytes = fs.readFileSync(path.join(site, file));
+    raw += bytes.length;
+    packed += zlib.gzipSync(bytes, { level: 9 }).length;
+  }
+  report.download = { raw_bytes: raw, gzip_bytes: packed };
+  if (options.bench === "machines") report.memory_over_machines = await benchMachines(base);
+  else await playSessions(base, server);
+
 } catch (error) {
   check(false, String(error && error.stack || error));
 } finally {
@@ -276,6 +344,6 @@ try {
 }
 
 report.failures = failures;
-fs.writeFileSync(path.join(out, `report-${browserName}.json`), JSON.stringify(report, null, 1));
+fs.writeFileSync(path.join(out, `report-${browserName}${options.bench ? "-bench" : ""}.json`), JSON.stringify(report, null, 1));
 console.log(JSON.stringify(report, null, 1));
 process.exit(failures.length === 0 ? 0 : 1);

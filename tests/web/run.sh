@@ -3,6 +3,8 @@
 # Debian's Firefox ESR, headless, from a static server on the loopback (browser_test.mjs). The
 # browser driver comes from npm once, into the web cache beside the libraries.
 #   KESTRUNE_WEB_BROWSERS   which browsers (default "chromium firefox")
+#   KESTRUNE_WEB_BENCH      "machines": instead, the memory after opening all fourteen machines
+#                           (about two minutes a browser; by hand, not in CI)
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/../.."
 scripts/web.sh
@@ -29,7 +31,7 @@ for browser in ${KESTRUNE_WEB_BROWSERS:-chromium firefox}; do
     echo "== the web build in $browser"
     node tests/web/browser_test.mjs --browser "$browser" --site build/web/site \
         --state "build/${KESTRUNE_WEB_HOST_PRESET:-ci}/bin/kestrune-state" --out "$out" \
-        --modules "$modules" || status=1
+        --modules "$modules" ${KESTRUNE_WEB_BENCH:+--bench "$KESTRUNE_WEB_BENCH"} || status=1
 done
 echo "screenshots and report-*.json in $out"
 exit "$status"

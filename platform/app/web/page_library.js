@@ -11,6 +11,15 @@ mergeInto(LibraryManager.library, {
     Module.kestruneFrames = (Module.kestruneFrames || 0) + 1;
   },
 
+  // The screen's safe-area insets (dist/web/page.js keeps them, in CSS pixels) in the canvas's
+  // own pixels, top, right, bottom, left.
+  kestrune_page_safe_insets: function (out) {
+    const insets = Module.kestruneSafeInsets || [0, 0, 0, 0];
+    const canvas = Module.canvas;
+    const ratio = canvas && canvas.clientWidth > 0 ? canvas.width / canvas.clientWidth : 1;
+    for (let i = 0; i < 4; ++i) HEAPF32[(out >> 2) + i] = insets[i] * ratio;
+  },
+
   kestrune_script_report: function (state, line, message, shot) {
     Module.kestruneScript = {
       state: UTF8ToString(state), line: line, message: UTF8ToString(message),

@@ -357,6 +357,28 @@ TEST(HeadlessScript, AdvanceClockMovesTheWallClockOfTheRunBetweenTwoFrames) {
               start + std::chrono::hours{24} - std::chrono::milliseconds{500} + game_time);
 }
 
+// The screen's insets (as a page reports them) make the safe area through the window-change
+// path; the same report again changes nothing, and a --safe given on the command line wins.
+TEST(HeadlessPhone, ReportedInsetsMakeTheSafeArea) {
+    AppOptions options;
+    options.screen = Vec2{1170, 2532};
+    HeadlessApp phone(options);
+    App& app = phone.GetApp();
+    int changes = 0;
+    app.on_geometry_changed = [&](const ScreenGeometry&) { ++changes; };
+    app.ReportSafeInsets({141, 0, 102, 0});
+    app.ReportSafeInsets({141, 0, 102, 0});
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(app.Geometry().safe_px, (Rect{0, 102, 1170, 2289}));
+    EXPECT_LT(app.Geometry().SAFE_POSITION.y, 0)
+        << "a notch taller than the home bar: centre below";
+
+    options.safe = Rect{0, 0, 1170, 2400};
+    HeadlessApp given(options);
+    given.GetApp().ReportSafeInsets({141, 0, 102, 0});
+    EXPECT_EQ(given.GetApp().Geometry().safe_px, *options.safe);
+}
+
 TEST(WindowedApp, FollowsTheWindowSizeOnTheDummyDriver) {
     App app(AppOptions{});
     std::string error;

@@ -134,6 +134,34 @@ TEST(ScreenGeometry, UnusableInputsFallBackInsteadOfDividingByZero) {
     EXPECT_EQ(DragThresholdPixels(-100), 0);
 }
 
+// A phone's insets (top notch, bottom home bar, sides in landscape) turned into the safe area,
+// whose origin is the lower-left corner: the bottom inset moves it up, the top one only shortens.
+TEST(ScreenGeometry, SafeAreaFromInsets) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* what;
+        Vec2 screen;
+        SafeInsets insets;
+        Rect expected;
+    };
+    for (const Case& c : {
+             Case{"none", {1170, 2532}, {}, {0, 0, 1170, 2532}},
+             Case{"a notch and a home bar", {1170, 2532}, {141, 0, 102, 0}, {0, 102, 1170, 2289}},
+             Case{"landscape sides", {2532, 1170}, {0, 141, 63, 141}, {141, 63, 2250, 1107}},
+             Case{"unusable insets count as none",
+                  {1170, 2532},
+                  {nan, -5, inf, 30},
+                  {30, 0, 1140, 2532}},
+             Case{"insets that leave nothing keep the axis",
+                  {100, 200},
+                  {150, 60, 50, 40},
+                  {0, 0, 100, 200}},
+         }) {
+        EXPECT_EQ(SafeAreaFromInsets(c.screen, c.insets), c.expected) << c.what;
+    }
+}
+
 TEST(ScreenGeometry, PixelsAndDesignUnitsMapBothWays) {
     const ScreenGeometry g = ComputeScreenGeometry({1080, 1920}, 420);
     EXPECT_EQ(g.PixelToDesign({540, 960}), (Vec2{0, 0}));
