@@ -15,6 +15,7 @@
 #include "engine/steering.hpp"
 #include "engine/symbol_code.hpp"
 #include "engine/win_evaluation.hpp"
+#include "engine/xoshiro256.hpp"
 
 namespace kestrune {
 
@@ -328,5 +329,12 @@ Luck DrawOutcome(MachineTables& tables, SpinState& state, const SpinInputs& inpu
     DrawMachines(tables, state, inputs, luck.lb, random);
     return luck;
 }
+
+// The production generator's spin is compiled once, in spin_outcome.cpp: every theme's machines
+// written out take long to compile, and the game, the simulator and the tests share them.
+extern template Luck DrawLuck(const MachineTables&, SpinState&, const SpinInputs&, Xoshiro256&);
+extern template void DrawMachines(MachineTables&, SpinState&, const SpinInputs&, int32_t,
+                                  Xoshiro256&);
+extern template Luck DrawOutcome(MachineTables&, SpinState&, const SpinInputs&, Xoshiro256&);
 
 }  // namespace kestrune

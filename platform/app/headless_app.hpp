@@ -3,7 +3,8 @@
 #include <filesystem>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
+// The dump is declared only: a caller that reads it includes <nlohmann/json.hpp>.
+#include <nlohmann/json_fwd.hpp>
 
 #include "platform/app/app.hpp"
 #include "platform/system/wall_clock.hpp"

@@ -10,6 +10,7 @@
 
 #include <SDL.h>
 #include <fcntl.h>
+#include <nlohmann/json.hpp>
 #include <sys/stat.h>
 #include <unistd.h>
 

@@ -21,6 +21,10 @@
 #include "session/game.hpp"
 
 namespace kestrune {
+
+// The game's spin is compiled once, apart from the controller (session/game_outcome.cpp).
+extern template Luck DrawOutcome(MachineTables&, SpinState&, const SpinInputs&, GameRandom&);
+
 namespace {
 
 bool IsReelCode(const MachineTables& tables, ReelCode code) {

@@ -10,6 +10,7 @@
 #include <SDL_image.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "platform/app/script.hpp"
 #include "platform/audio/audio.hpp"

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "session/game.hpp"
 #include "session/state/stored_keys.hpp"

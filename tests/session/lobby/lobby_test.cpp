@@ -2,6 +2,7 @@
 // keys, opening a machine and coming back, and the way out of every pop-up by Escape.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "platform/app/app.hpp"
 #include "platform/core/element.hpp"
