@@ -4,7 +4,9 @@
     scripts/check_layers.py [ROOT]
 
 A file may include the standard library, its own layer and the layers below it; engine/ may
-include nothing but the standard library and itself. Inside platform/ each folder may include
+include nothing but the standard library and itself. screens/ is two layers: its kit (the files
+directly in screens/ and the dialogs of screens/dialogs/, which every layer above may raise) and
+the screens themselves (every other folder of screens/), which stand above play/ and services/. Inside platform/ each folder may include
 only itself and the platform folders its own CMakeLists.txt links (and what those link). The one
 exception is the controller's declaration, session/game.hpp, which play/, screens/ and services/
 may include. Prints each include that breaks a rule and exits with status 1; 0 when none does.
@@ -24,7 +26,9 @@ LAYERS = {
     "screens": {"platform", "engine"},
     "play": {"platform", "engine", "screens"},
     "services": {"platform", "engine", "screens"},
-    "session": {"platform", "engine", "screens", "play", "services"},
+    # A screen of the game, in its own folder of screens/.
+    "screens/*": {"platform", "engine", "screens", "play", "services"},
+    "session": {"platform", "engine", "screens", "screens/*", "play", "services"},
     "assets": {"engine"},
     # The game-services server: the engine's tables for what a spin can pay, the platform's
     # rules of player names and UTC texts, the game's achievement ids.
@@ -37,7 +41,10 @@ LAYERS = {
 
 # The controller is declared once; the files of these layers that define its methods include it.
 CONTROLLER = "session/game.hpp"
-CONTROLLER_USERS = {"play", "screens", "services"}
+CONTROLLER_USERS = {"play", "screens", "screens/*", "services"}
+
+# The folders of screens/ that belong to its kit rather than being screens of their own.
+SCREEN_KIT = {"dialogs"}
 
 SOURCE_SUFFIXES = (".hpp", ".cpp", ".h", ".cc")
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^">]+)[">]')
@@ -85,8 +92,19 @@ def platform_links(root):
     return reach
 
 
+def layer_of(parts):
+    """The layer of a path split at its slashes: a screen's folder is a layer above the kit."""
+    if parts[0] == "screens" and len(parts) > 2 and parts[1] not in SCREEN_KIT:
+        return "screens/*"
+    return parts[0]
+
+
+def layer_name(layer):
+    return "screens/<screen>" if layer == "screens/*" else layer
+
+
 def source_files(root):
-    for layer in sorted(LAYERS):
+    for layer in sorted(name for name in LAYERS if "/" not in name):
         top = os.path.join(root, layer)
         for folder, subfolders, files in os.walk(top):
             subfolders[:] = sorted(d for d in subfolders if not d.startswith("."))
@@ -98,14 +116,14 @@ def source_files(root):
 
 def check_include(path, bracket, target, links):
     """The rule `path` breaks by including `target`, or None."""
-    layer = path.split("/", 1)[0]
+    layer = layer_of(path.split("/"))
     allowed = LAYERS[layer]
     if bracket == "<":
         if layer == "engine" and target not in STANDARD_HEADERS:
             return "engine/ includes only the standard library and itself"
         return None
     parts = target.split("/")
-    target_layer = parts[0] if len(parts) > 1 else None
+    target_layer = layer_of(parts) if len(parts) > 1 else None
     if target_layer not in LAYERS:
         if layer == "engine":
             return "engine/ includes only the standard library and itself"
@@ -119,8 +137,8 @@ def check_include(path, bracket, target, links):
     if target == CONTROLLER and layer in CONTROLLER_USERS:
         return None
     if target_layer == "session" and layer in CONTROLLER_USERS:
-        return f"{layer}/ may include only {CONTROLLER} of session/"
-    return f"{layer}/ may not include {target_layer}/"
+        return f"{layer_name(layer)}/ may include only {CONTROLLER} of session/"
+    return f"{layer_name(layer)}/ may not include {layer_name(target_layer)}/"
 
 
 def check_platform_folder(path, target_folder, links):

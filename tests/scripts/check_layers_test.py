@@ -33,7 +33,12 @@ SOUND_TREE = {
         "#include \"screens/popups.hpp\"\n#include \"session/game.hpp\"\n"
         "// #include \"session/state/player_wallet.hpp\"\n",
     "services/ads/ads.cpp": "#include \"session/game.hpp\"\n",
-    "session/game.cpp": "#include \"play/spin/spin.hpp\"\n#include \"services/ads/ads.hpp\"\n",
+    "session/game.cpp": "#include \"play/spin/spin.hpp\"\n#include \"services/ads/ads.hpp\"\n"
+                        "#include \"screens/shop/shop.hpp\"\n",
+    "screens/shop/shop.cpp":
+        "#include \"play/reel/reel.hpp\"\n#include \"services/ads/ads.hpp\"\n"
+        "#include \"screens/popups.hpp\"\n#include \"session/game.hpp\"\n",
+    "services/purchases/buy.cpp": "#include \"screens/dialogs/dialogs.hpp\"\n",
     "assets/art/art.hpp": "#include <cairo.h>\n#include \"engine/theme.hpp\"\n",
     "tools/bake/main.cpp": "#include \"assets/art/art.hpp\"\n#include \"session/game.hpp\"\n",
     "tests/play/spin_test.cpp": "#include \"session/state/player_wallet.hpp\"\n",
@@ -56,6 +61,14 @@ BREACHES = [
     ("screens/popups.hpp", '#include "session/state/player_wallet.hpp"',
      "screens/ may include only session/game.hpp of session/"),
     ("play/spin/spin.hpp", '#include "services/ads/ads.hpp"', "play/ may not include services/"),
+    ("play/spin/spin.hpp", '#include "screens/shop/shop.hpp"',
+     "play/ may not include screens/<screen>/"),
+    ("services/ads/ads.cpp", '#include "screens/lobby/lobby.hpp"',
+     "services/ may not include screens/<screen>/"),
+    ("screens/popups.hpp", '#include "screens/shop/shop.hpp"',
+     "screens/ may not include screens/<screen>/"),
+    ("screens/shop/shop.cpp", '#include "session/lobby/paging.hpp"',
+     "screens/<screen>/ may include only session/game.hpp of session/"),
     ("services/ads/ads.hpp", '#include "play/spin/spin.hpp"', "services/ may not include play/"),
     ("play/spin/spin.hpp", '#include "session/state/stored_keys.hpp"',
      "play/ may include only session/game.hpp of session/"),
