@@ -60,6 +60,8 @@ Game::Game(Element& root, GameContext context)
     SetDragThreshold();
     BANNER_HEIGHT = geometry.BANNER_HEIGHT;
 
+    // The parts, each made once what it reads exists.
+
     Audio* audio = _app.GetAudio();
     sounds = LoadSounds(audio);
     if (audio != nullptr) {

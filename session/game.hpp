@@ -477,6 +477,9 @@ class Game final : public Component, public ReelListener {
     WallClock& _clock;
     ElementFactory _factory;
     Popups _popups;
+
+    // ---- the parts it owns, each declared in its own folder and made in game.cpp; held last so
+    // that they go before everything they use.
 };
 
 }  // namespace kestrune
