@@ -6,6 +6,9 @@
 #include "platform/audio/audio.hpp"
 #include "platform/core/element.hpp"
 #include "platform/core/stage.hpp"
+#include "play/spin/spin_cycle.hpp"
+#include "play/win_presentation/win_presentation.hpp"
+#include "screens/game/game_screen.hpp"
 #include "session/economy/prices.hpp"
 
 namespace kestrune {
@@ -61,6 +64,9 @@ Game::Game(Element& root, GameContext context)
     BANNER_HEIGHT = geometry.BANNER_HEIGHT;
 
     // The parts, each made once what it reads exists.
+    _spin_cycle = std::make_unique<SpinCycle>(*this);
+    _game_screen = std::make_unique<GameScreen>(*this);
+    _win_presentation = std::make_unique<WinPresentation>(*this);
 
     Audio* audio = _app.GetAudio();
     sounds = LoadSounds(audio);

@@ -5,6 +5,7 @@
 #include "platform/ui/label.hpp"
 #include "play/widgets/number.hpp"
 #include "screens/button_controller.hpp"
+#include "screens/game/game_screen.hpp"
 #include "session/economy/economy_rules.hpp"
 #include "session/game.hpp"
 
@@ -33,13 +34,13 @@ void Game::RefreshCreditCounters(const CounterRefresh& refresh) {
     // re-targets that display mid-count (an ad reward, a purchase) would drop the completion,
     // so it runs first; it may start the next auto-spin, which takes its stake, so the
     // displays then show the credits as they are after it.
-    if (Number* game = creditNumber_game.Get();
+    if (Number* game = GetGameScreen().creditNumber_game.Get();
         game != nullptr && refresh.game != CounterUpdate::Skip && game->HasPendingCompletion()) {
         game->RunPendingCompletion();
         credit = Credit();
     }
     Refresh(creditNumber_main.Get(), refresh.main, credit);
-    Refresh(creditNumber_game.Get(), refresh.game, credit);
+    Refresh(GetGameScreen().creditNumber_game.Get(), refresh.game, credit);
     Refresh(creditNumber_free.Get(), refresh.free, credit);
     Refresh(creditNumber_shop.Get(), refresh.shop, credit);
 }
@@ -54,7 +55,7 @@ void Game::RefreshVIPDisplays() {
     const int32_t rank = Rank();
     const std::string badge = GetVIPBadge(rank);
     if (gameView != nullptr && gameView->ChildCount() > 0) {
-        if (ButtonController* card = vipObject_game.Get()) {
+        if (ButtonController* card = GetGameScreen().vipObject_game.Get()) {
             if (Image* icon = card->GetIcon()) icon->SetSprite(_factory.LoadSprite(badge));
             if (Label* label = card->GetLabel()) label->text = GetVIPLabel(VIP(), rank);
             if (Image* gauge = card->GetGuage()) gauge->fill_amount = GetVIPFill(VIP(), rank);
