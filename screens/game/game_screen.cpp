@@ -24,7 +24,9 @@
 #include "play/widgets/sprite_animation.hpp"
 #include "play/widgets/text_animation.hpp"
 #include "screens/button_controller.hpp"
+#include "screens/credit_display.hpp"
 #include "screens/element_placing.hpp"
+#include "screens/screen_builder.hpp"
 #include "session/game.hpp"
 
 namespace kestrune {
@@ -68,14 +70,21 @@ void GameScreen::InitGameView(Theme theme) {
     });
     _game.AttachRewardedVideo(video);
     AddLayoutButton(top, factory, layout.LobbyButton(), [this] { _game.OnBack(); });
+    // The credit display, where the layout places it; its counter is the wallet's display of
+    // this screen.
     const LayoutDigits credit = layout.CreditBox();
-    Element& credit_box = AddLayoutButton(top, factory, credit.box, [this] { OnShopButton(); });
-    Label& credit_label = AddLayoutDigitLabels(credit_box, factory, credit);
-    creditNumber_game = &credit_label.GetElement().AddComponent<Number>();
-    creditNumber_game->SetNumber(_game.Credit()).SetAudio([this] {
-        _game.PlaySound(_game.sounds.creditSound, 1);
-    });
-    AddLayoutButton(credit_box, factory, layout.BuyButton(), [this] { OnShopButton(); });
+    const CreditDisplay display = AddCreditDisplay(ScreenBuilder(factory), top,
+                                                   {.plate_name = credit.box.name,
+                                                    .position = ToVec2(credit.box.position),
+                                                    .plate_size = ToVec2(credit.box.size),
+                                                    .on_click = [this] { OnShopButton(); },
+                                                    .unlit_name = credit.unlit.name,
+                                                    .live_name = credit.live.name,
+                                                    .digits_size = ToVec2(credit.live.size),
+                                                    .digits_at = ToVec2(credit.live.position),
+                                                    .font_size = credit.live.font_size});
+    creditNumber_game = _game.AddCreditCounter(display.live, CreditScreen::Game);
+    AddLayoutButton(display.plate, factory, layout.BuyButton(), [this] { OnShopButton(); });
 
     // The machines.
     for (int32_t j = 0; j < MAX_MACHINES; ++j) {

@@ -60,18 +60,10 @@ void Game::RefreshCreditCounters(const CounterRefresh& refresh) {
     // re-targets that display mid-count (an ad reward, a purchase) would drop the completion,
     // so it runs first; it may start the next auto-spin, which takes its stake, so the
     // displays then show the credits as they are after it.
-    if (refresh.game != CounterUpdate::Skip) {
-        bool is_completed = false;
-        if (Number* game = GetGameScreen().creditNumber_game.Get();
-            game != nullptr && game->HasPendingCompletion()) {
-            game->RunPendingCompletion();
-            is_completed = true;
-        }
-        if (wallet.RunPendingCompletions(CreditScreen::Game)) is_completed = true;
-        if (is_completed) credit = Credit();
+    if (refresh.game != CounterUpdate::Skip && wallet.RunPendingCompletions(CreditScreen::Game)) {
+        credit = Credit();
     }
     Refresh(creditNumber_main.Get(), refresh.main, credit);
-    Refresh(GetGameScreen().creditNumber_game.Get(), refresh.game, credit);
     wallet.ShowOnDisplays(refresh, credit);
 }
 
