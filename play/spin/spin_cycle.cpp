@@ -42,6 +42,7 @@ void Game::StartControllerSequence(Sequence sequence) {
     GetStage().StartSequence(std::move(sequence));
 }
 
+// The controller's operations of the spin cycle, and its spin count for the dialogs, forwarded.
 int32_t Game::SpinCount() const {
     return _spin_cycle->spin_count;
 }
