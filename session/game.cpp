@@ -6,7 +6,11 @@
 #include "platform/audio/audio.hpp"
 #include "platform/core/element.hpp"
 #include "platform/core/stage.hpp"
+#include "screens/lobby/lobby.hpp"
+#include "session/bonuses/bonuses.hpp"
 #include "session/economy/prices.hpp"
+#include "session/notifications/reminders.hpp"
+#include "session/views/game_views.hpp"
 
 namespace kestrune {
 namespace {
@@ -57,10 +61,14 @@ Game::Game(Element& root, GameContext context)
     WIN_SIZE = geometry.WIN_SIZE;
     _popups.window_size = geometry.window_size;
     SAFE_POSITION = geometry.SAFE_POSITION;
-    SetDragThreshold();
     BANNER_HEIGHT = geometry.BANNER_HEIGHT;
 
     // The parts, each made once what it reads exists.
+    _views = std::make_unique<GameViews>(*this);
+    SetDragThreshold();
+    _lobby = std::make_unique<Lobby>(*this);
+    _bonuses = std::make_unique<Bonuses>(*this);
+    _reminders = std::make_unique<Reminders>(*this, context.notifications);
 
     Audio* audio = _app.GetAudio();
     sounds = LoadSounds(audio);
@@ -84,7 +92,6 @@ Game::Game(Element& root, GameContext context)
     };
     wallet.SetCounterHook(
         [this](const CounterRefresh& refresh) { RefreshCreditCounters(refresh); });
-    _notifications = context.notifications;
     _ad_networks = context.ads;
     RegisterNotificationChannel();
     // The game services' sign-in without a prompt; its result is not waited for.

@@ -5,6 +5,7 @@
 #include "platform/ui/label.hpp"
 #include "play/widgets/number.hpp"
 #include "screens/button_controller.hpp"
+#include "screens/lobby/lobby.hpp"
 #include "session/economy/economy_rules.hpp"
 #include "session/game.hpp"
 
@@ -38,7 +39,7 @@ void Game::RefreshCreditCounters(const CounterRefresh& refresh) {
         game->RunPendingCompletion();
         credit = Credit();
     }
-    Refresh(creditNumber_main.Get(), refresh.main, credit);
+    Refresh(GetLobby().creditNumber_main.Get(), refresh.main, credit);
     Refresh(creditNumber_game.Get(), refresh.game, credit);
     Refresh(creditNumber_free.Get(), refresh.free, credit);
     Refresh(creditNumber_shop.Get(), refresh.shop, credit);
@@ -60,7 +61,7 @@ void Game::RefreshVIPDisplays() {
             if (Image* gauge = card->GetGuage()) gauge->fill_amount = GetVIPFill(VIP(), rank);
         }
     }
-    if (ButtonController* button = vipObject_main.Get()) {
+    if (ButtonController* button = GetLobby().vipObject_main.Get()) {
         if (Image* icon = button->GetIcon()) icon->SetSprite(_factory.LoadSprite(badge));
     }
 }

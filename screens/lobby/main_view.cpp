@@ -14,12 +14,12 @@
 #include "play/widgets/number.hpp"
 #include "play/widgets/sprite_animation.hpp"
 #include "screens/button_controller.hpp"
-#include "session/economy/economy_rules.hpp"
+#include "screens/element_placing.hpp"
+#include "screens/lobby/lobby.hpp"
+#include "screens/lobby/main_view_layout.hpp"
+#include "screens/lobby/page.hpp"
+#include "screens/lobby/paging.hpp"
 #include "session/game.hpp"
-#include "session/lobby/main_view_layout.hpp"
-#include "session/lobby/page.hpp"
-#include "session/lobby/paging.hpp"
-#include "session/state/stored_keys.hpp"
 
 namespace kestrune {
 namespace {
@@ -29,29 +29,23 @@ constexpr Color CAPTION_YELLOW{1, 0.92156863f, 0.015686275f, 1};
 constexpr Color UNLIT_DIGITS{0.39215687f, 0.3529412f, 0.3529412f, 0.5f};
 constexpr Color LIT_DIGITS{1, 0, 0, 1};
 constexpr Color LIT_DIGITS_OUTLINE{0.5882353f, 0, 0, 1};
-constexpr LabelOutline SHADOW{{0, 0, 0, 0.5f}, 1};
 constexpr float SIGN_BOARD_FPS = 3;
 constexpr float BOTTOM_ROW = -61;  // below the bottom bar's top edge
 
-Label* LabelOf(Element& element) {
-    return element.GetComponent<Label>();
-}
-
-void Outline(Element& element, LabelOutline outline = SHADOW) {
-    if (Label* label = LabelOf(element)) label->outline = outline;
-}
-
 }  // namespace
 
-void Game::InitMainView() {
+Lobby::Lobby(Game& game) : _game(game) {}
+
+void Lobby::InitMainView(const LobbyStart& start) {
+    Element* const mainView = _game.mainView;
     if (mainView == nullptr) return;
-    const ElementFactory& f = _factory;
+    const ElementFactory& f = _game.Factory();
     const LobbyFrame frame = GetLobbyFrame();
     const Vec2 win = frame.win_size;
-    auto sound = [this] { PlaySound(sounds.buttonSound, 1); };
+    auto sound = [this] { _game.PlaySound(_game.sounds.buttonSound, 1); };
     auto with_sound = [this](auto then) {
         return [this, then] {
-            PlaySound(sounds.buttonSound, 1);
+            _game.PlaySound(_game.sounds.buttonSound, 1);
             then();
         };
     };
@@ -88,12 +82,11 @@ void Game::InitMainView() {
     layout.content = &content;
     Paging& pager = view.AddComponent<Paging>();
     _pager = &pager;
-    pager.SetPages(THEME_COUNT, PAGE_HALF_STEP, &prev, &next,
-                   UsableLobbyPage(Read(_prefs, ThemeIndexKey())), sound);
+    pager.SetPages(THEME_COUNT, PAGE_HALF_STEP, &prev, &next, start.page, sound);
     for (int32_t i = 0; i < THEME_COUNT; ++i) {
         const auto at = static_cast<std::size_t>(i);
         const std::string name(ThemeName(THEME[at]));
-        auto page = std::make_unique<Element>(GetElement().GetStage(), name);
+        auto page = std::make_unique<Element>(_game.GetElement().GetStage(), name);
         page->size = {0, 0};
         page->AddComponent<Button>().AddClick([this, i] { OpenLobbyPage(i); });
         page->AddComponent<Page>(view, _spark_random);
@@ -105,16 +98,17 @@ void Game::InitMainView() {
     // The top bar: settings, the VIP badge, the credits with their buy button.
     Element& top = lobby.AddChild(f.CreateImage("Top", "Images/bg_top", {1, 1}));
     layout.top = &top;
-    layout.settings = &top.AddChild(f.CreateButton("Settings", "Images/bt_setting", {0, 0},
-                                                   with_sound([this] { ShowInfo(*mainView); })));
+    layout.settings =
+        &top.AddChild(f.CreateButton("Settings", "Images/bt_setting", {0, 0},
+                                     with_sound([this] { _game.ShowInfo(*_game.mainView); })));
     Element& vip = top.AddChild(
-        f.CreateButton("VIP", "Images/bt_vip", {0, 0}, with_sound([this] { ShowVIP(); })));
-    Element& badge = vip.AddChild(f.CreateImage("", GetVIPBadge(Rank()), {0, 0}));
+        f.CreateButton("VIP", "Images/bt_vip", {0, 0}, with_sound([this] { _game.ShowVIP(); })));
+    Element& badge = vip.AddChild(f.CreateImage("", start.vip_badge, {0, 0}));
     badge.position = {-38, 0};
     vipObject_main =
         &vip.AddComponent<ButtonController>().Init(badge.GetComponent<Image>(), nullptr, nullptr);
     layout.vip = &vip;
-    auto open_shop = with_sound([this] { ShowShop(); });
+    auto open_shop = with_sound([this] { _game.ShowShop(); });
     Element& box = top.AddChild(f.CreateButton("CreditBox", "Images/number_bg", {1, 1}, open_shop));
     layout.credit_box = &box;
     Element& ghost = box.AddChild(f.CreateLabel("", NUMBER_FONT, "888,888,888,888", 45,
@@ -124,11 +118,11 @@ void Game::InitMainView() {
     Element& digits = box.AddChild(
         f.CreateLabel("Credit", NUMBER_FONT, "", 45, LIT_DIGITS, {1, 1}, TextAnchor::MiddleRight));
     digits.position = {0, 5};
-    Outline(digits, {LIT_DIGITS_OUTLINE, 1});
+    Outlined(digits, {LIT_DIGITS_OUTLINE, 1});
     layout.credit_digits = &digits;
     auto& counter = digits.AddComponent<Number>();
-    counter.SetNumber(Credit());
-    counter.SetAudio([this] { PlaySound(sounds.creditSound, 1); });
+    counter.SetNumber(_game.Credit());
+    counter.SetAudio([this] { _game.PlaySound(_game.sounds.creditSound, 1); });
     creditNumber_main = &counter;
     layout.buy = &box.AddChild(f.CreateButton("Buy", "Images/bt_buy", {0, 0}, open_shop));
 
@@ -143,13 +137,13 @@ void Game::InitMainView() {
         Element& label =
             button.AddChild(f.CreateLabel(text, COMMON_FONT, text, 22, CAPTION_YELLOW, {120, 60}));
         label.position = {0, -27};
-        Outline(label);
+        Outlined(label);
     };
-    Element& ranking = bottom.AddChild(
-        f.CreateButton("RankingButton", "Images/bt_rank", {0, 0}, [this] { OnLeaderBoard(); }));
+    Element& ranking = bottom.AddChild(f.CreateButton("RankingButton", "Images/bt_rank", {0, 0},
+                                                      [this] { _game.OnLeaderBoard(); }));
     ranking.position = {-210, row};
     caption(ranking, "Ranking");
-    auto open_free = with_sound([this] { ShowFree(); });
+    auto open_free = with_sound([this] { _game.ShowFree(); });
     Element& free = bottom.AddChild(
         f.CreateButton("FreeCoinsButton", "Images/bt_freebonus", {0, 0}, open_free));
     free.position = {210, row};
@@ -160,42 +154,64 @@ void Game::InitMainView() {
     Element& coin =
         hourly_box.AddChild(f.CreateButton("Hourly Coin", "Images/coin", {0, 0}, open_free));
     coin.position = {0, 20};
-    hourlyCoin_main = &coin.AddComponent<Float>();
+    Float& hourly_coin = coin.AddComponent<Float>();
     Element& hourly_button = hourly_box.AddChild(f.CreateButton(
         "HourlyButton", "Images/bt_blue", {260, 80}, open_free, "", "Images/bt_gray"));
     Element& title = hourly_button.AddChild(
         f.CreateLabel("HOURLY BONUS", BOLD_FONT, "HOURLY BONUS", 24, WHITE, {240, 60}));
     title.position = {0, 20};
-    Outline(title);
+    Outlined(title);
     Element& time = hourly_button.AddChild(
         f.CreateLabel("HourlyBonusTime", BOLD_FONT, "", 42, WHITE, {240, 60}));
     time.position = {0, -10};
-    Outline(time);
-    hourlyText_main = LabelOf(time);
-    hourlyButton_main =
-        &hourly_button.AddComponent<ButtonController>().Init(nullptr, LabelOf(time), nullptr);
-    if (Button* button = hourly_button.GetComponent<Button>()) button->SetInteractable(isHourly);
-    if (isHourly) hourlyCoin_main->RunFloat(1.5f, 20, 30);
+    Outlined(time);
+    _game.KeepHourlyButton(hourly_button, LabelOf(time), &hourly_coin);
+    if (_game.isHourly) hourly_coin.RunFloat(1.5f, 20, 30);
 
     layout.Place(frame);
 }
 
-Paging* Game::Pager() const {
+Paging* Lobby::Pager() const {
     return _pager.Get();
 }
 
-void Game::OpenLobbyPage(int32_t page) {
+void Lobby::OpenLobbyPage(int32_t page) {
     if (page < 0 || page >= THEME_COUNT) return;
     StartGame(THEME[static_cast<std::size_t>(page)]);
     if (Paging* pager = Pager()) pager->Adjust(page);
 }
 
-LobbyFrame Game::GetLobbyFrame() const {
-    return {.win_size = WIN_SIZE,
-            .safe_size = SAFE_SIZE,
-            .safe_position = SAFE_POSITION,
-            .banner_height = BANNER_HEIGHT,
-            .window_width = _popups.window_size.x};
+LobbyFrame Lobby::GetLobbyFrame() const {
+    return {.win_size = _game.WIN_SIZE,
+            .safe_size = _game.SAFE_SIZE,
+            .safe_position = _game.SAFE_POSITION,
+            .banner_height = _game.BANNER_HEIGHT,
+            .window_width = _game.GetPopups().window_size.x};
+}
+
+void Lobby::Place() {
+    if (MainViewLayout* layout = _main_view_layout.Get()) layout->Place(GetLobbyFrame());
+}
+
+void Lobby::PlaceBottom() {
+    if (Element* bottom = mainBottom.Get()) {
+        const LobbyFrame frame = GetLobbyFrame();
+        PlaceBottomBar(*bottom, frame, BottomBarSize(frame));
+    }
+}
+
+// ---- the controller's operations ---------------------------------------------------------
+
+void Game::StartGame(Theme theme) {
+    _lobby->StartGame(theme);
+}
+
+void Game::OnBack() {
+    _lobby->OnBack();
+}
+
+void Game::GoLobby() {
+    _lobby->GoLobby();
 }
 
 }  // namespace kestrune

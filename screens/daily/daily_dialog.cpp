@@ -1,4 +1,4 @@
-#include "session/bonuses/daily_dialog.hpp"
+#include "screens/daily/daily_dialog.hpp"
 
 #include <cmath>
 #include <string>
@@ -9,24 +9,14 @@
 #include "play/widgets/number_format.hpp"
 #include "screens/button_controller.hpp"
 #include "screens/element_factory.hpp"
+#include "screens/element_placing.hpp"
 #include "screens/popups.hpp"
-#include "session/economy/economy_tables.hpp"
 
 namespace kestrune {
 namespace {
 
 constexpr Color YELLOW{1, 0.92156863f, 0.015686275f, 1};
 constexpr float TOKEN_SCALE = 0.85f;
-
-Label* LabelOf(Element& element) {
-    return element.GetComponent<Label>();
-}
-
-Element& AddAt(Element& parent, std::unique_ptr<Element> child, Vec2 position) {
-    Element& added = parent.AddChild(std::move(child));
-    added.position = position;
-    return added;
-}
 
 }  // namespace
 
@@ -66,7 +56,7 @@ DailyDialog BuildDailyDialog(const Popups& popups, Element& host, Vec2 win_size,
         const char* icon;
     };
     const Box boxes[3] = {
-        {-165, FormatNumber(DAILY_BONUS), 160, "BONUS", "Images/daily_coin1"},
+        {-165, FormatNumber(offer.bonus), 160, "BONUS", "Images/daily_coin1"},
         {0, "x" + std::to_string(offer.streak + 1), 160, "MULTIPLIER", "Images/daily_coin2"},
         {165, "+" + std::to_string(offer.vip_bonus) + "%", 180, "VIP BONUS", "Images/daily_coin3"},
     };
