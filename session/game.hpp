@@ -46,6 +46,7 @@ class DisplayAdsScript;
 class Effect;
 class Element;
 class Float;
+class GameAudio;
 class GameServices;
 class GameViews;
 class IAPManager;
@@ -54,7 +55,6 @@ class Label;
 class Lobby;
 class NotificationService;
 class Number;
-class Paging;
 class Reel;
 class Reminders;
 struct ScreenGeometry;
@@ -123,6 +123,9 @@ class Game final : public Component, public ReelListener {
     // earlier kept, the lobby laid out anew.
     void OnGeometryChanged(const ScreenGeometry& geometry);
 
+    // The geometry, the sound and the four views: plain data that the spin cycle, every screen
+    // and the services read, kept here; the views' part (GameViews, session/views/) and the
+    // sound's (GameAudio, session/audio/) do the work on them.
     Vec2 SAFE_SIZE;
     Vec2 WIN_SIZE;
     Vec2 SAFE_POSITION;
@@ -437,6 +440,7 @@ class Game final : public Component, public ReelListener {
     Bonuses& GetBonuses() const { return *_bonuses; }
     Reminders& GetReminders() const { return *_reminders; }
     GameViews& GetViews() const { return *_views; }
+    GameAudio& GetAudio() const { return *_audio; }
 
   private:
     App& _app;
@@ -452,6 +456,7 @@ class Game final : public Component, public ReelListener {
     std::unique_ptr<Bonuses> _bonuses;
     std::unique_ptr<Reminders> _reminders;
     std::unique_ptr<GameViews> _views;
+    std::unique_ptr<GameAudio> _audio;
     friend class GameViews;  // keeps the pop-ups' window size with the geometry
 };
 

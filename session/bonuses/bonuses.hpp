@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string_view>
@@ -42,6 +43,8 @@ class Bonuses {
     // A screen's hourly-bonus button, clickable once the bonus is ready, with its caption (the
     // countdown or "COLLECT") and, on the lobby, the coin that bobs while the bonus waits.
     void KeepHourlyButton(Element& button, Label* caption, Float* coin = nullptr);
+    // How many registered buttons are still there.
+    std::size_t HourlyButtonCount() { return HourlyWidgets().size(); }
 
     Moment hourly{};
     Moment daily{};

@@ -3,7 +3,6 @@
 #include <limits>
 
 #include "platform/audio/audio_source.hpp"
-#include "platform/audio/play_sound.hpp"
 #include "platform/core/element.hpp"
 #include "platform/core/stage.hpp"
 #include "platform/locale/language.hpp"
@@ -100,11 +99,6 @@ void Game::Update(float /*dt*/) {
     // A new whole second, also when the clock was set back: the countdown never freezes.
     const int64_t now_ticks = Ticks(_clock.UtcNow());
     if (now_ticks / TICKS_PER_SECOND != _bonuses->ticks / TICKS_PER_SECOND) UpdateTimer();
-}
-
-void Game::PlaySound(const AudioClipPtr& clip, float volumn, float delay) {
-    if (audioSource == nullptr) return;
-    kestrune::PlaySound(*audioSource, clip, volumn, delay, isSound);
 }
 
 std::string Game::Language() const {
