@@ -327,10 +327,11 @@ class Game final : public Component, public ReelListener {
     // -- shop, free credits and VIP internals
     // The credit display of the shop and the free-credits screen on `panel`; its counter
     // shows the credits at once.
-    Ref<Number> AddCreditDisplay(Element& panel, Vec2 position);
+    Ref<Number> AddCreditDisplay(Element& panel, Vec2 position, CreditScreen screen);
     // A credit counter on a display's lit digits, showing the credits and ticking with the
-    // credit sound (defined beside the crediting rule, which owns the counters' widget).
-    Ref<Number> AddCreditCounter(Element& digits);
+    // credit sound, registered with the wallet as `screen`'s display until the digits go
+    // (defined beside the crediting rule, which owns the counters' widget).
+    Ref<Number> AddCreditCounter(Element& digits, CreditScreen screen);
     // PRICES as the store has them now, each price it does not offer kept, and kept under
     // "Prices" for the next start.
     void RefreshPrices();

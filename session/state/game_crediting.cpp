@@ -1,5 +1,6 @@
 // The controller's side of the crediting rule: after every change of the credits, each credit
 // counter that exists shows the new total at once or counts up to it.
+#include "platform/core/component.hpp"
 #include "platform/core/element.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/label.hpp"
@@ -26,6 +27,31 @@ void Refresh(Number* counter, CounterUpdate update, int64_t credit) {
     }
 }
 
+// A display's counter registered with the wallet for as long as its element lives.
+class CreditCounterWatch final : public Component, public CreditObserver {
+  public:
+    CreditCounterWatch(Element& element, Number& counter, PlayerWallet& wallet, CreditScreen screen)
+        : Component(element),
+          _counter(&counter),
+          _registration(wallet.RegisterDisplay(screen, *this)) {}
+    std::string_view Kind() const override { return "CreditCounterWatch"; }
+
+    void ShowCredit(CounterUpdate update, int64_t credit) override {
+        Refresh(_counter.Get(), update, credit);
+    }
+    bool RunPendingCompletion() override {
+        Number* counter = _counter.Get();
+        if (counter == nullptr || !counter->HasPendingCompletion()) return false;
+        counter->RunPendingCompletion();
+        return true;
+    }
+    void OnDestroy() override { _registration.End(); }
+
+  private:
+    Ref<Number> _counter;
+    CreditRegistration _registration;
+};
+
 }  // namespace
 
 void Game::RefreshCreditCounters(const CounterRefresh& refresh) {
@@ -34,20 +60,25 @@ void Game::RefreshCreditCounters(const CounterRefresh& refresh) {
     // re-targets that display mid-count (an ad reward, a purchase) would drop the completion,
     // so it runs first; it may start the next auto-spin, which takes its stake, so the
     // displays then show the credits as they are after it.
-    if (Number* game = creditNumber_game.Get();
-        game != nullptr && refresh.game != CounterUpdate::Skip && game->HasPendingCompletion()) {
-        game->RunPendingCompletion();
-        credit = Credit();
+    if (refresh.game != CounterUpdate::Skip) {
+        bool is_completed = false;
+        if (Number* game = creditNumber_game.Get();
+            game != nullptr && game->HasPendingCompletion()) {
+            game->RunPendingCompletion();
+            is_completed = true;
+        }
+        if (wallet.RunPendingCompletions(CreditScreen::Game)) is_completed = true;
+        if (is_completed) credit = Credit();
     }
     Refresh(GetLobby().creditNumber_main.Get(), refresh.main, credit);
     Refresh(creditNumber_game.Get(), refresh.game, credit);
-    Refresh(creditNumber_free.Get(), refresh.free, credit);
-    Refresh(creditNumber_shop.Get(), refresh.shop, credit);
+    wallet.ShowOnDisplays(refresh, credit);
 }
 
-Ref<Number> Game::AddCreditCounter(Element& digits) {
+Ref<Number> Game::AddCreditCounter(Element& digits, CreditScreen screen) {
     auto& counter = digits.AddComponent<Number>();
     counter.SetNumber(Credit()).SetAudio([this] { PlaySound(sounds.creditSound, 1); });
+    digits.AddComponent<CreditCounterWatch>(counter, wallet, screen);
     return &counter;
 }
 
