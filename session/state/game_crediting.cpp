@@ -70,7 +70,6 @@ void Game::RefreshCreditCounters(const CounterRefresh& refresh) {
         if (wallet.RunPendingCompletions(CreditScreen::Game)) is_completed = true;
         if (is_completed) credit = Credit();
     }
-    Refresh(GetLobby().creditNumber_main.Get(), refresh.main, credit);
     Refresh(creditNumber_game.Get(), refresh.game, credit);
     wallet.ShowOnDisplays(refresh, credit);
 }
