@@ -11,6 +11,7 @@
 #include "screens/element_factory.hpp"
 #include "screens/element_placing.hpp"
 #include "screens/popups.hpp"
+#include "screens/screen_builder.hpp"
 
 namespace kestrune {
 namespace {
@@ -28,22 +29,26 @@ Vec2 DayTokenPosition(int32_t day) {
 
 DailyDialog BuildDailyDialog(const Popups& popups, Element& host, Vec2 win_size,
                              const DailyOffer& offer, std::function<void()> on_collect) {
-    const ElementFactory& f = popups.Factory();
+    const ScreenBuilder builder(popups.Factory());
     DailyDialog dialog;
     Element& dimmer = popups.AddDimmer(host, "DailyBonus", win_size);
     dialog.dimmer = &dimmer;
-    Element& panel = AddAt(dimmer, f.CreateImage("", "Images/popup_daily", {540, 540}), {0, -47});
-    AddAt(panel, f.CreateImage("", "Images/popup_daily_top", {0, 0}), {0, 317});
-    AddAt(panel, f.CreateImage("", "Images/daily_title", {0, 0}), {0, 387});
+    Element& panel = builder.Add(
+        dimmer,
+        ImageSpec{.sprite = "Images/popup_daily", .position = {0, -47}, .size = {540, 540}});
+    builder.Add(panel, ImageSpec{.sprite = "Images/popup_daily_top", .position = {0, 317}});
+    builder.Add(panel, ImageSpec{.sprite = "Images/daily_title", .position = {0, 387}});
 
     for (int32_t n = 1; n <= DAILY_DAYS; ++n) {
         const std::string day = std::to_string(n);
-        Element& token = AddAt(panel, f.CreateImage("Day" + day, "Images/dailyx" + day, {0, 0}),
-                               DayTokenPosition(n));
-        token.scale = {TOKEN_SCALE, TOKEN_SCALE};
-        Element& plate = AddAt(token, f.CreateImage("", "Images/daily_day_bg", {0, 0}), {0, -55});
-        Element& label = AddAt(
-            plate, f.CreateLabel("", COMMON_FONT, "DAY " + day, 25, WHITE, {160, 60}), {0, 0});
+        Element& token = builder.Add(panel, ImageSpec{.name = "Day" + day,
+                                                      .sprite = "Images/dailyx" + day,
+                                                      .position = DayTokenPosition(n),
+                                                      .scale = {TOKEN_SCALE, TOKEN_SCALE}});
+        Element& plate =
+            builder.Add(token, ImageSpec{.sprite = "Images/daily_day_bg", .position = {0, -55}});
+        Element& label =
+            builder.Add(plate, LabelSpec{.text = "DAY " + day, .font_size = 25, .size = {160, 60}});
         dialog.days[static_cast<std::size_t>(n - 1)] =
             &token.AddComponent<ButtonController>().Init(nullptr, LabelOf(label), nullptr);
     }
@@ -63,45 +68,70 @@ DailyDialog BuildDailyDialog(const Popups& popups, Element& host, Vec2 win_size,
     std::array<Ref<Label>, 3> values;
     for (std::size_t i = 0; i < 3; ++i) {
         const Box& b = boxes[i];
-        Element& box = AddAt(panel, f.CreateImage("", "Images/bt_rect", {150, 140}), {b.x, 50});
-        Element& value = AddAt(
-            box, f.CreateLabel("", COMMON_FONT, b.value, 45, WHITE, {b.value_width, 60}), {0, -10});
-        value.scale = {0, 0};
+        Element& box = builder.Add(
+            panel,
+            ImageSpec{.sprite = "Images/bt_rect", .position = {b.x, 50}, .size = {150, 140}});
+        // Hidden until the reveal pops it.
+        Element& value = builder.Add(box, LabelSpec{.text = b.value,
+                                                    .font_size = 45,
+                                                    .size = {b.value_width, 60},
+                                                    .position = {0, -10},
+                                                    .scale = {0, 0}});
         values[i] = LabelOf(value);
-        AddAt(box, f.CreateLabel("", COMMON_FONT, b.caption, 25, YELLOW, {160, 60}), {0, -50});
-        AddAt(box, f.CreateImage("", b.icon, {0, 0}), {0, 55});
+        builder.Add(box, LabelSpec{.text = b.caption,
+                                   .font_size = 25,
+                                   .color = YELLOW,
+                                   .size = {160, 60},
+                                   .position = {0, -50}});
+        builder.Add(box, ImageSpec{.sprite = b.icon, .position = {0, 55}});
     }
     dialog.bonus = values[0];
     dialog.multiplier = values[1];
     dialog.vip_bonus = values[2];
 
-    Element& total =
-        AddAt(panel, f.CreateImage("Total", "Images/daily_coin_bg", {0, 0}), {0, -130});
-    total.scale = {0, 0};
-    Element& credits = AddAt(total,
-                             f.CreateLabel("TotalCredits", COMMON_FONT, "0", 70, YELLOW, {360, 100},
-                                           TextAnchor::MiddleRight),
-                             {0, 20});
-    AddAt(total,
-          f.CreateLabel("TotalPoints", COMMON_FONT, std::to_string(offer.points), 40, YELLOW,
-                        {360, 100}, TextAnchor::MiddleRight),
-          {0, -30});
-    AddAt(total,
-          f.CreateLabel("", COMMON_FONT, "CREDITS", 40, WHITE, {360, 100}, TextAnchor::MiddleLeft),
-          {0, 20});
-    AddAt(
-        total,
-        f.CreateLabel("", COMMON_FONT, "VIP POINTS", 30, WHITE, {360, 100}, TextAnchor::MiddleLeft),
-        {0, -30});
+    Element& total = builder.Add(panel, ImageSpec{.name = "Total",
+                                                  .sprite = "Images/daily_coin_bg",
+                                                  .position = {0, -130},
+                                                  .scale = {0, 0}});
+    Element& credits = builder.Add(total, LabelSpec{.name = "TotalCredits",
+                                                    .text = "0",
+                                                    .font_size = 70,
+                                                    .color = YELLOW,
+                                                    .size = {360, 100},
+                                                    .anchor = TextAnchor::MiddleRight,
+                                                    .position = {0, 20}});
+    builder.Add(total, LabelSpec{.name = "TotalPoints",
+                                 .text = std::to_string(offer.points),
+                                 .font_size = 40,
+                                 .color = YELLOW,
+                                 .size = {360, 100},
+                                 .anchor = TextAnchor::MiddleRight,
+                                 .position = {0, -30}});
+    builder.Add(total, LabelSpec{.text = "CREDITS",
+                                 .font_size = 40,
+                                 .size = {360, 100},
+                                 .anchor = TextAnchor::MiddleLeft,
+                                 .position = {0, 20}});
+    builder.Add(total, LabelSpec{.text = "VIP POINTS",
+                                 .font_size = 30,
+                                 .size = {360, 100},
+                                 .anchor = TextAnchor::MiddleLeft,
+                                 .position = {0, -30}});
     dialog.total = &total.AddComponent<ButtonController>().Init(nullptr, LabelOf(credits), nullptr);
 
-    Element& collect = AddAt(
-        dimmer, f.CreateButton("Collect", "Images/bt_green", {300, 80}, std::move(on_collect)),
-        {0, -317});
-    collect.scale = {0, 0};
-    Element& caption = AddAt(
-        collect, f.CreateLabel("COLLECT", BOLD_FONT, "COLLECT", 42, WHITE, {300, 100}), {0, 0});
-    if (Label* label = LabelOf(caption)) label->outline = LabelOutline{{0, 0, 0, 0.7f}, 1};
+    Element& collect = builder.Add(dimmer,
+                                   ButtonSpec{.name = "Collect",
+                                              .sprite = "Images/bt_green",
+                                              .position = {0, -317},
+                                              .size = {300, 80},
+                                              .scale = {0, 0}},
+                                   std::move(on_collect));
+    builder.Add(collect, LabelSpec{.name = "COLLECT",
+                                   .font = BOLD_FONT,
+                                   .text = "COLLECT",
+                                   .font_size = 42,
+                                   .size = {300, 100},
+                                   .outline = LabelOutline{{0, 0, 0, 0.7f}, 1}});
     dialog.collect = &collect;
     return dialog;
 }
