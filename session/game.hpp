@@ -30,7 +30,6 @@
 #include "services/purchases/purchasing_context.hpp"
 #include "session/economy/economy_tables.hpp"
 #include "session/game_random.hpp"
-#include "session/lobby/lobby_layout.hpp"
 #include "session/state/player_wallet.hpp"
 #include "session/state/stored_keys.hpp"
 #include "session/state/stored_value.hpp"
@@ -40,23 +39,26 @@ namespace kestrune {
 class App;
 class AudioSource;
 class Bonus;
+class Bonuses;
 class Button;
 class ButtonController;
 class DisplayAdsScript;
 class Effect;
 class Element;
 class Float;
+class GameAudio;
 class GameScreen;
 struct GameScreenElements;
 class GameServices;
+class GameViews;
 class IAPManager;
 class Image;
 class Label;
-class MainViewLayout;
+class Lobby;
 class NotificationService;
 class Number;
-class Paging;
 class Reel;
+class Reminders;
 struct ScreenGeometry;
 class SecurePrefs;
 class ServicesInitializer;
@@ -100,7 +102,7 @@ struct GameSounds {
 // start to its end, as a component of the stage's root: the runtime calls Start on the first
 // frame and Update on every frame. Fields and methods keep the game's own names. Each method is
 // defined in the folder of its subsystem (the spin cycle in play/spin/, the lobby in
-// session/lobby/, the shop in screens/shop/, ...), where small pure types do the computing.
+// screens/lobby/, the shop in screens/shop/, ...), where small pure types do the computing.
 // Main thread only.
 class Game final : public Component {
   public:
@@ -125,12 +127,13 @@ class Game final : public Component {
     // earlier kept, the lobby laid out anew.
     void OnGeometryChanged(const ScreenGeometry& geometry);
 
+    // The geometry, the sound and the four views: plain data that the spin cycle, every screen
+    // and the services read, kept here; the views' part (GameViews, session/views/) and the
+    // sound's (GameAudio, session/audio/) do the work on them.
     Vec2 SAFE_SIZE;
     Vec2 WIN_SIZE;
     Vec2 SAFE_POSITION;
     float BANNER_HEIGHT = 100;
-    float dragThresholdCM = 0.3f;
-    static constexpr float inchToCm = 2.54f;
     AudioSource* audioSource = nullptr;       // one-shots and delayed clips
     AudioSource* reelSource = nullptr;        // the looping reel sound
     AudioSource* bonusSource = nullptr;       // the looping bonus sound
@@ -224,32 +227,13 @@ class Game final : public Component {
     // Leaving the machine: its banners go and its screen looks as when it was built.
     void EndWinPresentation();
 
-    // ---- the lobby ....................................................... session/lobby/
+    // ---- the lobby (Lobby) ......................... screens/lobby/, session/lobby/
     void InitMainView();
     void StartGame(Theme theme);
     void OnBack();
     void GoLobby();
 
-    static constexpr std::array<Theme, THEME_COUNT> THEME = LOBBY_ORDER;  // the lobby's order
-    Ref<Element> mainBottom;
-    Ref<Number> creditNumber_main;
-    Ref<ButtonController> vipObject_main;
-    Ref<Float> hourlyCoin_main;
-    Ref<ButtonController> hourlyButton_main;
-    Ref<Label> hourlyText_main;
-
-    // -- lobby internals
-    Paging* Pager() const;  // the lobby's pager, none before InitMainView
-    // Opens the machine of a lobby page as a tap on its picture does.
-    void OpenLobbyPage(int32_t page);
-    LobbyFrame GetLobbyFrame() const;
-    Ref<MainViewLayout> _main_view_layout;
-    Ref<Paging> _pager;
-    // The sparks' own chance: how long the lobby is looked at must not change what a seeded
-    // spin draws.
-    SeededRandom _spark_random{Xoshiro256(0x5eed5ba1c)};
-
-    // ---- hourly and daily bonus ........................................ session/bonuses/
+    // ---- hourly and daily bonus (Bonuses) .............................. session/bonuses/
     void UpdateTimer();
     void GetHourly();
     void ShowDaily();
@@ -263,24 +247,14 @@ class Game final : public Component {
                             Ref<Label> vip_bonus, Ref<ButtonController> total, int32_t value,
                             std::function<void()> callback);
 
-    Moment hourly{};
-    Moment daily{};
-    int64_t ticks = 0;  // UTC time of the last timer refresh, in 100 ns units
+    // The hourly-bonus button of a screen (the lobby, the free-credits screen, the shop),
+    // clickable once the bonus is ready, with its caption and, on the lobby, its coin; it
+    // stays registered with the bonuses as long as it lives.
+    void KeepHourlyButton(Element& button, Label* caption, Float* coin = nullptr);
+    // The hourly bonus is ready to collect (the screens show "COLLECT").
     bool isHourly = false;
-    bool isDailyView = false;
 
-    // -- bonus internals
-    // The stored moments read as the first frame starts with them, and kept within reach of
-    // the clock when it moves back.
-    void LoadBonusMoments();
-    void KeepBonusMomentsInReach();
-    // The lobby's, the free-credits screen's and the shop's hourly texts and buttons, where
-    // those screens exist.
-    void SetHourlyTexts(std::string_view text);
-    void SetHourlyClickable(bool is_clickable);
-    Ref<Element> _daily_dialog;
-
-    // ---- local notifications ..................................... session/notifications/
+    // ---- local notifications (Reminders) ......................... session/notifications/
     void RegisterNotificationChannel();  // once, when the controller is made
     // The whole set of reminders, again: at the first frame and at every going to background.
     void SendNotifications();
@@ -291,9 +265,6 @@ class Game final : public Component {
     void SendNotification(int32_t id, std::string_view fireDate, std::string_view title,
                           std::string_view message);
     Sequence RequestNotificationPermission();
-
-    // -- local notifications internals
-    NotificationService* _notifications = nullptr;
 
     // ---- alerts and confirmations ...................................... screens/dialogs/
     void ShowAlert(Element& parent, std::string_view title, std::string_view body,
@@ -315,10 +286,6 @@ class Game final : public Component {
 
     Ref<Number> creditNumber_shop;
     Ref<Number> creditNumber_free;
-    Ref<ButtonController> hourlyButton_shop;
-    Ref<ButtonController> hourlyButton_free;
-    Ref<Label> hourlyText_shop;
-    Ref<Label> hourlyText_free;
     bool isVIPView = false;  // the VIP screen is there: set when built, cleared when it goes
 
     // The store's products of the six packs: PREFIX followed by the pack number, 1 to 6.
@@ -339,9 +306,6 @@ class Game final : public Component {
     // watched brings the "FREE CREDITS EARNED" message.
     void AddFreeCoinsVideo(Element& button);
     void OnFreeCoinsVideoDone(bool is_watched);
-    // The hourly-bonus button of a screen, clickable once the bonus is ready, and its caption.
-    void KeepHourlyButton(Element& button, Label* caption, Ref<ButtonController>& kept_button,
-                          Ref<Label>& kept_text);
     // What every close of the shop and the free-credits screen does first: each credit counter
     // shows the credits at once.
     void SetCreditCountersNow();
@@ -444,6 +408,13 @@ class Game final : public Component {
     WinPresentation& GetWinPresentation() const { return *_win_presentation; }
     AdCadence _ads;  // the count of ad-cadence closes, shared by the pop-ups
 
+    // The parts of the session's own concerns.
+    Lobby& GetLobby() const { return *_lobby; }
+    Bonuses& GetBonuses() const { return *_bonuses; }
+    Reminders& GetReminders() const { return *_reminders; }
+    GameViews& GetViews() const { return *_views; }
+    GameAudio& GetAudio() const { return *_audio; }
+
   private:
     App& _app;
     SecurePrefs& _prefs;
@@ -457,6 +428,12 @@ class Game final : public Component {
     std::unique_ptr<SpinCycle> _spin_cycle;
     std::unique_ptr<GameScreen> _game_screen;
     std::unique_ptr<WinPresentation> _win_presentation;
+    std::unique_ptr<Lobby> _lobby;
+    std::unique_ptr<Bonuses> _bonuses;
+    std::unique_ptr<Reminders> _reminders;
+    std::unique_ptr<GameViews> _views;
+    std::unique_ptr<GameAudio> _audio;
+    friend class GameViews;  // keeps the pop-ups' window size with the geometry
 };
 
 }  // namespace kestrune

@@ -159,13 +159,6 @@ void Game::AddVolumeSlider(Element& panel, Vec2 position, std::string_view name,
     slider.on_value_committed = std::move(on_set);
 }
 
-void Game::ApplyVolumes() {
-    for (AudioSource* effects : {audioSource, reelSource, bonusSource}) {
-        if (effects != nullptr) effects->SetVolume(soundVolume);
-    }
-    if (backgroundSource != nullptr) backgroundSource->SetVolume(MUSIC_SOURCE_VOLUME * musicVolume);
-}
-
 void Game::OnSoundSwitch(bool ison, Label* caption) {
     isSound = ison;
     if (caption != nullptr) caption->text = SwitchCaption("SOUND", ison);

@@ -43,7 +43,7 @@ void Game::ShowFree() {
                        f.CreateLabel("HourlyText", BOLD_FONT, isHourly ? "COLLECT" : "--:--", 35,
                                      WHITE, {180, 80}, TextAnchor::MiddleLeft),
                        {175, 0}));
-    KeepHourlyButton(hourly_button, LabelOf(caption), hourlyButton_free, hourlyText_free);
+    KeepHourlyButton(hourly_button, LabelOf(caption));
 
     Element& video = AddAt(
         panel, f.CreateButton("FreeCoinsVideo", "Images/bt_rect_red", ROW_SIZE, nullptr), {0, -80});

@@ -157,7 +157,7 @@ void Game::ShowShop() {
                        f.CreateLabel("HourlyText", BOLD_FONT, isHourly ? "COLLECT" : "--:--", 32,
                                      WHITE, {200, 80}, TextAnchor::MiddleCenter),
                        {35, -10}));
-    KeepHourlyButton(hourly_button, LabelOf(caption), hourlyButton_shop, hourlyText_shop);
+    KeepHourlyButton(hourly_button, LabelOf(caption));
 }
 
 }  // namespace kestrune

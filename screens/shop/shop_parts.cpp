@@ -1,5 +1,5 @@
 // What the shop and the free-credits screen share: the credit display, the store's prices, the
-// free-coins video, the hourly-bonus button and the close.
+// free-coins video and the close.
 #include <string>
 
 #include "platform/core/element.hpp"
@@ -61,13 +61,6 @@ void Game::OnFreeCoinsVideoDone(bool is_watched) {
     // The credits come with the message's OK, not before.
     ShowAlert(*shopView, "FREE CREDITS EARNED", FreeCreditsEarnedBody(AD_REWARD), "OK",
               [this] { GetAdReward(); });
-}
-
-void Game::KeepHourlyButton(Element& button, Label* caption, Ref<ButtonController>& kept_button,
-                            Ref<Label>& kept_text) {
-    kept_button = &button.AddComponent<ButtonController>().Init(nullptr, caption, nullptr);
-    kept_text = caption;
-    if (Button* clickable = button.GetComponent<Button>()) clickable->SetInteractable(isHourly);
 }
 
 void Game::SetCreditCountersNow() {

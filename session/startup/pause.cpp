@@ -7,6 +7,7 @@
 #include "platform/system/wall_clock.hpp"
 #include "services/purchases/iap_manager.hpp"
 #include "session/bonuses/bonus_rules.hpp"
+#include "session/bonuses/bonuses.hpp"
 #include "session/game.hpp"
 #include "session/state/stored_keys.hpp"
 
@@ -25,8 +26,8 @@ void Game::OnForeground() {
     // The first return ever notes when the banner's two hours start; a daily bonus due by then
     // is offered all the same.
     if (!shown) Write(_prefs, BannerKey(), now);
-    KeepBonusMomentsInReach();
-    if (mainView != nullptr && IsDailyDue(daily, now)) {
+    _bonuses->KeepBonusMomentsInReach();
+    if (mainView != nullptr && IsDailyDue(_bonuses->daily, now)) {
         ShowDaily();
     } else if (shown && *shown + std::chrono::hours{2} < now) {
         GetElement().GetStage().StartSequence(WWWBannerInfo());

@@ -7,6 +7,7 @@
 #include "play/widgets/number.hpp"
 #include "screens/button_controller.hpp"
 #include "screens/game/game_screen.hpp"
+#include "screens/lobby/lobby.hpp"
 #include "session/economy/economy_rules.hpp"
 #include "session/game.hpp"
 
@@ -63,7 +64,6 @@ void Game::RefreshCreditCounters(const CounterRefresh& refresh) {
     if (refresh.game != CounterUpdate::Skip && wallet.RunPendingCompletions(CreditScreen::Game)) {
         credit = Credit();
     }
-    Refresh(creditNumber_main.Get(), refresh.main, credit);
     wallet.ShowOnDisplays(refresh, credit);
 }
 
@@ -84,7 +84,7 @@ void Game::RefreshVIPDisplays() {
             if (Image* gauge = card->GetGuage()) gauge->fill_amount = GetVIPFill(VIP(), rank);
         }
     }
-    if (ButtonController* button = vipObject_main.Get()) {
+    if (ButtonController* button = GetLobby().vipObject_main.Get()) {
         if (Image* icon = button->GetIcon()) icon->SetSprite(_factory.LoadSprite(badge));
     }
 }

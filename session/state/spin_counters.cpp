@@ -7,6 +7,7 @@
 #include "platform/storage/secure_prefs.hpp"
 #include "play/spin/spin_cycle.hpp"
 #include "play/spin/spin_rules.hpp"
+#include "screens/lobby/lobby_layout.hpp"
 #include "session/game.hpp"
 #include "session/state/pending_spin.hpp"
 #include "session/state/stored_keys.hpp"
@@ -16,8 +17,8 @@ namespace {
 
 // The machine's place in the lobby's order, stored so that the lobby opens on its page.
 int32_t LobbyPosition(int32_t theme_number) {
-    for (std::size_t i = 0; i < Game::THEME.size(); ++i) {
-        if (static_cast<int32_t>(Game::THEME[i]) == theme_number) return static_cast<int32_t>(i);
+    for (std::size_t i = 0; i < LOBBY_ORDER.size(); ++i) {
+        if (static_cast<int32_t>(LOBBY_ORDER[i]) == theme_number) return static_cast<int32_t>(i);
     }
     return 0;
 }

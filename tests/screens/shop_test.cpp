@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "play/widgets/number.hpp"
+#include "screens/lobby/lobby.hpp"
 #include "session/economy/economy_tables.hpp"
 #include "session/state/stored_keys.hpp"
 #include "tests/screens/shop_fixture.hpp"
@@ -333,9 +334,9 @@ TEST(Closing, SetsEveryCreditCounterToTheCreditsAtOnce) {
         Game& game = shop.game();
         (game.*screen.show)();
         ASSERT_TRUE(shop.app().TapName("HourlyBonus"));
-        ASSERT_LT(game.creditNumber_main->Shown(), 3000) << "the lobby counts up";
+        ASSERT_LT(game.GetLobby().creditNumber_main->Shown(), 3000) << "the lobby counts up";
         ASSERT_TRUE(shop.Close());
-        EXPECT_EQ(game.creditNumber_main->Shown(), 3000);
+        EXPECT_EQ(game.GetLobby().creditNumber_main->Shown(), 3000);
         EXPECT_EQ(shop.ShopView().ChildCount(), 0u);
     }
 }

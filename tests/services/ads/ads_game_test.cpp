@@ -13,6 +13,7 @@
 #include "platform/core/stage.hpp"
 #include "play/widgets/number.hpp"
 #include "screens/game/game_screen.hpp"
+#include "screens/lobby/lobby.hpp"
 #include "screens/popups.hpp"
 #include "services/ads/house_ad_screens.hpp"
 #include "services/ads/house_ads.hpp"
@@ -63,8 +64,8 @@ TEST(Banner, TheFirstLoadedBannerSizesTheViews) {
         Game& game = h.Start();
         h.app().Wait(LOADED);
         EXPECT_NEAR(game.BANNER_HEIGHT, c.banner_height, 0.01f);
-        ASSERT_TRUE(game.mainBottom);
-        EXPECT_NEAR(game.mainBottom->size.y, c.banner_height + 122, 0.01f);
+        ASSERT_TRUE(game.GetLobby().mainBottom);
+        EXPECT_NEAR(game.GetLobby().mainBottom->size.y, c.banner_height + 122, 0.01f);
         EXPECT_EQ(CountIn(h.app().GetStage(), "BannerView", AD_BANNER), c.banners);
         if (c.banners == 0) continue;
         // The banner lies across the bottom of the window at its height.

@@ -1,5 +1,7 @@
 // The lobby in the running game: its fourteen machines in order, paging by finger, wheel and
 // keys, opening a machine and coming back, and the way out of every pop-up by Escape.
+#include "screens/lobby/lobby.hpp"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -13,8 +15,9 @@
 #include "play/reel/reel.hpp"
 #include "play/spin/spin_cycle.hpp"
 #include "screens/game/game_screen.hpp"
+#include "screens/lobby/paging.hpp"
+#include "session/bonuses/bonuses.hpp"
 #include "session/lobby/lobby_keys.hpp"
-#include "session/lobby/paging.hpp"
 #include "session/state/stored_keys.hpp"
 #include "tests/support/kept_folder_game.hpp"
 #include "tests/support/temp_folder.hpp"
@@ -31,7 +34,7 @@ class Lobby : public testing::KeptFolderGame {
         Start();
     }
     Game& game() { return run->game(); }
-    int32_t Page() { return game().Pager()->CurrentPage(); }
+    int32_t Page() { return game().GetLobby().Pager()->CurrentPage(); }
     void Key(SDL_Keycode key) {
         HandleLobbyKey(game(), key);
         run->app().Frames(1);
@@ -167,7 +170,7 @@ TEST_F(Lobby, OpeningEachMachineAndComingBackLeavesNothingBehind) {
     const std::size_t sequences = run->stage().LiveSequenceCount();
     for (int32_t page = 0; page < THEME_COUNT; ++page) {
         SCOPED_TRACE(page);
-        game().OpenLobbyPage(page);
+        game().GetLobby().OpenLobbyPage(page);
         run->app().Frames(2);
         EXPECT_TRUE(game().isPlaying);
         Key(SDLK_ESCAPE);
@@ -175,7 +178,7 @@ TEST_F(Lobby, OpeningEachMachineAndComingBackLeavesNothingBehind) {
         EXPECT_FALSE(game().isPlaying);
         EXPECT_EQ(Page(), page);
     }
-    game().OpenLobbyPage(0);
+    game().GetLobby().OpenLobbyPage(0);
     Key(SDLK_ESCAPE);
     run->app().Wait(1);
     EXPECT_EQ(testing::StructureOf(run->app().Dump()), before);
@@ -210,10 +213,10 @@ TEST_F(Lobby, EscapeTakesTheWayOutOfTheTopmostPopup) {
 TEST_F(Lobby, TheDailyDialogIsLeftOnlyByCollecting) {
     Store(DailyKey({}), std::chrono::floor<std::chrono::days>(testing::Day(0)));
     Start();
-    ASSERT_TRUE(game().isDailyView);
+    ASSERT_TRUE(game().GetBonuses().isDailyView);
     run->app().Wait(8);
     Key(SDLK_ESCAPE);
-    EXPECT_TRUE(game().isDailyView);
+    EXPECT_TRUE(game().GetBonuses().isDailyView);
     EXPECT_EQ(game().Credit(), 2500);
 }
 

@@ -6,8 +6,10 @@
 #include "platform/ui/label.hpp"
 #include "play/spin/spin_cycle.hpp"
 #include "play/widgets/number_format.hpp"
+#include "screens/lobby/lobby.hpp"
+#include "screens/lobby/paging.hpp"
+#include "session/bonuses/bonuses.hpp"
 #include "session/lobby/lobby_keys.hpp"
-#include "session/lobby/paging.hpp"
 #include "session/state/stored_keys.hpp"
 #include "tests/support/temp_folder.hpp"
 #include "tests/support/test_game.hpp"
@@ -64,7 +66,7 @@ TEST(WholeSession, TheDailyAMachineTheHourlyAndEverythingKeptForTheNextStart) {
         EXPECT_EQ(game.Credit(), 3000 - SPINS * BET + won);
         ASSERT_TRUE(run.app().TapName("LobbyButton"));
         EXPECT_FALSE(game.isPlaying);
-        EXPECT_EQ(game.Pager()->CurrentPage(), 2);
+        EXPECT_EQ(game.GetLobby().Pager()->CurrentPage(), 2);
 
         // The clock passes the hourly bonus; the lobby's button opens the free-credits screen,
         // where it is collected, and the screen is closed.
@@ -83,9 +85,9 @@ TEST(WholeSession, TheDailyAMachineTheHourlyAndEverythingKeptForTheNextStart) {
     }
     testing::TestGame again(folder.Path(), {.now = left + minutes{5}});
     again.Start();
-    EXPECT_FALSE(again.game().isDailyView);
+    EXPECT_FALSE(again.game().GetBonuses().isDailyView);
     EXPECT_EQ(KeptOf(again), kept);
-    EXPECT_EQ(again.game().Pager()->CurrentPage(), kept.page);
+    EXPECT_EQ(again.game().GetLobby().Pager()->CurrentPage(), kept.page);
     EXPECT_EQ(kept.streak, 1);
     EXPECT_EQ(kept.vip, 10);
     EXPECT_EQ(kept.bet, 1);

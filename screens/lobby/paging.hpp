@@ -6,7 +6,7 @@
 
 #include "platform/core/component.hpp"
 #include "platform/core/ref.hpp"
-#include "session/lobby/pager_rules.hpp"
+#include "screens/lobby/pager_rules.hpp"
 
 namespace kestrune {
 

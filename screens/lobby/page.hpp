@@ -11,7 +11,7 @@
 namespace kestrune {
 
 class Element;
-class GameRandom;
+class Xoshiro256;
 class Image;
 
 // The sparkles of a machine picture in the lobby: while the page is in the middle of the pager
@@ -21,7 +21,7 @@ class Page : public Component {
   public:
     // `scroll_view` is the pager's view (the sparkles wait while it is dragged aside); the
     // sparks' directions and speeds come from `random`.
-    Page(Element& element, Element& scroll_view, GameRandom& random);
+    Page(Element& element, Element& scroll_view, Xoshiro256& random);
     std::string_view Kind() const override { return "Page"; }
 
     static constexpr float SPARK_SPEED = 400;  // units per second round the rectangle
@@ -44,7 +44,7 @@ class Page : public Component {
     Vec2 _position{-175, 260};
     int32_t _timer = 0;
     Ref<Element> _scroll_view;
-    GameRandom* _random;
+    Xoshiro256* _random;
 };
 
 // One step of a spark `distance` units clockwise along the edge of the 350 × 520 rectangle

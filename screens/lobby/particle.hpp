@@ -8,7 +8,7 @@
 namespace kestrune {
 
 class Element;
-class GameRandom;
+class Xoshiro256;
 
 // A spark shed by a page's sparkles: it drifts in a random direction, turns, and fades out
 // over about 50 frames, then removes itself.
@@ -20,10 +20,11 @@ class Particle : public Component {
     static constexpr float FADE_PER_FRAME = 0.02f;
 
     // Places a new spark under `obj` at `position`.
-    static Particle& Run(Element& obj, Vec2 position, GameRandom& random);
+    static Particle& Run(Element& obj, Vec2 position, Xoshiro256& random);
 
     void Update(float dt) override;
 
+  private:
     float _speed = 0;      // units per second
     float _rotation = 0;   // degrees per second
     float _direction = 0;  // degrees, counter-clockwise from the x axis

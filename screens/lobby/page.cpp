@@ -1,4 +1,4 @@
-#include "session/lobby/page.hpp"
+#include "screens/lobby/page.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,7 @@
 #include "platform/core/element.hpp"
 #include "platform/ui/image.hpp"
 #include "screens/element_factory.hpp"
-#include "session/lobby/particle.hpp"
+#include "screens/lobby/particle.hpp"
 
 namespace kestrune {
 namespace {
@@ -34,7 +34,7 @@ Vec2 SparkStep(Vec2 p, float distance) {
     return p;
 }
 
-Page::Page(Element& element, Element& scroll_view, GameRandom& random)
+Page::Page(Element& element, Element& scroll_view, Xoshiro256& random)
     : Component(element), _scroll_view(&scroll_view), _random(&random) {}
 
 void Page::Start() {

@@ -1,16 +1,16 @@
-#include "session/lobby/particle.hpp"
+#include "screens/lobby/particle.hpp"
 
 #include <cmath>
 #include <memory>
 
+#include "engine/xoshiro256.hpp"
 #include "platform/core/element.hpp"
 #include "platform/ui/image.hpp"
 #include "screens/element_factory.hpp"
-#include "session/game_random.hpp"
 
 namespace kestrune {
 
-Particle& Particle::Run(Element& obj, Vec2 position, GameRandom& random) {
+Particle& Particle::Run(Element& obj, Vec2 position, Xoshiro256& random) {
     const ElementFactory factory(obj.GetStage());
     std::unique_ptr<Element> spark = factory.CreateImage("", "Images/particle", {0, 0});
     if (Image* image = spark->GetComponent<Image>()) image->is_raycast_target = false;

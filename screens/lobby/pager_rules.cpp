@@ -1,4 +1,4 @@
-#include "session/lobby/pager_rules.hpp"
+#include "screens/lobby/pager_rules.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "session/lobby/main_view_layout.hpp"
+#include "screens/lobby/main_view_layout.hpp"
 
 #include <algorithm>
 

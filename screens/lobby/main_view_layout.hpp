@@ -4,7 +4,7 @@
 
 #include "platform/core/component.hpp"
 #include "platform/core/ref.hpp"
-#include "session/lobby/lobby_layout.hpp"
+#include "screens/lobby/lobby_layout.hpp"
 
 namespace kestrune {
 

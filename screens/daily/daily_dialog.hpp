@@ -20,6 +20,7 @@ inline constexpr int32_t DAILY_DAYS = 5;  // the tokens DAY 1 to DAY 5
 // What the daily dialog offers.
 struct DailyOffer {
     int32_t streak = 0;     // 0 to 4: the token of day streak + 1 is today's
+    int32_t bonus = 0;      // the credits of the daily bonus before the multiplier
     int32_t vip_bonus = 0;  // per cent
     int32_t credits = 0;
     int32_t points = 0;

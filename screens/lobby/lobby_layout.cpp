@@ -1,4 +1,4 @@
-#include "session/lobby/lobby_layout.hpp"
+#include "screens/lobby/lobby_layout.hpp"
 
 namespace kestrune {
 namespace {

@@ -1,4 +1,4 @@
-#include "session/lobby/paging.hpp"
+#include "screens/lobby/paging.hpp"
 
 #include <algorithm>
 #include <cmath>
