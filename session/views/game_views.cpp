@@ -9,8 +9,8 @@
 #include "platform/core/screen_geometry.hpp"
 #include "platform/ui/image.hpp"
 #include "play/game_view/game_layout.hpp"
-#include "screens/game/game_screen_placing.hpp"
 #include "play/game_view/layout_elements.hpp"
+#include "screens/game/game_screen_placing.hpp"
 #include "screens/lobby/lobby.hpp"
 #include "session/game.hpp"
 
