@@ -6,6 +6,9 @@
 #include "platform/audio/audio.hpp"
 #include "platform/core/element.hpp"
 #include "platform/core/stage.hpp"
+#include "screens/options/options_screens.hpp"
+#include "screens/shop/shop_screens.hpp"
+#include "screens/vip/vip_screens.hpp"
 #include "session/economy/prices.hpp"
 
 namespace kestrune {
@@ -61,6 +64,9 @@ Game::Game(Element& root, GameContext context)
     BANNER_HEIGHT = geometry.BANNER_HEIGHT;
 
     // The parts, each made once what it reads exists.
+    _shop = std::make_unique<ShopScreens>(*this);
+    _vip_screens = std::make_unique<VIPScreens>(*this);
+    _options_screens = std::make_unique<OptionsScreens>(*this);
 
     Audio* audio = _app.GetAudio();
     sounds = LoadSounds(audio);

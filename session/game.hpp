@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -61,6 +62,11 @@ class SpriteAnimation;
 class TextAnimation;
 class VideoAdsScript;
 class WallClock;
+
+// The parts of the shop, VIP and options screens (screens/shop/, screens/vip/, screens/options/).
+class OptionsScreens;
+class ShopScreens;
+class VIPScreens;
 
 // What the program that creates the controller hands it: the runtime, the player's store and
 // folder, and the sources of chance and of the date (tests give a scripted generator and a
@@ -345,40 +351,25 @@ class Game final : public Component, public ReelListener {
     void ShowVIP();
     void ShowVIPPromotion();
 
-    Ref<Number> creditNumber_shop;
-    Ref<Number> creditNumber_free;
     Ref<ButtonController> hourlyButton_shop;
     Ref<ButtonController> hourlyButton_free;
     Ref<Label> hourlyText_shop;
     Ref<Label> hourlyText_free;
-    bool isVIPView = false;  // the VIP screen is there: set when built, cleared when it goes
 
     // The store's products of the six packs: PREFIX followed by the pack number, 1 to 6.
     static constexpr std::string_view PREFIX = "com.brindlecap.kestrune.iap.coins";
 
-    // -- shop, free credits and VIP internals
-    // The credit display of the shop and the free-credits screen on `panel`; its counter
-    // shows the credits at once.
-    Ref<Number> AddCreditDisplay(Element& panel, Vec2 position, CreditScreen screen);
+    // -- shop, free credits and VIP internals (the screens' own are ShopScreens' and VIPScreens')
     // A credit counter on a display's lit digits, showing the credits and ticking with the
     // credit sound, registered with the wallet as `screen`'s display until the digits go
     // (defined beside the crediting rule, which owns the counters' widget).
     Ref<Number> AddCreditCounter(Element& digits, CreditScreen screen);
-    // PRICES as the store has them now, each price it does not offer kept, and kept under
-    // "Prices" for the next start.
-    void RefreshPrices();
-    // A free-coins video button: its rewarded video, and on a click the video, whose end
-    // watched brings the "FREE CREDITS EARNED" message.
-    void AddFreeCoinsVideo(Element& button);
+    // The end of a free-coins video (also the game screen's): watched, the "FREE CREDITS
+    // EARNED" message.
     void OnFreeCoinsVideoDone(bool is_watched);
     // The hourly-bonus button of a screen, clickable once the bonus is ready, and its caption.
     void KeepHourlyButton(Element& button, Label* caption, Ref<ButtonController>& kept_button,
                           Ref<Label>& kept_text);
-    // What every close of the shop and the free-credits screen does first: each credit counter
-    // shows the credits at once.
-    void SetCreditCountersNow();
-    // The close that shows an interstitial every fifth time.
-    void CloseWithAdCadence(Ref<Element> dimmer, Ref<Element> panel);
 
     // ---- purchases and ads ........................... services/purchases/, services/ads/
     // The banner and interstitial service (its banner height goes to ResizeViews) and the
@@ -445,20 +436,7 @@ class Game final : public Component, public ReelListener {
     void OpenWebPage(std::string_view url);  // https pages only; none without a browser
     CrossPromotionContext _cross_promotion;
 
-    // -- options and game services internals
-    // A switch of the options screen: a gray face with a green check mark over it while on,
-    // and its caption; `on_change` runs only when the player flips it.
-    void AddSwitch(Element& panel, Vec2 position, std::string_view name, std::string_view word,
-                   std::string_view caption_name, bool is_on,
-                   std::function<void(bool, Label*)> on_change, Vec2 size = {200, 90});
-    void OnSoundSwitch(bool ison, Label* caption);
-    void OnAmbientSwitch(bool ison, Label* caption);
-    void OnRemindersSwitch(bool ison, Label* caption);
-    // A volume slider of the options screen showing `volume`; `on_change` hears every move.
-    void AddVolumeSlider(Element& panel, Vec2 position, std::string_view name, float volume,
-                         std::function<void(float)> on_change, std::function<void(float)> on_set);
-    // The options screen's close: the rating question's chance, else the ad-cadence close.
-    void CloseInfo(Ref<Element> dimmer, Ref<Element> panel);
+    // -- game services internals (the options screen's: GetOptionsScreens())
     GameServices* _game_services = nullptr;
 
   public:
@@ -469,6 +447,10 @@ class Game final : public Component, public ReelListener {
     WallClock& Clock() const { return _clock; }
     const ElementFactory& Factory() const { return _factory; }
     const Popups& GetPopups() const { return _popups; }
+    // The shop and free-credits screens, the VIP screens, the options screen and the paytable.
+    ShopScreens& GetShop() const { return *_shop; }
+    VIPScreens& GetVIPScreens() const { return *_vip_screens; }
+    OptionsScreens& GetOptionsScreens() const { return *_options_screens; }
     AdCadence _ads;  // the count of ad-cadence closes, shared by the pop-ups
 
   private:
@@ -481,6 +463,9 @@ class Game final : public Component, public ReelListener {
 
     // ---- the parts it owns, each declared in its own folder and made in game.cpp; held last so
     // that they go before everything they use.
+    std::unique_ptr<ShopScreens> _shop;
+    std::unique_ptr<VIPScreens> _vip_screens;
+    std::unique_ptr<OptionsScreens> _options_screens;
 };
 
 }  // namespace kestrune

@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "screens/vip/vip_screens.hpp"
 #include "tests/screens/shop_fixture.hpp"
 
 namespace kestrune {
@@ -51,7 +52,7 @@ TEST(VIPScreen, ShowsWhereThePlayerStandsAndEveryRank) {
         ASSERT_EQ(game.Rank(), c.rank);
         game.ShowVIP();
         ASSERT_THAT(shop.PopupNames(), ElementsAre("VIP"));
-        EXPECT_TRUE(game.isVIPView);
+        EXPECT_TRUE(game.GetVIPScreens().isVIPView);
         const Element* popup = shop.Popup("VIP");
         const Element* status = popup->Find("Status");
         const std::vector<std::string> badges = testing::SpritesUnder(status);
@@ -90,7 +91,7 @@ TEST(VIPScreen, OnlyOneIsEverOpenAndItCanOpenAgainOnceGone) {
     EXPECT_THAT(shop.PopupNames(), ElementsAre("VIP"));
 
     ASSERT_TRUE(shop.Close());
-    EXPECT_FALSE(game.isVIPView);
+    EXPECT_FALSE(game.GetVIPScreens().isVIPView);
     EXPECT_THAT(shop.PopupNames(), IsEmpty());
     game.ShowVIP();
     EXPECT_THAT(shop.PopupNames(), ElementsAre("VIP"));
@@ -100,7 +101,7 @@ TEST(VIPScreen, OnlyOneIsEverOpenAndItCanOpenAgainOnceGone) {
                    nullptr);
     while (shop.ShopView().ChildCount() > 0)
         shop.ShopView().Child(shop.ShopView().ChildCount() - 1).Destroy();
-    EXPECT_FALSE(game.isVIPView);
+    EXPECT_FALSE(game.GetVIPScreens().isVIPView);
     game.ShowVIP();
     EXPECT_THAT(shop.PopupNames(), ElementsAre("VIP"));
 }
@@ -116,7 +117,7 @@ TEST(VIPScreen, ItsButtonLeadsToTheOfferWithoutARankAndToTheShopWithOne) {
         shop.game().ShowVIP();
         ASSERT_TRUE(shop.app().TapName("VIPButton"));
         EXPECT_THAT(shop.PopupNames(), ElementsAre(c.opens));
-        EXPECT_FALSE(shop.game().isVIPView);
+        EXPECT_FALSE(shop.game().GetVIPScreens().isVIPView);
     }
 }
 
@@ -169,7 +170,7 @@ TEST(VIPOffer, LeadsToTheVIPScreenAndIsNotGuardedLikeIt) {
     ASSERT_TRUE(shop.Close());
     ASSERT_TRUE(shop.app().TapName("VIPInfo"));
     EXPECT_THAT(shop.PopupNames(), ElementsAre("VIP"));
-    EXPECT_TRUE(game.isVIPView);
+    EXPECT_TRUE(game.GetVIPScreens().isVIPView);
 }
 
 }  // namespace
