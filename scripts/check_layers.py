@@ -43,6 +43,11 @@ LAYERS = {
 CONTROLLER = "session/game.hpp"
 CONTROLLER_USERS = {"play", "screens", "screens/*", "services"}
 
+# The game's economy tables (packs, prices, VIP ranks: plain constants), which the screens that
+# show them include where they use them instead of reaching them through the controller's
+# declaration.
+ECONOMY_TABLES = "session/economy/economy_tables.hpp"
+
 # The folders of screens/ that belong to its kit rather than being screens of their own.
 SCREEN_KIT = {"dialogs"}
 
@@ -135,6 +140,8 @@ def check_include(path, bracket, target, links):
     if allowed is ANYTHING or target_layer in allowed:
         return None
     if target == CONTROLLER and layer in CONTROLLER_USERS:
+        return None
+    if target == ECONOMY_TABLES and layer == "screens/*":
         return None
     if target_layer == "session" and layer in CONTROLLER_USERS:
         return f"{layer_name(layer)}/ may include only {CONTROLLER} of session/"

@@ -9,6 +9,9 @@
 #include "play/win_presentation/win_presentation.hpp"
 #include "screens/game/game_screen.hpp"
 #include "screens/lobby/lobby.hpp"
+#include "screens/options/options_screens.hpp"
+#include "screens/shop/shop_screens.hpp"
+#include "screens/vip/vip_screens.hpp"
 #include "session/audio/game_audio.hpp"
 #include "session/bonuses/bonuses.hpp"
 #include "session/economy/prices.hpp"
@@ -46,6 +49,9 @@ Game::Game(Element& root, GameContext context)
     _lobby = std::make_unique<Lobby>(*this);
     _bonuses = std::make_unique<Bonuses>(*this);
     _reminders = std::make_unique<Reminders>(*this, context.notifications);
+    _shop = std::make_unique<ShopScreens>(*this);
+    _vip_screens = std::make_unique<VIPScreens>(*this);
+    _options_screens = std::make_unique<OptionsScreens>(*this);
 
     _audio->CreateSources(_app.GetAudio());
     PRICES = DefaultPrices();

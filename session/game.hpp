@@ -69,6 +69,11 @@ class VideoAdsScript;
 class WallClock;
 class WinPresentation;
 
+// The parts of the shop, VIP and options screens (screens/shop/, screens/vip/, screens/options/).
+class OptionsScreens;
+class ShopScreens;
+class VIPScreens;
+
 // What the program that creates the controller hands it: the runtime, the player's store and
 // folder, and the sources of chance and of the date (tests give a scripted generator and a
 // fixed clock). The phone services' back ends are added beside these by their own issues.
@@ -284,33 +289,17 @@ class Game final : public Component {
     void ShowVIP();
     void ShowVIPPromotion();
 
-    Ref<Number> creditNumber_shop;
-    Ref<Number> creditNumber_free;
-    bool isVIPView = false;  // the VIP screen is there: set when built, cleared when it goes
-
     // The store's products of the six packs: PREFIX followed by the pack number, 1 to 6.
     static constexpr std::string_view PREFIX = "com.brindlecap.kestrune.iap.coins";
 
-    // -- shop, free credits and VIP internals
-    // The credit display of the shop and the free-credits screen on `panel`; its counter
-    // shows the credits at once.
-    Ref<Number> AddCreditDisplay(Element& panel, Vec2 position, CreditScreen screen);
+    // -- shop, free credits and VIP internals (the screens' own are ShopScreens' and VIPScreens')
     // A credit counter on a display's lit digits, showing the credits and ticking with the
     // credit sound, registered with the wallet as `screen`'s display until the digits go
     // (defined beside the crediting rule, which owns the counters' widget).
     Ref<Number> AddCreditCounter(Element& digits, CreditScreen screen);
-    // PRICES as the store has them now, each price it does not offer kept, and kept under
-    // "Prices" for the next start.
-    void RefreshPrices();
-    // A free-coins video button: its rewarded video, and on a click the video, whose end
-    // watched brings the "FREE CREDITS EARNED" message.
-    void AddFreeCoinsVideo(Element& button);
+    // The end of a free-coins video (also the game screen's): watched, the "FREE CREDITS
+    // EARNED" message.
     void OnFreeCoinsVideoDone(bool is_watched);
-    // What every close of the shop and the free-credits screen does first: each credit counter
-    // shows the credits at once.
-    void SetCreditCountersNow();
-    // The close that shows an interstitial every fifth time.
-    void CloseWithAdCadence(Ref<Element> dimmer, Ref<Element> panel);
 
     // ---- purchases and ads ........................... services/purchases/, services/ads/
     // The banner and interstitial service (its banner height goes to ResizeViews) and the
@@ -377,20 +366,7 @@ class Game final : public Component {
     void OpenWebPage(std::string_view url);  // https pages only; none without a browser
     CrossPromotionContext _cross_promotion;
 
-    // -- options and game services internals
-    // A switch of the options screen: a gray face with a green check mark over it while on,
-    // and its caption; `on_change` runs only when the player flips it.
-    void AddSwitch(Element& panel, Vec2 position, std::string_view name, std::string_view word,
-                   std::string_view caption_name, bool is_on,
-                   std::function<void(bool, Label*)> on_change, Vec2 size = {200, 90});
-    void OnSoundSwitch(bool ison, Label* caption);
-    void OnAmbientSwitch(bool ison, Label* caption);
-    void OnRemindersSwitch(bool ison, Label* caption);
-    // A volume slider of the options screen showing `volume`; `on_change` hears every move.
-    void AddVolumeSlider(Element& panel, Vec2 position, std::string_view name, float volume,
-                         std::function<void(float)> on_change, std::function<void(float)> on_set);
-    // The options screen's close: the rating question's chance, else the ad-cadence close.
-    void CloseInfo(Ref<Element> dimmer, Ref<Element> panel);
+    // -- game services internals (the options screen's: GetOptionsScreens())
     GameServices* _game_services = nullptr;
 
   public:
@@ -406,6 +382,10 @@ class Game final : public Component {
     // The game screen's elements, for the play layer, which knows no screen of its own.
     GameScreenElements& GetGameScreenElements() const;
     WinPresentation& GetWinPresentation() const { return *_win_presentation; }
+    // The shop and free-credits screens, the VIP screens, the options screen and the paytable.
+    ShopScreens& GetShop() const { return *_shop; }
+    VIPScreens& GetVIPScreens() const { return *_vip_screens; }
+    OptionsScreens& GetOptionsScreens() const { return *_options_screens; }
     AdCadence _ads;  // the count of ad-cadence closes, shared by the pop-ups
 
     // The parts of the session's own concerns.
@@ -433,6 +413,9 @@ class Game final : public Component {
     std::unique_ptr<Reminders> _reminders;
     std::unique_ptr<GameViews> _views;
     std::unique_ptr<GameAudio> _audio;
+    std::unique_ptr<ShopScreens> _shop;
+    std::unique_ptr<VIPScreens> _vip_screens;
+    std::unique_ptr<OptionsScreens> _options_screens;
     friend class GameViews;  // keeps the pop-ups' window size with the geometry
 };
 

@@ -9,7 +9,9 @@
 #include "screens/credit_display.hpp"
 #include "screens/element_placing.hpp"
 #include "screens/screen_builder.hpp"
+#include "screens/shop/shop_screens.hpp"
 #include "screens/shop/shop_texts.hpp"
+#include "session/economy/economy_tables.hpp"
 #include "session/game.hpp"
 
 namespace kestrune {
@@ -24,56 +26,73 @@ constexpr float DIGITS_SLACK = 10;
 
 }  // namespace
 
-Ref<Number> Game::AddCreditDisplay(Element& panel, Vec2 position, CreditScreen screen) {
-    const CreditDisplay display = kestrune::AddCreditDisplay(ScreenBuilder(Factory()), panel,
+Ref<Number> ShopScreens::AddCreditDisplay(Element& panel, Vec2 position, CreditScreen screen) {
+    const CreditDisplay display = kestrune::AddCreditDisplay(ScreenBuilder(_game.Factory()), panel,
                                                              {.position = position,
                                                               .plate_size = PLATE_SIZE,
                                                               .caption = "CREDITS",
-                                                              .text = FormatGrouped(Credit()),
+                                                              .text = FormatGrouped(_game.Credit()),
                                                               .digits_size = DIGITS_BOX,
                                                               .digits_at = DIGITS_AT,
                                                               .slack = DIGITS_SLACK});
-    return AddCreditCounter(display.live, screen);
+    return _game.AddCreditCounter(display.live, screen);
 }
 
-void Game::RefreshPrices() {
+void ShopScreens::RefreshPrices() {
     // A price the store cannot give (not ready, no such product) or gives unusable keeps the
     // last one known.
-    TakeStorePrices(PRICES, PREFIX, [this](std::string_view id) { return ProductPrice(id); });
-    Write(Prefs(), PricesKey(), JoinBars(PRICES));
+    Game& game = _game;
+    TakeStorePrices(game.PRICES, Game::PREFIX,
+                    [&game](std::string_view id) { return game.ProductPrice(id); });
+    Write(game.Prefs(), PricesKey(), JoinBars(game.PRICES));
 }
 
-void Game::AddFreeCoinsVideo(Element& button) {
-    AttachRewardedVideo(button);
+void ShopScreens::AddFreeCoinsVideo(Element& button) {
+    _game.AttachRewardedVideo(button);
     Button* clickable = button.GetComponent<Button>();
     if (clickable == nullptr) return;
     clickable->AddClick([this, shown = button.GetRef()] {
         Element* video = shown.Get();
         if (video == nullptr) return;
-        PlaySound(sounds.buttonSound, 1);
-        ShowRewardedVideo(*video, [this](bool is_watched) { OnFreeCoinsVideoDone(is_watched); });
+        _game.PlaySound(_game.sounds.buttonSound, 1);
+        _game.ShowRewardedVideo(*video,
+                                [this](bool is_watched) { OnFreeCoinsVideoDone(is_watched); });
     });
 }
 
-void Game::OnFreeCoinsVideoDone(bool is_watched) {
+void ShopScreens::OnFreeCoinsVideoDone(bool is_watched) {
     // A video closed early, failed or not there pays nothing and says nothing.
-    if (!is_watched || shopView == nullptr) return;
+    Game& game = _game;
+    if (!is_watched || game.shopView == nullptr) return;
     // The credits come with the message's OK, not before.
-    ShowAlert(*shopView, "FREE CREDITS EARNED", FreeCreditsEarnedBody(AD_REWARD), "OK",
-              [this] { GetAdReward(); });
+    game.ShowAlert(*game.shopView, "FREE CREDITS EARNED", FreeCreditsEarnedBody(AD_REWARD), "OK",
+                   [&game] { game.GetAdReward(); });
 }
 
-void Game::SetCreditCountersNow() {
-    RefreshCreditCounters({.main = CounterUpdate::Set,
-                           .game = CounterUpdate::Set,
-                           .free = CounterUpdate::Set,
-                           .shop = CounterUpdate::Set,
-                           .credit = Credit()});
+void ShopScreens::SetCreditCountersNow() {
+    _game.RefreshCreditCounters({.main = CounterUpdate::Set,
+                                 .game = CounterUpdate::Set,
+                                 .free = CounterUpdate::Set,
+                                 .shop = CounterUpdate::Set,
+                                 .credit = _game.Credit()});
 }
 
-void Game::CloseWithAdCadence(Ref<Element> dimmer, Ref<Element> panel) {
-    _ads.isNoAD = isNoAD;
-    GetPopups().CloseWithAdCadence(dimmer, panel);
+void ShopScreens::CloseWithAdCadence(Ref<Element> dimmer, Ref<Element> panel) {
+    _game._ads.isNoAD = _game.isNoAD;
+    _game.GetPopups().CloseWithAdCadence(dimmer, panel);
+}
+
+// The design's operations of these screens, on the controller.
+void Game::ShowShop() {
+    _shop->ShowShop();
+}
+
+void Game::ShowFree() {
+    _shop->ShowFree();
+}
+
+void Game::OnFreeCoinsVideoDone(bool is_watched) {
+    _shop->OnFreeCoinsVideoDone(is_watched);
 }
 
 }  // namespace kestrune

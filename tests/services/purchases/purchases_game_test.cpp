@@ -10,6 +10,7 @@
 #include "platform/core/element.hpp"
 #include "platform/store/sandbox_store_files.hpp"
 #include "play/widgets/number_format.hpp"
+#include "screens/vip/vip_screens.hpp"
 #include "services/purchases/iap_manager.hpp"
 #include "services/purchases/purchase_ledger.hpp"
 #include "session/economy/store_catalogue.hpp"
@@ -104,7 +105,7 @@ TEST_F(Purchases, APackCreditsItsCreditsAtTheRankBeforeAndItsPointsAndSaysSo) {
                         HasSubstr(std::string("<color=#ffff00ff>") + c.rank + "</color> VIP!"));
             ASSERT_TRUE(buy.Press("VIP RANK UP!", "Ok"));
             buy.Frames(1);
-            EXPECT_TRUE(game.isVIPView) << "the VIP screen opens";
+            EXPECT_TRUE(game.GetVIPScreens().isVIPView) << "the VIP screen opens";
         }
     }
 }
