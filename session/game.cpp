@@ -6,6 +6,10 @@
 #include "platform/audio/audio.hpp"
 #include "platform/core/element.hpp"
 #include "platform/core/stage.hpp"
+#include "services/ads/game_ads.hpp"
+#include "services/cross_promotion/cross_promotion.hpp"
+#include "services/game_services/player_services.hpp"
+#include "services/purchases/game_purchases.hpp"
 #include "session/economy/prices.hpp"
 
 namespace kestrune {
@@ -42,8 +46,6 @@ GameSounds LoadSounds(Audio* audio) {
 Game::Game(Element& root, GameContext context)
     : Component(root),
       wallet(context.prefs, context.data_folder, WarningLogSink()),
-      _cross_promotion(std::move(context.cross_promotion)),
-      _game_services(context.game_services),
       _app(context.app),
       _prefs(context.prefs),
       _random(context.random),
@@ -61,6 +63,10 @@ Game::Game(Element& root, GameContext context)
     BANNER_HEIGHT = geometry.BANNER_HEIGHT;
 
     // The parts, each made once what it reads exists.
+    _gameAds = std::make_unique<GameAds>(*this, context.ads);
+    _gamePurchases = std::make_unique<GamePurchases>(*this);
+    _playerServices = std::make_unique<PlayerServices>(*this, context.game_services);
+    _crossPromotion = std::make_unique<CrossPromotion>(*this, std::move(context.cross_promotion));
 
     Audio* audio = _app.GetAudio();
     sounds = LoadSounds(audio);
@@ -85,11 +91,10 @@ Game::Game(Element& root, GameContext context)
     wallet.SetCounterHook(
         [this](const CounterRefresh& refresh) { RefreshCreditCounters(refresh); });
     _notifications = context.notifications;
-    _ad_networks = context.ads;
     RegisterNotificationChannel();
     // The game services' sign-in without a prompt; its result is not waited for.
     SignInSilently();
-    AddPurchasingServices(std::move(context.purchasing), context.data_folder);
+    _gamePurchases->AddPurchasingServices(std::move(context.purchasing), context.data_folder);
 }
 
 Game::~Game() = default;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,7 +26,6 @@
 #include "screens/element_factory.hpp"
 #include "screens/popups.hpp"
 #include "services/cross_promotion/cross_promotion_context.hpp"
-#include "services/game_services/game_service_ids.hpp"
 #include "services/purchases/purchasing_context.hpp"
 #include "session/economy/economy_tables.hpp"
 #include "session/game_random.hpp"
@@ -41,12 +41,10 @@ class AudioSource;
 class Bonus;
 class Button;
 class ButtonController;
-class DisplayAdsScript;
 class Effect;
 class Element;
 class Float;
 class GameServices;
-class IAPManager;
 class Image;
 class Label;
 class MainViewLayout;
@@ -56,11 +54,14 @@ class Paging;
 class Reel;
 struct ScreenGeometry;
 class SecurePrefs;
-class ServicesInitializer;
 class SpriteAnimation;
 class TextAnimation;
-class VideoAdsScript;
 class WallClock;
+// The parts of the services layer.
+class CrossPromotion;
+class GameAds;
+class GamePurchases;
+class PlayerServices;
 
 // What the program that creates the controller hands it: the runtime, the player's store and
 // folder, and the sources of chance and of the date (tests give a scripted generator and a
@@ -401,17 +402,13 @@ class Game final : public Component, public ReelListener {
     bool IsConsentFormAvailable() const;
     void ShowPrivacyOptionsForm();
 
-    // -- ads internals
-    Ref<DisplayAdsScript> _displayAds;  // the banner, the interstitial and the consent flow
-    Ref<VideoAdsScript> _videoAds;      // the video network's interstitial
-    AdNetworks _ad_networks;            // from the context
-
-    // -- purchases internals
-    // The store's two services on the root, as a scene would supply them, when the program
-    // gives a store (otherwise there are none, and buying does nothing).
-    void AddPurchasingServices(PurchasingContext context, const std::filesystem::path& data_folder);
-    IAPManager* _iapManager = nullptr;
-    ServicesInitializer* _servicesInitializer = nullptr;
+    // The parts of the services layer: the ads, the purchases, the game services and the
+    // cross-promotion (services/ads/, services/purchases/, services/game_services/,
+    // services/cross_promotion/).
+    GameAds& GetGameAds() const { return *_gameAds; }
+    GamePurchases& GetGamePurchases() const { return *_gamePurchases; }
+    PlayerServices& GetPlayerServices() const { return *_playerServices; }
+    CrossPromotion& GetCrossPromotion() const { return *_crossPromotion; }
 
     // ---- paytable, options, game services, cross-promotion ..... screens/options/, services/
     // The game services' sign-in without a prompt, when the controller is made.
@@ -424,8 +421,6 @@ class Game final : public Component, public ReelListener {
     // reel set to its achievement (once per reel set that shows it), when the player is signed
     // in.
     void ReportSpinResult(int64_t win_all);
-    // The achievement of each special win kind: entry k for the kind k + 1.
-    std::array<std::string_view, ACHIEVEMENT_COUNT> achievementID = ACHIEVEMENT_IDS;
     // The cross-promotion banner (services/cross_promotion/): ask the server, then show its
     // picture from the cache or download it first. A picture that arrives while one is on
     // screen is only kept. Nothing happens without a server.
@@ -436,15 +431,8 @@ class Game final : public Component, public ReelListener {
     void OnReview();
     void OnCompany();
 
-    std::string bannerLink;
-    bool isBanner = false;
-
   private:
-    // -- cross-promotion internals
-    void OpenWebPage(std::string_view url);  // https pages only; none without a browser
-    CrossPromotionContext _cross_promotion;
-
-    // -- options and game services internals
+    // -- options internals
     // A switch of the options screen: a gray face with a green check mark over it while on,
     // and its caption; `on_change` runs only when the player flips it.
     void AddSwitch(Element& panel, Vec2 position, std::string_view name, std::string_view word,
@@ -458,7 +446,6 @@ class Game final : public Component, public ReelListener {
                          std::function<void(float)> on_change, std::function<void(float)> on_set);
     // The options screen's close: the rating question's chance, else the ad-cadence close.
     void CloseInfo(Ref<Element> dimmer, Ref<Element> panel);
-    GameServices* _game_services = nullptr;
 
   public:
     // ---- what every part of the controller builds with ---------------------------------
@@ -480,6 +467,10 @@ class Game final : public Component, public ReelListener {
 
     // ---- the parts it owns, each declared in its own folder and made in game.cpp; held last so
     // that they go before everything they use.
+    std::unique_ptr<GameAds> _gameAds;
+    std::unique_ptr<GamePurchases> _gamePurchases;
+    std::unique_ptr<PlayerServices> _playerServices;
+    std::unique_ptr<CrossPromotion> _crossPromotion;
 };
 
 }  // namespace kestrune

@@ -17,7 +17,7 @@ LogSink ConsentErrorLog();
 
 // The display network's side of the game: the consent flow, the network's start, the bottom
 // banner (the first one loaded reports its height) and the interstitial. One on the stage's
-// root; the controller reaches it as `_displayAds`. The network and the consent service
+// root; the controller's ads (`GameAds`) reach it. The network and the consent service
 // outlive it. Main thread only.
 class DisplayAdsScript final : public Component {
   public:

@@ -11,7 +11,7 @@ namespace kestrune {
 
 // The video network's side of the game: its start and its interstitial placement, the
 // fallback when the display network has no interstitial. One on the stage's root; the
-// controller reaches it as `_videoAds`. The network outlives it. Main thread only.
+// controller's ads (`GameAds`) reach it. The network outlives it. Main thread only.
 class VideoAdsScript final : public Component {
   public:
     VideoAdsScript(Element& element, VideoAdNetwork& network);
