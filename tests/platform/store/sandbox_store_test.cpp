@@ -1,7 +1,7 @@
 // The sandbox store from the game's side: its key in its own folder, a purchase confirmed,
 // cancelled or refused, a charged purchase kept on disk until the game completes it, and its
 // files when they are damaged.
-#include "platform/store/sandbox_store.hpp"
+#include "platform/store/sandbox/sandbox_store.hpp"
 
 #include <deque>
 #include <fstream>

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/element.hpp"
-#include "platform/store/sandbox_store_files.hpp"
+#include "platform/store/sandbox/sandbox_store_files.hpp"
 #include "play/widgets/number_format.hpp"
 #include "services/purchases/iap_manager.hpp"
 #include "services/purchases/purchase_ledger.hpp"

@@ -1,4 +1,4 @@
-#include "platform/store/sandbox_store.hpp"
+#include "platform/store/sandbox/sandbox_store.hpp"
 
 #include <algorithm>
 #include <chrono>

@@ -1,4 +1,4 @@
-#include "platform/store/sandbox_store_files.hpp"
+#include "platform/store/sandbox/sandbox_store_files.hpp"
 
 #include <span>
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/store/receipt.hpp"
-#include "platform/store/sandbox_store_files.hpp"
+#include "platform/store/sandbox/sandbox_store_files.hpp"
 #include "platform/store/store_service.hpp"
 #include "platform/system/logger.hpp"
 
