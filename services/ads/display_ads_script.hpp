@@ -57,11 +57,11 @@ class DisplayAdsScript final : public Component {
 
     std::unique_ptr<BannerAd> bannerView;  // the banner now on screen
     std::unique_ptr<InterstitialAd> interstitialAd;
+  private:
     std::function<void()> _callback_interstitial;  // of the interstitial now on screen
     std::function<void(float)> _callback_init;     // until the first banner loaded
     std::shared_ptr<ConsentForm> _consentForm;
 
-  private:
     // The network's start, and a banner and an interstitial once it has started.
     void InitializeNetwork();
     void OnInterstitialEnded();

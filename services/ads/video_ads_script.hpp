@@ -34,6 +34,7 @@ class VideoAdsScript final : public Component {
     void OnShowStart(const std::string& /*placement*/) {}
     void OnShowClick(const std::string& /*placement*/) {}
 
+  private:
     std::string _androidGameId;
     std::string _iOSGameId;
     std::string _androidAdUnitId;
@@ -45,7 +46,6 @@ class VideoAdsScript final : public Component {
     bool _isLoaded = false;
     bool _isAutoLoad = false;
 
-  private:
     // The end of the video on screen, however it ended: its caller goes on, the placement is
     // loaded again.
     void OnVideoEnded();
