@@ -57,6 +57,7 @@ class DisplayAdsScript final : public Component {
 
     std::unique_ptr<BannerAd> bannerView;  // the banner now on screen
     std::unique_ptr<InterstitialAd> interstitialAd;
+
   private:
     std::function<void()> _callback_interstitial;  // of the interstitial now on screen
     std::function<void(float)> _callback_init;     // until the first banner loaded

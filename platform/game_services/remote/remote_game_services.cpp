@@ -71,15 +71,17 @@ RemoteGameServices::RemoteGameServices(Element& layer, KeyFocus& focus,
     RemoveUnfinishedWrites(_file);
     const FileRead read = ReadSmallFile(_file, 256 * 1024);
     if (read.status == FileRead::Status::Good || read.status == FileRead::Status::TooLarge) {
-        std::string error = "too large";
-        auto record = read.status == FileRead::Status::Good ? ParseRemoteRecord(read.bytes, error)
-                                                            : std::nullopt;
+        Result<RemoteRecord> record = read.status == FileRead::Status::Good
+                                          ? ParseRemoteRecord(read.bytes)
+                                          : Result<RemoteRecord>(Failure("too large"));
         if (record) {
             _record = std::move(*record);
         } else if (const auto moved = SetAside(_file, "damaged")) {
-            Log("game services queue damaged (" + error + "); set aside as " + moved->string());
+            Log("game services queue damaged (" + record.error() + "); set aside as " +
+                moved->string());
         } else {
-            Log("game services queue damaged (" + error + ") and kept; nothing is written");
+            Log("game services queue damaged (" + record.error() +
+                ") and kept; nothing is written");
             _can_save = false;
         }
     } else if (read.status != FileRead::Status::Missing) {

@@ -47,7 +47,7 @@ class Purchases : public ::testing::Test {
                                        .transaction_id = NewTransactionId(),
                                        .product_id = std::string(product),
                                        .purchased_at = "2026-12-23 10:00:00"};
-        return {contents.transaction_id, contents.product_id, SignReceipt(contents, *key.key)};
+        return {contents.transaction_id, contents.product_id, SignReceipt(contents, *key)};
     }
     std::vector<LedgerEntry> Ledger() {
         return PurchaseLedger(folder.Path() / LEDGER_FILE_NAME, LogSink{}).Entries();
