@@ -6,6 +6,9 @@
 #include "platform/audio/audio.hpp"
 #include "platform/core/element.hpp"
 #include "platform/core/stage.hpp"
+#include "play/spin/spin_cycle.hpp"
+#include "play/win_presentation/win_presentation.hpp"
+#include "screens/game/game_screen.hpp"
 #include "services/ads/game_ads.hpp"
 #include "services/cross_promotion/cross_promotion.hpp"
 #include "services/game_services/player_services.hpp"
@@ -63,10 +66,13 @@ Game::Game(Element& root, GameContext context)
     BANNER_HEIGHT = geometry.BANNER_HEIGHT;
 
     // The parts, each made once what it reads exists.
-    _gameAds = std::make_unique<GameAds>(*this, context.ads);
-    _gamePurchases = std::make_unique<GamePurchases>(*this);
-    _playerServices = std::make_unique<PlayerServices>(*this, context.game_services);
-    _crossPromotion = std::make_unique<CrossPromotion>(*this, std::move(context.cross_promotion));
+    _spin_cycle = std::make_unique<SpinCycle>(*this);
+    _game_screen = std::make_unique<GameScreen>(*this);
+    _win_presentation = std::make_unique<WinPresentation>(*this);
+    _game_ads = std::make_unique<GameAds>(*this, context.ads);
+    _game_purchases = std::make_unique<GamePurchases>(*this);
+    _player_services = std::make_unique<PlayerServices>(*this, context.game_services);
+    _cross_promotion = std::make_unique<CrossPromotion>(*this, std::move(context.cross_promotion));
 
     Audio* audio = _app.GetAudio();
     sounds = LoadSounds(audio);
@@ -94,7 +100,7 @@ Game::Game(Element& root, GameContext context)
     RegisterNotificationChannel();
     // The game services' sign-in without a prompt; its result is not waited for.
     SignInSilently();
-    _gamePurchases->AddPurchasingServices(std::move(context.purchasing), context.data_folder);
+    _game_purchases->AddPurchasingServices(std::move(context.purchasing), context.data_folder);
 }
 
 Game::~Game() = default;

@@ -21,7 +21,7 @@
 #include "platform/core/sequence.hpp"
 #include "platform/core/vec2.hpp"
 #include "platform/resources/sprite.hpp"
-#include "play/reel/reel_listener.hpp"
+#include "play/reel/reel_code.hpp"
 #include "screens/ad_cadence.hpp"
 #include "screens/element_factory.hpp"
 #include "screens/popups.hpp"
@@ -44,6 +44,8 @@ class ButtonController;
 class Effect;
 class Element;
 class Float;
+class GameScreen;
+struct GameScreenElements;
 class GameServices;
 class Image;
 class Label;
@@ -54,9 +56,11 @@ class Paging;
 class Reel;
 struct ScreenGeometry;
 class SecurePrefs;
+class SpinCycle;
 class SpriteAnimation;
 class TextAnimation;
 class WallClock;
+class WinPresentation;
 // The parts of the services layer.
 class CrossPromotion;
 class GameAds;
@@ -98,7 +102,7 @@ struct GameSounds {
 // defined in the folder of its subsystem (the spin cycle in play/spin/, the lobby in
 // session/lobby/, the shop in screens/shop/, ...), where small pure types do the computing.
 // Main thread only.
-class Game final : public Component, public ReelListener {
+class Game final : public Component {
   public:
     Game(Element& root, GameContext context);
     ~Game() override;
@@ -171,23 +175,20 @@ class Game final : public Component, public ReelListener {
     SpinState spin;        // reel_index, reel_adjust, reel_item, win_*, identicals, _win, ...
     void SetTheme(Theme theme);
 
-    bool isSpinning = false;
-    bool isAuto = false;
+    // A machine's screen is shown (the lobby's is not); the lobby, its keys, the dialogs and the
+    // spin cycle read it.
     bool isPlaying = false;
-    bool isRunLineEffect = false;
-    bool isBonusReadyToSpin = false;
-    int32_t spin_count = 0;
-    int32_t _bet_index = 0;
-    std::array<std::array<int32_t, REELS>, MAX_MACHINES> status_reel{};
-    std::array<int32_t, MAX_MACHINES> status_machine{};
-
+    // The spin cycle (play/spin/spin_cycle.hpp) holds the spin's state: isSpinning, isAuto,
+    // isRunLineEffect, isBonusReadyToSpin, spin_count, the bet index, status_reel,
+    // status_machine and the spin number. These forward to it.
+    int32_t SpinCount() const;  // its spin_count, the spins ever played
     void OnSpin();
     void OnHoldButton(bool held);
     void StartSpin();
     void SpinReels();
-    void OnReelBroke(ReelCode code) override;
-    void OnReelStopped(ReelCode code) override;
-    void OnReelAdjusted(ReelCode code) override;
+    void OnReelBroke(ReelCode code);
+    void OnReelStopped(ReelCode code);
+    void OnReelAdjusted(ReelCode code);
     Sequence AdjustReel(int32_t machine, int32_t reel);
     void StopSpin();
     void UpdateResult();
@@ -197,15 +198,6 @@ class Game final : public Component, public ReelListener {
     void OnBonusStopped();
 
     // -- the spin cycle internals
-    // One machine's stake, BET[_bet_index]; a bet index that is not on the ladder (a damaged
-    // stored value) is first put back on its lowest step.
-    int32_t CurrentBet();
-    void StepBet(int32_t step);
-    // The completion of the game screen's count-up of a win: the spin ends there. Each
-    // accepted spin has its own number, so that a completion left over from an earlier spin
-    // never ends a later one.
-    void OnCountUpDone();
-    uint64_t _spin_number = 0;
     // Sequences of the controller's own: they run on while the game screen is hidden.
     void StartControllerSequence(Sequence sequence);
     // The spin's stored counters (session/state/spin_counters.cpp).
@@ -222,40 +214,15 @@ class Game final : public Component, public ReelListener {
     void SettlePendingSpin();
     void DropPendingSpin();
 
-    // ---- the game screen and the win presentation ..... play/game_view/, play/win_presentation/
+    // ---- the game screen and the win presentation ...... screens/game/, play/win_presentation/
+    // The game screen (screens/game/game_screen.hpp) holds its elements: creditNumber_game,
+    // reelObject, reelEffect, paylineImages, bonusObject, bonusFade, bonusEffect, betNumber,
+    // winNumber, spinButton, vipObject_game and the bet buttons; the play layer reaches them as
+    // GetGameScreenElements(). These forward to it and to the win presentation.
     void InitGameView(Theme theme);
     Sequence RunLineEffect(int32_t machine, int32_t payline);
-
-    Ref<Number> creditNumber_game;
-    std::array<std::array<Ref<Reel>, REELS>, MAX_MACHINES> reelObject;
-    std::array<std::array<Ref<Effect>, REELS>, MAX_MACHINES> reelEffect;
-    std::array<std::vector<Ref<Image>>, MAX_MACHINES> paylineImages;
-    Ref<Bonus> bonusObject;
-    Ref<Image> bonusFade;
-    Ref<SpriteAnimation> bonusEffect;
-    Ref<Label> betNumber;
-    Ref<Label> winNumber;
-    Ref<ButtonController> spinButton;
-    Ref<ButtonController> vipObject_game;
-
-    // -- the game screen internals
-    // The bet buttons, which the keyboard presses as a tap would.
-    Ref<Button> betPlusButton;
-    Ref<Button> betMinusButton;
-    // The frames' flashes, the winning paylines' cycles and the banner or the bonus
-    // announcement of a spin that won (from StopSpin).
-    void StartWinEffects();
-    void RunBonusAnnouncement();
-    void ShowWinBanner();
-    // A banner popped over the game screen for two seconds.
-    void PopBanner(std::string_view sprite);
-    // Leaving the machine: its banners go and its screen looks as when it was built (the win
-    // display steady, the wheel dimmed and resting, no frame, payline or symbol lit).
+    // Leaving the machine: its banners go and its screen looks as when it was built.
     void EndWinPresentation();
-    void OnVideoButton(Element& button);
-    void OnShopButton();
-    void OnPaytableButton(Theme theme);
-    void OnVIPCard();
 
     // ---- the lobby ....................................................... session/lobby/
     void InitMainView();
@@ -360,10 +327,11 @@ class Game final : public Component, public ReelListener {
     // -- shop, free credits and VIP internals
     // The credit display of the shop and the free-credits screen on `panel`; its counter
     // shows the credits at once.
-    Ref<Number> AddCreditDisplay(Element& panel, Vec2 position);
+    Ref<Number> AddCreditDisplay(Element& panel, Vec2 position, CreditScreen screen);
     // A credit counter on a display's lit digits, showing the credits and ticking with the
-    // credit sound (defined beside the crediting rule, which owns the counters' widget).
-    Ref<Number> AddCreditCounter(Element& digits);
+    // credit sound, registered with the wallet as `screen`'s display until the digits go
+    // (defined beside the crediting rule, which owns the counters' widget).
+    Ref<Number> AddCreditCounter(Element& digits, CreditScreen screen);
     // PRICES as the store has them now, each price it does not offer kept, and kept under
     // "Prices" for the next start.
     void RefreshPrices();
@@ -405,10 +373,10 @@ class Game final : public Component, public ReelListener {
     // The parts of the services layer: the ads, the purchases, the game services and the
     // cross-promotion (services/ads/, services/purchases/, services/game_services/,
     // services/cross_promotion/).
-    GameAds& GetGameAds() const { return *_gameAds; }
-    GamePurchases& GetGamePurchases() const { return *_gamePurchases; }
-    PlayerServices& GetPlayerServices() const { return *_playerServices; }
-    CrossPromotion& GetCrossPromotion() const { return *_crossPromotion; }
+    GameAds& GetGameAds() const { return *_game_ads; }
+    GamePurchases& GetGamePurchases() const { return *_game_purchases; }
+    PlayerServices& GetPlayerServices() const { return *_player_services; }
+    CrossPromotion& GetCrossPromotion() const { return *_cross_promotion; }
 
     // ---- paytable, options, game services, cross-promotion ..... screens/options/, services/
     // The game services' sign-in without a prompt, when the controller is made.
@@ -455,6 +423,11 @@ class Game final : public Component, public ReelListener {
     WallClock& Clock() const { return _clock; }
     const ElementFactory& Factory() const { return _factory; }
     const Popups& GetPopups() const { return _popups; }
+    SpinCycle& GetSpinCycle() const { return *_spin_cycle; }
+    GameScreen& GetGameScreen() const { return *_game_screen; }
+    // The game screen's elements, for the play layer, which knows no screen of its own.
+    GameScreenElements& GetGameScreenElements() const;
+    WinPresentation& GetWinPresentation() const { return *_win_presentation; }
     AdCadence _ads;  // the count of ad-cadence closes, shared by the pop-ups
 
   private:
@@ -467,10 +440,13 @@ class Game final : public Component, public ReelListener {
 
     // ---- the parts it owns, each declared in its own folder and made in game.cpp; held last so
     // that they go before everything they use.
-    std::unique_ptr<GameAds> _gameAds;
-    std::unique_ptr<GamePurchases> _gamePurchases;
-    std::unique_ptr<PlayerServices> _playerServices;
-    std::unique_ptr<CrossPromotion> _crossPromotion;
+    std::unique_ptr<SpinCycle> _spin_cycle;
+    std::unique_ptr<GameScreen> _game_screen;
+    std::unique_ptr<WinPresentation> _win_presentation;
+    std::unique_ptr<GameAds> _game_ads;
+    std::unique_ptr<GamePurchases> _game_purchases;
+    std::unique_ptr<PlayerServices> _player_services;
+    std::unique_ptr<CrossPromotion> _cross_promotion;
 };
 
 }  // namespace kestrune

@@ -26,7 +26,7 @@ void Game::ShowFree() {
                               CloseWithAdCadence(whole, shown);
                           });
     popups.AddTitlePlate(panel, "FREE CREDITS", {0, 210});
-    creditNumber_free = AddCreditDisplay(panel, {0, 130});
+    creditNumber_free = AddCreditDisplay(panel, {0, 130}, CreditScreen::Free);
 
     Element& hourly_button = AddAt(panel,
                                    f.CreateButton(

@@ -123,7 +123,7 @@ void Game::ShowShop() {
                               CloseWithAdCadence(whole, shown);
                           });
     popups.AddTitlePlate(panel, "BUY CREDITS", {0, 390});
-    creditNumber_shop = AddCreditDisplay(panel, {0, 310});
+    creditNumber_shop = AddCreditDisplay(panel, {0, 310}, CreditScreen::Shop);
 
     // The store's prices as it knows them now, kept for the next start before it answers.
     RefreshPrices();

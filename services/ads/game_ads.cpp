@@ -13,25 +13,25 @@
 namespace kestrune {
 
 void Game::StartAds() {
-    _gameAds->StartAds();
+    _game_ads->StartAds();
 }
 void Game::ShowInterstitial(std::function<void()> callback) {
-    _gameAds->ShowInterstitial(std::move(callback));
+    _game_ads->ShowInterstitial(std::move(callback));
 }
 void Game::AttachRewardedVideo(Element& button) {
-    _gameAds->AttachRewardedVideo(button);
+    _game_ads->AttachRewardedVideo(button);
 }
 void Game::ShowRewardedVideo(Element& button, std::function<void(bool)> on_done) {
-    _gameAds->ShowRewardedVideo(button, std::move(on_done));
+    _game_ads->ShowRewardedVideo(button, std::move(on_done));
 }
 void Game::GetAdReward() {
-    _gameAds->GetAdReward();
+    _game_ads->GetAdReward();
 }
 bool Game::IsConsentFormAvailable() const {
-    return _gameAds->IsConsentFormAvailable();
+    return _game_ads->IsConsentFormAvailable();
 }
 void Game::ShowPrivacyOptionsForm() {
-    _gameAds->ShowPrivacyOptionsForm();
+    _game_ads->ShowPrivacyOptionsForm();
 }
 
 GameAds::GameAds(Game& game, AdNetworks networks) : _game(game), _ad_networks(networks) {}

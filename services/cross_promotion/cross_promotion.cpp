@@ -59,26 +59,26 @@ Moment UtcSeconds(const WallClock& clock) {
 }  // namespace
 
 Sequence Game::WWWBannerInfo() {
-    return _crossPromotion->WWWBannerInfo();
+    return _cross_promotion->WWWBannerInfo();
 }
 Sequence Game::WWWBannerImage(std::string imageUrl) {
-    return _crossPromotion->WWWBannerImage(std::move(imageUrl));
+    return _cross_promotion->WWWBannerImage(std::move(imageUrl));
 }
 void Game::ShowBanner(SpritePtr texture) {
-    _crossPromotion->ShowBanner(std::move(texture));
+    _cross_promotion->ShowBanner(std::move(texture));
 }
 void Game::OnReview() {
-    _crossPromotion->OnReview();
+    _cross_promotion->OnReview();
 }
 void Game::OnCompany() {
-    _crossPromotion->OnCompany();
+    _cross_promotion->OnCompany();
 }
 
 CrossPromotion::CrossPromotion(Game& game, CrossPromotionContext context)
-    : _game(game), _cross_promotion(std::move(context)) {}
+    : _game(game), _context(std::move(context)) {}
 
 Sequence CrossPromotion::WWWBannerInfo() {
-    const CrossPromotionContext& web = _cross_promotion;
+    const CrossPromotionContext& web = _context;
     if (web.http == nullptr || web.cross_url.empty() || web.cache_folder.empty()) co_return;
     const std::string request_url =
         BannerRequestUrl(web.cross_url, PROMO_PLATFORM, _game.Language());
@@ -108,7 +108,7 @@ Sequence CrossPromotion::WWWBannerInfo() {
 }
 
 Sequence CrossPromotion::WWWBannerImage(std::string imageUrl) {
-    const CrossPromotionContext& web = _cross_promotion;
+    const CrossPromotionContext& web = _context;
     const std::optional<CacheEntry> entry = CacheEntryFor(imageUrl);
     if (web.http == nullptr || web.cache_folder.empty() || !entry) co_return;
     HttpRequest request = web.http->Get(imageUrl, MAX_PICTURE_BYTES);
@@ -174,16 +174,16 @@ void CrossPromotion::ShowBanner(SpritePtr texture) {
 
 void CrossPromotion::OnReview() {
     _game.PlaySound(_game.sounds.buttonSound, 1);
-    OpenWebPage(_cross_promotion.review_url);
+    OpenWebPage(_context.review_url);
 }
 
 void CrossPromotion::OnCompany() {
     _game.PlaySound(_game.sounds.buttonSound, 1);
-    OpenWebPage(_cross_promotion.company_url);
+    OpenWebPage(_context.company_url);
 }
 
 void CrossPromotion::OpenWebPage(std::string_view url) {
-    if (_cross_promotion.browser != nullptr) _cross_promotion.browser->Open(url);
+    if (_context.browser != nullptr) _context.browser->Open(url);
 }
 
 }  // namespace kestrune

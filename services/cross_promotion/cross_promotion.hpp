@@ -34,7 +34,7 @@ class CrossPromotion {
     void OpenWebPage(std::string_view url);  // https pages only; none without a browser
 
     Game& _game;
-    CrossPromotionContext _cross_promotion;
+    CrossPromotionContext _context;
 };
 
 }  // namespace kestrune

@@ -12,16 +12,16 @@
 namespace kestrune {
 
 void Game::SignInSilently() {
-    _playerServices->SignInSilently();
+    _player_services->SignInSilently();
 }
 void Game::OnLeaderBoard() {
-    _playerServices->OnLeaderBoard();
+    _player_services->OnLeaderBoard();
 }
 void Game::OnAchievement() {
-    _playerServices->OnAchievement();
+    _player_services->OnAchievement();
 }
 void Game::ReportSpinResult(int64_t win_all) {
-    _playerServices->ReportSpinResult(win_all);
+    _player_services->ReportSpinResult(win_all);
 }
 
 PlayerServices::PlayerServices(Game& game, GameServices* services)

@@ -35,16 +35,16 @@ void AskAboutRankUp(Game& game) {
 }  // namespace
 
 Sequence Game::InitializePurchasing() {
-    return _gamePurchases->InitializePurchasing();
+    return _game_purchases->InitializePurchasing();
 }
 void Game::ResultBuyItem(int32_t resultCode, std::string_view resultMessage) {
-    _gamePurchases->ResultBuyItem(resultCode, resultMessage);
+    _game_purchases->ResultBuyItem(resultCode, resultMessage);
 }
 void Game::PurchaseProduct(std::string_view product_id) {
-    _gamePurchases->PurchaseProduct(product_id);
+    _game_purchases->PurchaseProduct(product_id);
 }
 std::optional<std::string> Game::ProductPrice(std::string_view product_id) {
-    return _gamePurchases->ProductPrice(product_id);
+    return _game_purchases->ProductPrice(product_id);
 }
 
 GamePurchases::GamePurchases(Game& game) : _game(game) {}

@@ -5,14 +5,16 @@
 #include "platform/ui/label.hpp"
 #include "play/bonus_wheel/bonus.hpp"
 #include "play/reel/reel.hpp"
+#include "play/spin/spin_cycle.hpp"
 #include "play/widgets/number.hpp"
+#include "screens/game/game_screen.hpp"
 #include "screens/popups.hpp"
 #include "session/game.hpp"
 
 namespace kestrune {
 
 void Game::OnBack() {
-    if (!isSpinning) {
+    if (!GetSpinCycle().isSpinning) {
         GoLobby();
         return;
     }
@@ -32,23 +34,25 @@ void Game::GoLobby() {
     // A spin stopped here is not paid: its stake stays taken. The bonus wheel halts with the
     // reels, so a turn left half-way pays nothing and does not turn on when the machine is shown
     // again.
-    for (auto& machine : reelObject) {
+    SpinCycle& cycle = GetSpinCycle();
+    GameScreen& screen = GetGameScreen();
+    for (auto& machine : screen.reelObject) {
         for (auto& reel : machine) {
             if (Reel* shown = reel.Get()) shown->HaltReel();
         }
     }
-    if (Bonus* wheel = bonusObject.Get()) wheel->HaltBonus();
-    if (isSpinning) DropPendingSpin();
-    isSpinning = false;
+    if (Bonus* wheel = screen.bonusObject.Get()) wheel->HaltBonus();
+    if (cycle.isSpinning) DropPendingSpin();
+    cycle.isSpinning = false;
     // Nothing of the spin's presentation goes on: its paylines stop cycling, and the bonus
     // music, which loops until the payment ends, stops with it.
-    isRunLineEffect = false;
+    cycle.isRunLineEffect = false;
     EndWinPresentation();
     if (bonusSource != nullptr) bonusSource->Stop();
     if (mainView != nullptr) mainView->SetActive(true);
     if (gameView != nullptr) gameView->SetActive(false);
     isPlaying = false;
-    if (Number* counter = creditNumber_game.Get()) counter->SetAudio(nullptr);
+    if (Number* counter = screen.creditNumber_game.Get()) counter->SetAudio(nullptr);
     if (reelSource != nullptr) reelSource->Stop();
     if (!isNoAD && mainView != nullptr) {
         Element& dimmer = _popups.AddDimmer(*mainView, "", WIN_SIZE);

@@ -2,6 +2,7 @@
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/element.hpp"
 #include "play/widgets/number.hpp"
+#include "screens/game/game_screen.hpp"
 #include "session/game.hpp"
 
 namespace kestrune {
@@ -14,7 +15,7 @@ void Game::StartGame(Theme theme) {
     if (gameView != nullptr) gameView->SetActive(true);
     if (mainView != nullptr) mainView->SetActive(false);
     isPlaying = true;
-    if (Number* counter = creditNumber_game.Get()) {
+    if (Number* counter = GetGameScreen().creditNumber_game.Get()) {
         counter->SetAudio([this] { PlaySound(sounds.creditSound, 1); });
     }
 }

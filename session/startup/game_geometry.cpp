@@ -7,8 +7,8 @@
 #include "platform/core/screen_geometry.hpp"
 #include "platform/ui/image.hpp"
 #include "play/game_view/game_layout.hpp"
-#include "play/game_view/game_screen_placing.hpp"
 #include "play/game_view/layout_elements.hpp"
+#include "screens/game/game_screen_placing.hpp"
 #include "session/game.hpp"
 #include "session/lobby/main_view_layout.hpp"
 

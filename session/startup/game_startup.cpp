@@ -8,6 +8,7 @@
 #include "platform/core/stage.hpp"
 #include "platform/locale/language.hpp"
 #include "platform/system/wall_clock.hpp"
+#include "play/spin/spin_cycle.hpp"
 #include "session/bonuses/bonus_rules.hpp"
 #include "session/economy/prices.hpp"
 #include "session/game.hpp"
@@ -55,11 +56,11 @@ void Game::Start() {
     // 4-5. The player's credits and VIP points, the bet and the spin counters.
     LoadCash();
     SettlePendingSpin();
-    _bet_index = UsableBetIndex(Read(_prefs, BetIndexKey()));
+    GetSpinCycle().SetBetIndex(UsableBetIndex(Read(_prefs, BetIndexKey())));
     spin._win = 0;
-    spin_count = UsableCount(Read(_prefs, SpinCountKey()));
+    GetSpinCycle().spin_count = UsableCount(Read(_prefs, SpinCountKey()));
     spin.lucky_timer = 0;
-    isSpinning = false;
+    GetSpinCycle().isSpinning = false;
 
     // 6-8. No machine's tables until one is opened (the controller is made with empty ones),
     // no identical groups; the price texts last known; the VIP rank comes with the VIP points.

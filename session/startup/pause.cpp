@@ -19,7 +19,7 @@ void Game::OnBackground() {
 
 void Game::OnForeground() {
     // A store that could not be reached so far may be there now.
-    _gamePurchases->RetryInitialization();
+    _game_purchases->RetryInitialization();
     const Moment now = WholeSeconds(_clock.UtcNow());
     const std::optional<Moment> shown = Read(_prefs, BannerKey());
     // The first return ever notes when the banner's two hours start; a daily bonus due by then

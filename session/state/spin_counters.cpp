@@ -5,6 +5,7 @@
 // wholly after it.
 #include "engine/stored_stops.hpp"
 #include "platform/storage/secure_prefs.hpp"
+#include "play/spin/spin_cycle.hpp"
 #include "play/spin/spin_rules.hpp"
 #include "session/game.hpp"
 #include "session/state/pending_spin.hpp"
@@ -50,7 +51,7 @@ int32_t Game::StoredThemeSpinCount(Theme theme) {
 }
 
 void Game::StoreBetIndex() {
-    Write(_prefs, BetIndexKey(), _bet_index);
+    Write(_prefs, BetIndexKey(), GetSpinCycle().BetIndex());
 }
 
 StoredTextReader Game::StoredStopsReader() {
@@ -79,11 +80,12 @@ PendingSpin ThisSpin(const MachineTables& tables, const SpinState& spin, int32_t
 void Game::SaveSpinStake() {
     SecurePrefs::Batch batch(_prefs);
     wallet.SaveCash();
-    Write(_prefs, PendingSpinKey(), FormatPendingSpin(ThisSpin(tables, spin, _bet_index)));
+    Write(_prefs, PendingSpinKey(),
+          FormatPendingSpin(ThisSpin(tables, spin, GetSpinCycle().BetIndex())));
 }
 
 int64_t Game::PaySpinResult() {
-    return PayAndStore(_prefs, wallet, ThisSpin(tables, spin, _bet_index));
+    return PayAndStore(_prefs, wallet, ThisSpin(tables, spin, GetSpinCycle().BetIndex()));
 }
 
 void Game::SettlePendingSpin() {

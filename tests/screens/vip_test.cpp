@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "play/spin/spin_cycle.hpp"
 #include "tests/screens/shop_fixture.hpp"
 
 namespace kestrune {
@@ -127,9 +128,9 @@ TEST(VIPScreens, EndAutoSpinBeforeTheyOpen) {
         game.StartGame(Theme::x5);
         shop.app().Frames(1);
         game.OnHoldButton(true);
-        ASSERT_TRUE(game.isAuto);
+        ASSERT_TRUE(game.GetSpinCycle().isAuto);
         (game.*show)();
-        EXPECT_FALSE(game.isAuto);
+        EXPECT_FALSE(game.GetSpinCycle().isAuto);
     }
 }
 

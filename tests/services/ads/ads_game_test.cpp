@@ -12,6 +12,7 @@
 #include "platform/core/element.hpp"
 #include "platform/core/stage.hpp"
 #include "play/widgets/number.hpp"
+#include "screens/game/game_screen.hpp"
 #include "screens/popups.hpp"
 #include "services/ads/house_ad_screens.hpp"
 #include "services/ads/house_ads.hpp"
@@ -233,8 +234,9 @@ TEST_P(RewardedVideo, WatchedToItsEndPaysTheRewardOnceTheAlertIsConfirmed) {
     h.app().Wait(3);
     EXPECT_FALSE(IsRewardAlertUp());
     EXPECT_EQ(game->Credit(), 1000 + AD_REWARD) << "paid once";
-    ASSERT_TRUE(game->creditNumber_game);
-    EXPECT_EQ(game->creditNumber_game->Shown(), 1000 + AD_REWARD) << "the game screen counted up";
+    ASSERT_TRUE(game->GetGameScreen().creditNumber_game);
+    EXPECT_EQ(game->GetGameScreen().creditNumber_game->Shown(), 1000 + AD_REWARD)
+        << "the game screen counted up";
 }
 
 // The video button's caller hears exactly one answer however the video ends: closed early is

@@ -11,6 +11,8 @@
 #include "platform/ui/image.hpp"
 #include "platform/ui/label.hpp"
 #include "play/reel/reel.hpp"
+#include "play/spin/spin_cycle.hpp"
+#include "screens/game/game_screen.hpp"
 #include "session/lobby/lobby_keys.hpp"
 #include "session/lobby/paging.hpp"
 #include "session/state/stored_keys.hpp"
@@ -142,7 +144,7 @@ TEST_F(Lobby, ComingBackStopsTheReelsAndLetsTheScreenSleep) {
     Reel& reel = reel_element.AddComponent<Reel>();
     const std::vector<int32_t> strip = {11, 20, 30, 40, 50, 60, 70, 0, 10};
     reel.InitReel(nullptr, "american", 0, 0, strip, 0);
-    game().reelObject[0][0] = &reel;
+    game().GetGameScreen().reelObject[0][0] = &reel;
     reel.SpinReel(0);
     run->app().GetApp().KeepScreenAwake(true);
     run->app().Wait(0.5);
@@ -218,8 +220,8 @@ TEST_F(Lobby, TheDailyDialogIsLeftOnlyByCollecting) {
 TEST_F(Lobby, EscapeDuringASpinAsksBeforeLeavingTheMachine) {
     ASSERT_TRUE(run->app().TapName("american"));
     const std::size_t screen = Dialogs("GameView");  // the machine's own screen, when built
-    game().isSpinning = true;
-    game().isAuto = true;
+    game().GetSpinCycle().isSpinning = true;
+    game().GetSpinCycle().isAuto = true;
     Key(SDLK_ESCAPE);
     ASSERT_EQ(Dialogs("GameView"), screen + 1);
     Element& question = Layer("GameView").Child(screen);
@@ -227,14 +229,14 @@ TEST_F(Lobby, EscapeDuringASpinAsksBeforeLeavingTheMachine) {
     EXPECT_EQ(question.Find("Title")->GetComponent<Label>()->text, "BACK TO LOBBY?");
     Key(SDLK_ESCAPE);  // CANCEL: the spin goes on
     EXPECT_TRUE(game().isPlaying);
-    EXPECT_TRUE(game().isSpinning);
+    EXPECT_TRUE(game().GetSpinCycle().isSpinning);
     EXPECT_EQ(Dialogs("GameView"), screen);
 
     Key(SDLK_ESCAPE);
     ASSERT_TRUE(run->app().TapName("Ok"));  // TO LOBBY
     EXPECT_FALSE(game().isPlaying);
-    EXPECT_FALSE(game().isSpinning);
-    EXPECT_FALSE(game().isAuto) << "auto-spin goes off";
+    EXPECT_FALSE(game().GetSpinCycle().isSpinning);
+    EXPECT_FALSE(game().GetSpinCycle().isAuto) << "auto-spin goes off";
 }
 
 }  // namespace

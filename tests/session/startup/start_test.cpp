@@ -9,6 +9,7 @@
 #include "platform/core/element.hpp"
 #include "platform/input/button.hpp"
 #include "platform/ui/label.hpp"
+#include "play/spin/spin_cycle.hpp"
 #include "session/lobby/paging.hpp"
 #include "session/state/stored_keys.hpp"
 #include "tests/support/kept_folder_game.hpp"
@@ -155,8 +156,8 @@ TEST_F(GameStart, DamagedCountersFallBackToSafeValues) {
         Store(OpenCountKey(), c.opens);
         Store(ThemeIndexKey(), c.page);
         Start(testing::Day(0));
-        EXPECT_EQ(run->game()._bet_index, c.bet_taken);
-        EXPECT_EQ(run->game().spin_count, c.spins_taken);
+        EXPECT_EQ(run->game().GetSpinCycle().BetIndex(), c.bet_taken);
+        EXPECT_EQ(run->game().GetSpinCycle().spin_count, c.spins_taken);
         EXPECT_EQ(Read(run->prefs(), OpenCountKey()), c.opens_stored);
         ASSERT_NE(run->game().Pager(), nullptr);
         EXPECT_EQ(run->game().Pager()->CurrentPage(), c.page_shown);

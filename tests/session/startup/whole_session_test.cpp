@@ -4,6 +4,7 @@
 
 #include "platform/core/element.hpp"
 #include "platform/ui/label.hpp"
+#include "play/spin/spin_cycle.hpp"
 #include "play/widgets/number_format.hpp"
 #include "session/lobby/lobby_keys.hpp"
 #include "session/lobby/paging.hpp"
@@ -26,7 +27,7 @@ struct Kept {
 // the machine played).
 Kept KeptOf(testing::TestGame& run) {
     Game& game = run.game();
-    return {game.Credit(), game.VIP(), game._bet_index,
+    return {game.Credit(), game.VIP(), game.GetSpinCycle().BetIndex(),
             UsableLobbyPage(Read(run.prefs(), ThemeIndexKey())), Read(run.prefs(), DayKey())};
 }
 
@@ -55,8 +56,8 @@ TEST(WholeSession, TheDailyAMachineTheHourlyAndEverythingKeptForTheNextStart) {
         for (int spin = 0; spin < SPINS; ++spin) {
             SCOPED_TRACE(spin);
             ASSERT_TRUE(run.app().TapName("SpinButton"));
-            ASSERT_TRUE(game.isSpinning);
-            ASSERT_TRUE(run.WaitUntil([&] { return !game.isSpinning; }, 30));
+            ASSERT_TRUE(game.GetSpinCycle().isSpinning);
+            ASSERT_TRUE(run.WaitUntil([&] { return !game.GetSpinCycle().isSpinning; }, 30));
         }
         const int64_t won = Read(run.prefs(), WinAllKey());
         EXPECT_EQ(Read(run.prefs(), SpinCountKey()), SPINS);

@@ -2,6 +2,8 @@
 // bar with the credit display, the reel sets with their windows, frames, bars, flash frames and
 // payline images, the bonus wheel of the bonus machine, the bet and win displays and the bottom
 // row with the VIP card.
+#include "screens/game/game_screen.hpp"
+
 #include <string>
 
 #include "platform/core/element.hpp"
@@ -13,6 +15,7 @@
 #include "play/game_view/game_layout.hpp"
 #include "play/game_view/layout_elements.hpp"
 #include "play/reel/reel.hpp"
+#include "play/spin/spin_cycle.hpp"
 #include "play/spin/spin_rules.hpp"
 #include "play/widgets/effect.hpp"
 #include "play/widgets/hold_button.hpp"
@@ -21,36 +24,41 @@
 #include "play/widgets/sprite_animation.hpp"
 #include "play/widgets/text_animation.hpp"
 #include "screens/button_controller.hpp"
+#include "screens/credit_display.hpp"
+#include "screens/element_placing.hpp"
+#include "screens/screen_builder.hpp"
 #include "session/game.hpp"
 
 namespace kestrune {
-namespace {
-
-Image* ImageOf(Element& element) {
-    return element.GetComponent<Image>();
+void Game::InitGameView(Theme theme) {
+    _game_screen->InitGameView(theme);
 }
 
-}  // namespace
+GameScreenElements& Game::GetGameScreenElements() const {
+    return *_game_screen;
+}
 
-void Game::InitGameView(Theme theme) {
-    if (gameView == nullptr) return;
+void GameScreen::InitGameView(Theme theme) {
+    Element* game_view = _game.gameView;
+    if (game_view == nullptr) return;
     // The old screen goes at once with everything left over it (banners); a win still counting
     // up on it ends its spin first.
     if (Number* counter = creditNumber_game.Get()) counter->RunPendingCompletion();
-    for (std::size_t child = gameView->ChildCount(); child > 0; --child) {
-        gameView->Child(child - 1).Destroy();
+    for (std::size_t child = game_view->ChildCount(); child > 0; --child) {
+        game_view->Child(child - 1).Destroy();
     }
 
-    const ElementFactory& factory = Factory();
+    const ElementFactory& factory = _game.Factory();
+    const MachineTables& tables = _game.tables;
     const GameLayout layout(theme, tables.MACHINE,
-                            {.win_size = ToLayoutVec(WIN_SIZE),
-                             .safe_size = ToLayoutVec(SAFE_SIZE),
-                             .safe_position = ToLayoutVec(SAFE_POSITION),
-                             .window_width = GetPopups().window_size.x});
+                            {.win_size = ToLayoutVec(_game.WIN_SIZE),
+                             .safe_size = ToLayoutVec(_game.SAFE_SIZE),
+                             .safe_position = ToLayoutVec(_game.SAFE_POSITION),
+                             .window_width = _game.GetPopups().window_size.x});
     const std::string name(layout.ThemeName());
 
     // Root and background; the root is the first child of the game view.
-    Element& root = AddLayoutImage(*gameView, factory, layout.Root());
+    Element& root = AddLayoutImage(*game_view, factory, layout.Root());
     root.SetSiblingIndex(0);
     AddLayoutBackground(root, factory, layout);
 
@@ -60,14 +68,23 @@ void Game::InitGameView(Theme theme) {
     video.GetComponent<Button>()->AddClick([this, button = video.GetRef()] {
         if (Element* shown = button.Get()) OnVideoButton(*shown);
     });
-    AttachRewardedVideo(video);
-    AddLayoutButton(top, factory, layout.LobbyButton(), [this] { OnBack(); });
+    _game.AttachRewardedVideo(video);
+    AddLayoutButton(top, factory, layout.LobbyButton(), [this] { _game.OnBack(); });
+    // The credit display, where the layout places it; its counter is the wallet's display of
+    // this screen.
     const LayoutDigits credit = layout.CreditBox();
-    Element& credit_box = AddLayoutButton(top, factory, credit.box, [this] { OnShopButton(); });
-    Label& credit_label = AddLayoutDigitLabels(credit_box, factory, credit);
-    creditNumber_game = &credit_label.GetElement().AddComponent<Number>();
-    creditNumber_game->SetNumber(Credit()).SetAudio([this] { PlaySound(sounds.creditSound, 1); });
-    AddLayoutButton(credit_box, factory, layout.BuyButton(), [this] { OnShopButton(); });
+    const CreditDisplay display = AddCreditDisplay(ScreenBuilder(factory), top,
+                                                   {.plate_name = credit.box.name,
+                                                    .position = ToVec2(credit.box.position),
+                                                    .plate_size = ToVec2(credit.box.size),
+                                                    .on_click = [this] { OnShopButton(); },
+                                                    .unlit_name = credit.unlit.name,
+                                                    .live_name = credit.live.name,
+                                                    .digits_size = ToVec2(credit.live.size),
+                                                    .digits_at = ToVec2(credit.live.position),
+                                                    .font_size = credit.live.font_size});
+    creditNumber_game = _game.AddCreditCounter(display.live, CreditScreen::Game);
+    AddLayoutButton(display.plate, factory, layout.BuyButton(), [this] { OnShopButton(); });
 
     // The machines.
     for (int32_t j = 0; j < MAX_MACHINES; ++j) {
@@ -83,7 +100,8 @@ void Game::InitGameView(Theme theme) {
             const auto r = static_cast<std::size_t>(i);
             Element& window = AddLayoutImage(machine, factory, layout.ReelWindow(i));
             Reel& reel = AddLayoutBox(window, layout.ReelElement(j, i)).AddComponent<Reel>();
-            reel.InitReel(this, name, j, i, tables.REEL[r], spin.reel_index[m][r]);
+            reel.InitReel(&_game.GetSpinCycle(), name, j, i, tables.REEL[r],
+                          _game.spin.reel_index[m][r]);
             reelObject[m][r] = &reel;
             AddLayoutImage(machine, factory, layout.ReelFrame(j, i));
         }
@@ -100,7 +118,7 @@ void Game::InitGameView(Theme theme) {
             Element& wheel_window = AddLayoutImage(machine, factory, layout.WheelWindow());
             Bonus& wheel = AddLayoutBox(wheel_window, layout.WheelElement()).AddComponent<Bonus>();
             wheel.InitBonus(name, tables.BONUS, GameLayout::WheelShift(tables.BONUS.size()),
-                            [this] { PlaySound(sounds.bonusReelSound, 1); });
+                            [this] { _game.PlaySound(_game.sounds.bonusReelSound, 1); });
             bonusObject = &wheel;
             bonusFade = ImageOf(AddLayoutImage(wheel_window, factory, layout.WheelDimmer()));
             AddLayoutImage(wheel_window, factory, layout.WheelCover());
@@ -121,7 +139,7 @@ void Game::InitGameView(Theme theme) {
     const LayoutDigits bet = layout.BetBox();
     Element& bet_box = AddLayoutImage(root, factory, bet.box);
     betNumber = &AddLayoutDigitLabels(bet_box, factory, bet);
-    betNumber->text = FormatNumber(CurrentBet());
+    betNumber->text = FormatNumber(_game.GetSpinCycle().CurrentBet());
     AddLayoutLabel(bet_box, factory, layout.BetCaption());
     if (const auto count = layout.MachineCount()) AddLayoutLabel(bet_box, factory, *count);
 
@@ -137,16 +155,17 @@ void Game::InitGameView(Theme theme) {
     // Bottom row: spin (a click spins, a hold of 1.5 s turns auto-spin on), bet up and down,
     // the paytable and the VIP card.
     Element& spin_element =
-        AddLayoutButton(root, factory, layout.SpinButton(), [this] { OnSpin(); });
-    spin_element.AddComponent<HoldButton>().Init([this](bool held) { OnHoldButton(held); },
+        AddLayoutButton(root, factory, layout.SpinButton(), [this] { _game.OnSpin(); });
+    spin_element.AddComponent<HoldButton>().Init([this](bool held) { _game.OnHoldButton(held); },
                                                  AUTO_SPIN_HOLD);
     spinButton = &spin_element.AddComponent<ButtonController>();
-    if (isAuto) spinButton->SetButtonImage("Images/bt_spin_auto", "Images/bt_spin_auto_on");
+    if (_game.GetSpinCycle().isAuto)
+        spinButton->SetButtonImage("Images/bt_spin_auto", "Images/bt_spin_auto_on");
     betPlusButton = AddLayoutButton(root, factory, layout.BetUpButton(), [this] {
-                        OnBetPlus();
+                        _game.OnBetPlus();
                     }).GetComponent<Button>();
     betMinusButton = AddLayoutButton(root, factory, layout.BetDownButton(), [this] {
-                         OnBetMinus();
+                         _game.OnBetMinus();
                      }).GetComponent<Button>();
     AddLayoutButton(root, factory, layout.PaytableButton(),
                     [this, theme] { OnPaytableButton(theme); });
@@ -158,7 +177,7 @@ void Game::InitGameView(Theme theme) {
     Label& points = AddLayoutLabel(card, factory, layout.VipPoints(""));
     Image* gauge = ImageOf(AddLayoutImage(card, factory, layout.VipGauge()));
     vipObject_game = &card.AddComponent<ButtonController>().Init(icon, &points, gauge);
-    RefreshVIPDisplays();
+    _game.RefreshVIPDisplays();
     icon->SetNativeSize();
 }
 

@@ -1,4 +1,4 @@
-#include "play/game_view/game_screen_placing.hpp"
+#include "screens/game/game_screen_placing.hpp"
 
 #include "platform/core/element.hpp"
 #include "platform/resources/sprite.hpp"
