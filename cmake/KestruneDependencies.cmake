@@ -6,6 +6,7 @@ find_package(OpenSSL REQUIRED)
 find_package(CURL REQUIRED)
 find_package(nlohmann_json 3 REQUIRED)
 find_package(CLI11 REQUIRED)
+find_package(tl-expected REQUIRED)  # the result of an operation that can fail
 # The test packages (scripts/packages.txt, lines marked "tests") only when the tests are built.
 if(KESTRUNE_TESTS)
     find_package(Python3 COMPONENTS Interpreter REQUIRED)

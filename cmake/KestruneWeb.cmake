@@ -17,7 +17,7 @@ set(_web ${KESTRUNE_WEB_LIBS})
 # Header-only libraries come from the Debian packages, each folder alone (not all of /usr/include).
 set(_header_dir ${CMAKE_BINARY_DIR}/web-headers)
 file(MAKE_DIRECTORY ${_header_dir})
-foreach(folder nlohmann CLI)
+foreach(folder nlohmann CLI tl)
     if(NOT EXISTS ${_header_dir}/${folder})
         file(CREATE_LINK /usr/include/${folder} ${_header_dir}/${folder} SYMBOLIC)
     endif()
@@ -45,6 +45,7 @@ kestrune_web_library(SQLite::SQLite3 LIBS libsqlite3.a INCLUDES ${_web}/include)
 kestrune_web_library(PkgConfig::SODIUM LIBS libsodium.a INCLUDES ${_web}/include)
 kestrune_web_library(nlohmann_json::nlohmann_json INCLUDES ${_header_dir})
 kestrune_web_library(CLI11::CLI11 INCLUDES ${_header_dir})
+kestrune_web_library(tl::expected INCLUDES ${_header_dir})
 # libcurl for its address parser: the same rules for web addresses as on the desktop.
 kestrune_web_library(CURL::libcurl LIBS libcurl.a INCLUDES ${_web}/include)
 # No threads in the page (no special server headers), no D-Bus.

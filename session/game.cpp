@@ -12,6 +12,10 @@
 #include "screens/options/options_screens.hpp"
 #include "screens/shop/shop_screens.hpp"
 #include "screens/vip/vip_screens.hpp"
+#include "services/ads/game_ads.hpp"
+#include "services/cross_promotion/cross_promotion.hpp"
+#include "services/game_services/player_services.hpp"
+#include "services/purchases/game_purchases.hpp"
 #include "session/audio/game_audio.hpp"
 #include "session/bonuses/bonuses.hpp"
 #include "session/economy/prices.hpp"
@@ -22,8 +26,6 @@ namespace kestrune {
 Game::Game(Element& root, GameContext context)
     : Component(root),
       wallet(context.prefs, context.data_folder, WarningLogSink()),
-      _cross_promotion(std::move(context.cross_promotion)),
-      _game_services(context.game_services),
       _app(context.app),
       _prefs(context.prefs),
       _random(context.random),
@@ -52,6 +54,10 @@ Game::Game(Element& root, GameContext context)
     _shop = std::make_unique<ShopScreens>(*this);
     _vip_screens = std::make_unique<VIPScreens>(*this);
     _options_screens = std::make_unique<OptionsScreens>(*this);
+    _game_ads = std::make_unique<GameAds>(*this, context.ads);
+    _game_purchases = std::make_unique<GamePurchases>(*this);
+    _player_services = std::make_unique<PlayerServices>(*this, context.game_services);
+    _cross_promotion = std::make_unique<CrossPromotion>(*this, std::move(context.cross_promotion));
 
     _audio->CreateSources(_app.GetAudio());
     PRICES = DefaultPrices();
@@ -61,11 +67,10 @@ Game::Game(Element& root, GameContext context)
     };
     wallet.SetCounterHook(
         [this](const CounterRefresh& refresh) { RefreshCreditCounters(refresh); });
-    _ad_networks = context.ads;
     RegisterNotificationChannel();
     // The game services' sign-in without a prompt; its result is not waited for.
     SignInSilently();
-    AddPurchasingServices(std::move(context.purchasing), context.data_folder);
+    _game_purchases->AddPurchasingServices(std::move(context.purchasing), context.data_folder);
 }
 
 Game::~Game() = default;

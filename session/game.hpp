@@ -26,7 +26,6 @@
 #include "screens/element_factory.hpp"
 #include "screens/popups.hpp"
 #include "services/cross_promotion/cross_promotion_context.hpp"
-#include "services/game_services/game_service_ids.hpp"
 #include "services/purchases/purchasing_context.hpp"
 #include "session/economy/economy_tables.hpp"
 #include "session/game_random.hpp"
@@ -42,7 +41,6 @@ class Bonus;
 class Bonuses;
 class Button;
 class ButtonController;
-class DisplayAdsScript;
 class Effect;
 class Element;
 class Float;
@@ -51,7 +49,6 @@ class GameScreen;
 struct GameScreenElements;
 class GameServices;
 class GameViews;
-class IAPManager;
 class Image;
 class Label;
 class Lobby;
@@ -61,13 +58,16 @@ class Reel;
 class Reminders;
 struct ScreenGeometry;
 class SecurePrefs;
-class ServicesInitializer;
 class SpinCycle;
 class SpriteAnimation;
 class TextAnimation;
-class VideoAdsScript;
 class WallClock;
 class WinPresentation;
+// The parts of the services layer.
+class CrossPromotion;
+class GameAds;
+class GamePurchases;
+class PlayerServices;
 
 // The parts of the shop, VIP and options screens (screens/shop/, screens/vip/, screens/options/).
 class OptionsScreens;
@@ -323,17 +323,13 @@ class Game final : public Component {
     bool IsConsentFormAvailable() const;
     void ShowPrivacyOptionsForm();
 
-    // -- ads internals
-    Ref<DisplayAdsScript> _displayAds;  // the banner, the interstitial and the consent flow
-    Ref<VideoAdsScript> _videoAds;      // the video network's interstitial
-    AdNetworks _ad_networks;            // from the context
-
-    // -- purchases internals
-    // The store's two services on the root, as a scene would supply them, when the program
-    // gives a store (otherwise there are none, and buying does nothing).
-    void AddPurchasingServices(PurchasingContext context, const std::filesystem::path& data_folder);
-    IAPManager* _iapManager = nullptr;
-    ServicesInitializer* _servicesInitializer = nullptr;
+    // The parts of the services layer: the ads, the purchases, the game services and the
+    // cross-promotion (services/ads/, services/purchases/, services/game_services/,
+    // services/cross_promotion/).
+    GameAds& GetGameAds() const { return *_game_ads; }
+    GamePurchases& GetGamePurchases() const { return *_game_purchases; }
+    PlayerServices& GetPlayerServices() const { return *_player_services; }
+    CrossPromotion& GetCrossPromotion() const { return *_cross_promotion; }
 
     // ---- paytable, options, game services, cross-promotion ..... screens/options/, services/
     // The game services' sign-in without a prompt, when the controller is made.
@@ -346,8 +342,6 @@ class Game final : public Component {
     // reel set to its achievement (once per reel set that shows it), when the player is signed
     // in.
     void ReportSpinResult(int64_t win_all);
-    // The achievement of each special win kind: entry k for the kind k + 1.
-    std::array<std::string_view, ACHIEVEMENT_COUNT> achievementID = ACHIEVEMENT_IDS;
     // The cross-promotion banner (services/cross_promotion/): ask the server, then show its
     // picture from the cache or download it first. A picture that arrives while one is on
     // screen is only kept. Nothing happens without a server.
@@ -358,17 +352,7 @@ class Game final : public Component {
     void OnReview();
     void OnCompany();
 
-    std::string bannerLink;
-    bool isBanner = false;
-
   private:
-    // -- cross-promotion internals
-    void OpenWebPage(std::string_view url);  // https pages only; none without a browser
-    CrossPromotionContext _cross_promotion;
-
-    // -- game services internals (the options screen's: GetOptionsScreens())
-    GameServices* _game_services = nullptr;
-
   public:
     // ---- what every part of the controller builds with ---------------------------------
     App& GetApp() const { return _app; }
@@ -416,6 +400,10 @@ class Game final : public Component {
     std::unique_ptr<ShopScreens> _shop;
     std::unique_ptr<VIPScreens> _vip_screens;
     std::unique_ptr<OptionsScreens> _options_screens;
+    std::unique_ptr<GameAds> _game_ads;
+    std::unique_ptr<GamePurchases> _game_purchases;
+    std::unique_ptr<PlayerServices> _player_services;
+    std::unique_ptr<CrossPromotion> _cross_promotion;
     friend class GameViews;  // keeps the pop-ups' window size with the geometry
 };
 

@@ -89,10 +89,12 @@ std::optional<std::vector<ScriptCommand>> ReadPageScript(const std::string& file
     }
     std::ostringstream text;
     text << in.rdbuf();
-    std::string error;
-    auto commands = ParseScript(text.str(), file, error);
-    if (!commands) std::cerr << "kestrune: " << error << '\n';
-    return commands;
+    auto commands = ParseScript(text.str(), file);
+    if (!commands) {
+        std::cerr << "kestrune: " << commands.error() << '\n';
+        return std::nullopt;
+    }
+    return std::move(*commands);
 }
 
 }  // namespace

@@ -106,15 +106,12 @@ std::string CheckNumbers(const ScriptCommand& command) {
 
 }  // namespace
 
-std::optional<std::vector<ScriptCommand>> ParseScript(std::string_view text,
-                                                      std::string_view file_name,
-                                                      std::string& error) {
+Result<std::vector<ScriptCommand>> ParseScript(std::string_view text, std::string_view file_name) {
     std::vector<ScriptCommand> commands;
     int line_number = 0;
     std::size_t start = 0;
     auto fail = [&](const std::string& what) {
-        error = std::string(file_name) + ":" + std::to_string(line_number) + ": " + what;
-        return std::nullopt;
+        return Failure(std::string(file_name) + ":" + std::to_string(line_number) + ": " + what);
     };
     while (start <= text.size()) {
         const std::size_t end = std::min(text.find('\n', start), text.size());
@@ -245,18 +242,15 @@ namespace {
 
 // The script's text, or what keeps it from being read. Only a regular file is a script: a
 // folder would read as nothing and a FIFO with no writer would wait for ever.
-std::optional<std::string> ReadScriptFile(const std::filesystem::path& file, std::string& error) {
+Result<std::string> ReadScriptFile(const std::filesystem::path& file) {
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        error = std::string("cannot read the script: ") + std::strerror(errno);
-        return std::nullopt;
-    }
+    if (fd < 0) return Failure(std::string("cannot read the script: ") + std::strerror(errno));
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
-        error = "cannot read the script: not a regular file";
-        return std::nullopt;
+        return Failure("cannot read the script: not a regular file");
     }
+    std::string error;
     std::string text(MAX_SCRIPT_BYTES + 1, '\0');
     std::size_t size = 0;
     while (size < text.size()) {
@@ -267,11 +261,8 @@ std::optional<std::string> ReadScriptFile(const std::filesystem::path& file, std
         size += static_cast<std::size_t>(n);
     }
     ::close(fd);
-    if (!error.empty()) return std::nullopt;
-    if (size > MAX_SCRIPT_BYTES) {
-        error = "the script is larger than 1 MiB";
-        return std::nullopt;
-    }
+    if (!error.empty()) return Failure(error);
+    if (size > MAX_SCRIPT_BYTES) return Failure("the script is larger than 1 MiB");
     text.resize(size);
     return text;
 }
@@ -280,15 +271,14 @@ std::optional<std::string> ReadScriptFile(const std::filesystem::path& file, std
 
 int RunScript(HeadlessApp& app, const std::filesystem::path& file, std::ostream& errors) {
     const std::string name = file.string();
-    std::string error;
-    const auto text = ReadScriptFile(file, error);
+    const auto text = ReadScriptFile(file);
     if (!text) {
-        errors << name << ":0: " << error << '\n';
+        errors << name << ":0: " << text.error() << '\n';
         return SCRIPT_ERROR_STATUS;
     }
-    const auto commands = ParseScript(*text, name, error);
+    const auto commands = ParseScript(*text, name);
     if (!commands) {
-        errors << error << '\n';
+        errors << commands.error() << '\n';
         return SCRIPT_ERROR_STATUS;
     }
     return RunCommands(app, *commands, name, errors);

@@ -2,10 +2,11 @@
 
 #include <filesystem>
 #include <iosfwd>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/system/result.hpp"
 
 namespace kestrune {
 
@@ -50,11 +51,8 @@ struct ScriptCommand {
 // Exit status of a script that could not be read or whose command failed.
 inline constexpr int SCRIPT_ERROR_STATUS = 2;
 
-// Parses a whole script before anything runs. On an error returns nothing and sets `error` to
-// "FILE:LINE: what is wrong".
-std::optional<std::vector<ScriptCommand>> ParseScript(std::string_view text,
-                                                      std::string_view file_name,
-                                                      std::string& error);
+// Parses a whole script before anything runs; an error reads "FILE:LINE: what is wrong".
+Result<std::vector<ScriptCommand>> ParseScript(std::string_view text, std::string_view file_name);
 
 // Reads (a regular file of at most 1 MiB), parses and runs a script; a command that cannot be
 // carried out (no element of that name, a file that cannot be written) stops it. Errors go to

@@ -12,8 +12,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    std::string error;
-    const auto commands = kestrune::ParseScript(text, "fuzz.txt", error);
+    const auto commands = kestrune::ParseScript(text, "fuzz.txt");
     if (commands) {
         int last_line = 0;
         for (const kestrune::ScriptCommand& command : *commands) {
@@ -23,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 if (!std::isfinite(n) || std::abs(n) > 10'000'000) std::abort();
             }
         }
-    } else if (error.rfind("fuzz.txt:", 0) != 0) {
+    } else if (commands.error().rfind("fuzz.txt:", 0) != 0) {
         std::abort();
     }
     if (const auto screen = kestrune::ParseScreenSize(text)) {

@@ -264,11 +264,10 @@ TEST(HeadlessScript, RunsCommandsAndStopsAtTheFirstThatFails) {
     button.AddComponent<Button>().AddClick([&] { ++taps; });
     const auto dump = std::filesystem::temp_directory_path() /
                       ("kestrune_dump_" + std::to_string(::getpid()) + ".json");
-    std::string error;
     const auto commands =
         ParseScript("tap-name Ok\nwait 1\ndump " + dump.string() + "\ntap-name Gone\ntap-name Ok\n",
-                    "walk.txt", error);
-    ASSERT_TRUE(commands) << error;
+                    "walk.txt");
+    ASSERT_TRUE(commands) << commands.error();
     std::ostringstream errors;
     EXPECT_EQ(RunCommands(app, *commands, "walk.txt", errors), SCRIPT_ERROR_STATUS);
     EXPECT_EQ(errors.str(), "walk.txt:4: no active element named \"Gone\"\n");
@@ -293,11 +292,10 @@ TEST(HeadlessScript, CtrlQEndsTheRunAsClosingTheWindowDoes) {
                            ? std::string("Shift+") + SDL_GetKeyName(key)
                            : SDL_GetKeyName(key));
     };
-    std::string error;
-    EXPECT_FALSE(ParseScript("key Super+Q", "walk.txt", error));
-    const auto commands = ParseScript(
-        "key Q\nkey Shift+Tab\ntap-name Ok\nkey ctrl+q\ntap-name Ok\n", "walk.txt", error);
-    ASSERT_TRUE(commands) << error;
+    EXPECT_FALSE(ParseScript("key Super+Q", "walk.txt"));
+    const auto commands =
+        ParseScript("key Q\nkey Shift+Tab\ntap-name Ok\nkey ctrl+q\ntap-name Ok\n", "walk.txt");
+    ASSERT_TRUE(commands) << commands.error();
     std::ostringstream errors;
     EXPECT_EQ(RunCommands(app, *commands, "walk.txt", errors), 0);
     EXPECT_EQ(errors.str(), "");
@@ -338,10 +336,8 @@ TEST(WindowKeys, AQuickChordCountsTheModifiersItWasPressedWith) {
 
 TEST(HeadlessScript, AdvanceClockMovesTheWallClockOfTheRunBetweenTwoFrames) {
     HeadlessApp app;
-    std::string error;
-    const auto commands =
-        ParseScript("advance-clock 86400\nadvance-clock -0.5\n", "days.txt", error);
-    ASSERT_TRUE(commands) << error;
+    const auto commands = ParseScript("advance-clock 86400\nadvance-clock -0.5\n", "days.txt");
+    ASSERT_TRUE(commands) << commands.error();
     std::ostringstream errors;
     EXPECT_EQ(RunCommands(app, *commands, "days.txt", errors), SCRIPT_ERROR_STATUS);
     EXPECT_EQ(errors.str(), "days.txt:1: this run has no wall clock to move\n");

@@ -9,13 +9,12 @@ namespace kestrune {
 namespace {
 
 TEST(Script, ParsesEveryCommandWithNamesThatHoldSpaces) {
-    std::string error;
     const auto commands = ParseScript(
         "# a comment\n\nwait 1.5\nframes 3\ntap -10 20.5\ntap-name Spin Button\n"
         "tap-sprite Images/bt_spin\nhold Spin Button 1.5\ndrag 0 0 -200 0 0.5\nkey F11\r\n"
         "background\nforeground\nscreenshot out.png\ndump tree.json\nadvance-clock -86400",
-        "walk.txt", error);
-    ASSERT_TRUE(commands) << error;
+        "walk.txt");
+    ASSERT_TRUE(commands) << commands.error();
     ASSERT_EQ(commands->size(), 13u);
     const ScriptCommand& hold = (*commands)[5];
     EXPECT_EQ(hold.kind, ScriptCommand::Kind::HOLD);
@@ -27,14 +26,14 @@ TEST(Script, ParsesEveryCommandWithNamesThatHoldSpaces) {
     EXPECT_EQ((*commands)[12].kind, ScriptCommand::Kind::ADVANCE_CLOCK);
     EXPECT_EQ((*commands)[12].numbers, (std::vector<double>{-86400}));
 
-    const auto typing = ParseScript("type Wren  Halloway ", "walk.txt", error);
-    ASSERT_TRUE(typing) << error;
+    const auto typing = ParseScript("type Wren  Halloway ", "walk.txt");
+    ASSERT_TRUE(typing) << typing.error();
     EXPECT_EQ(typing->front().kind, ScriptCommand::Kind::TYPE);
     EXPECT_EQ(typing->front().text, "Wren  Halloway")
         << "inner spaces are typed, the last ones not";
 
-    const auto waiting = ParseScript("wait-for Download label 10", "walk.txt", error);
-    ASSERT_TRUE(waiting) << error;
+    const auto waiting = ParseScript("wait-for Download label 10", "walk.txt");
+    ASSERT_TRUE(waiting) << waiting.error();
     EXPECT_EQ(waiting->front().kind, ScriptCommand::Kind::WAIT_FOR);
     EXPECT_EQ(waiting->front().text, "Download label");
     EXPECT_EQ(waiting->front().numbers, (std::vector<double>{10}));
@@ -66,9 +65,9 @@ TEST(Script, AnErrorNamesTheFileAndLine) {
              Case{"wait-for Banner", "s.txt:1: expected: wait-for NAME SECONDS"},
              Case{"wait-for Banner -2", "s.txt:1: SECONDS must be 0 to 86400"},
          }) {
-        std::string error;
-        EXPECT_FALSE(ParseScript(c.script, "s.txt", error)) << c.script;
-        EXPECT_EQ(error, c.error) << c.script;
+        const auto commands = ParseScript(c.script, "s.txt");
+        ASSERT_FALSE(commands) << c.script;
+        EXPECT_EQ(commands.error(), c.error) << c.script;
     }
 }
 

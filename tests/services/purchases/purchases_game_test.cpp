@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/element.hpp"
-#include "platform/store/sandbox_store_files.hpp"
+#include "platform/store/sandbox/sandbox_store_files.hpp"
 #include "play/widgets/number_format.hpp"
 #include "screens/vip/vip_screens.hpp"
 #include "services/purchases/iap_manager.hpp"
@@ -48,7 +48,7 @@ class Purchases : public ::testing::Test {
                                        .transaction_id = NewTransactionId(),
                                        .product_id = std::string(product),
                                        .purchased_at = "2026-12-23 10:00:00"};
-        return {contents.transaction_id, contents.product_id, SignReceipt(contents, *key.key)};
+        return {contents.transaction_id, contents.product_id, SignReceipt(contents, *key)};
     }
     std::vector<LedgerEntry> Ledger() {
         return PurchaseLedger(folder.Path() / LEDGER_FILE_NAME, LogSink{}).Entries();

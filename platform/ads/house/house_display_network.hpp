@@ -6,7 +6,7 @@
 #include "platform/ads/ad_event_queue.hpp"
 #include "platform/ads/ad_settings.hpp"
 #include "platform/ads/display_ad_network.hpp"
-#include "platform/ads/house_ad_screens.hpp"
+#include "platform/ads/house/house_ad_drawing.hpp"
 
 namespace kestrune {
 

@@ -1,4 +1,7 @@
-// The cross-promotion banner and the store links: the controller's methods.
+// The cross-promotion banner and the store links: the controller's part and the operations the
+// controller forwards to it.
+#include "services/cross_promotion/cross_promotion.hpp"
+
 #include <chrono>
 #include <future>
 #include <memory>
@@ -56,9 +59,29 @@ Moment UtcSeconds(const WallClock& clock) {
 }  // namespace
 
 Sequence Game::WWWBannerInfo() {
-    const CrossPromotionContext& web = _cross_promotion;
+    return _cross_promotion->WWWBannerInfo();
+}
+Sequence Game::WWWBannerImage(std::string imageUrl) {
+    return _cross_promotion->WWWBannerImage(std::move(imageUrl));
+}
+void Game::ShowBanner(SpritePtr texture) {
+    _cross_promotion->ShowBanner(std::move(texture));
+}
+void Game::OnReview() {
+    _cross_promotion->OnReview();
+}
+void Game::OnCompany() {
+    _cross_promotion->OnCompany();
+}
+
+CrossPromotion::CrossPromotion(Game& game, CrossPromotionContext context)
+    : _game(game), _context(std::move(context)) {}
+
+Sequence CrossPromotion::WWWBannerInfo() {
+    const CrossPromotionContext& web = _context;
     if (web.http == nullptr || web.cross_url.empty() || web.cache_folder.empty()) co_return;
-    const std::string request_url = BannerRequestUrl(web.cross_url, PROMO_PLATFORM, Language());
+    const std::string request_url =
+        BannerRequestUrl(web.cross_url, PROMO_PLATFORM, _game.Language());
     HttpRequest request = web.http->Get(request_url, MAX_ANSWER_BYTES);
     co_await WaitUntil([&request] { return request.IsDone(); });
     if (!request.Result().is_ok) {
@@ -81,11 +104,11 @@ Sequence Game::WWWBannerInfo() {
         if (!isBanner) ShowBanner(std::move(picture));
         co_return;
     }
-    GetElement().GetStage().StartSequence(WWWBannerImage(answer->image_url));
+    _game.GetElement().GetStage().StartSequence(WWWBannerImage(answer->image_url));
 }
 
-Sequence Game::WWWBannerImage(std::string imageUrl) {
-    const CrossPromotionContext& web = _cross_promotion;
+Sequence CrossPromotion::WWWBannerImage(std::string imageUrl) {
+    const CrossPromotionContext& web = _context;
     const std::optional<CacheEntry> entry = CacheEntryFor(imageUrl);
     if (web.http == nullptr || web.cache_folder.empty() || !entry) co_return;
     HttpRequest request = web.http->Get(imageUrl, MAX_PICTURE_BYTES);
@@ -114,52 +137,53 @@ Sequence Game::WWWBannerImage(std::string imageUrl) {
     if (loaded.picture != nullptr && !isBanner) ShowBanner(std::move(loaded.picture));
 }
 
-void Game::ShowBanner(SpritePtr texture) {
+void CrossPromotion::ShowBanner(SpritePtr texture) {
+    Element* bannerView = _game.bannerView;
     if (texture == nullptr || bannerView == nullptr) return;
     isBanner = true;
-    Element& dimmer =
-        GetPopups().AddDimmer(*bannerView, "BlackScreen", WIN_SIZE, CROSS_PROMOTION_DIMMER);
+    Element& dimmer = _game.GetPopups().AddDimmer(*bannerView, "BlackScreen", _game.WIN_SIZE,
+                                                  CROSS_PROMOTION_DIMMER);
     const int w = texture->Width();
     const int h = texture->Height();
-    Element& picture = dimmer.AddChild(Factory().CreateImage(
+    Element& picture = dimmer.AddChild(_game.Factory().CreateImage(
         "Banner", std::move(texture), {static_cast<float>(w), static_cast<float>(h)}));
-    const float scale = BannerScale(WIN_SIZE, w, h);
+    const float scale = BannerScale(_game.WIN_SIZE, w, h);
     picture.scale = {scale, scale};
-    picture.position = PopupCentre(SAFE_POSITION, BANNER_HEIGHT);
+    picture.position = PopupCentre(_game.SAFE_POSITION, _game.BANNER_HEIGHT);
 
     auto close = [this, shown = Ref<Element>(dimmer)] {
         if (Element* whole = shown.Get()) whole->Destroy();
         isBanner = false;
     };
-    GetPopups().AddCloseButton(picture, BannerClosePosition(w, h), close);
+    _game.GetPopups().AddCloseButton(picture, BannerClosePosition(w, h), close);
     // The link of the picture on screen: a later answer that is only kept does not change it.
     auto download = [this, close, link = bannerLink] {
         OpenWebPage(link);
-        PlaySound(sounds.buttonSound, 1);
+        _game.PlaySound(_game.sounds.buttonSound, 1);
         close();
     };
     Element& button = picture.AddChild(
-        Factory().CreateButton("Download", "Images/bt_blue", {240, 80}, std::move(download)));
+        _game.Factory().CreateButton("Download", "Images/bt_blue", {240, 80}, std::move(download)));
     button.position = BannerDownloadPosition(h);
-    Element& caption = button.AddChild(Factory().CreateLabel(
+    Element& caption = button.AddChild(_game.Factory().CreateLabel(
         "Download label", BOLD_FONT, "DOWNLOAD", 35, WHITE, {240, 80}, TextAnchor::MiddleCenter));
     if (auto* label = caption.GetComponent<Label>()) label->outline = LabelOutline{{0, 0, 0, 1}, 1};
 
-    Write(_prefs, BannerKey(), UtcSeconds(_clock));
+    Write(_game.Prefs(), BannerKey(), UtcSeconds(_game.Clock()));
 }
 
-void Game::OnReview() {
-    PlaySound(sounds.buttonSound, 1);
-    OpenWebPage(_cross_promotion.review_url);
+void CrossPromotion::OnReview() {
+    _game.PlaySound(_game.sounds.buttonSound, 1);
+    OpenWebPage(_context.review_url);
 }
 
-void Game::OnCompany() {
-    PlaySound(sounds.buttonSound, 1);
-    OpenWebPage(_cross_promotion.company_url);
+void CrossPromotion::OnCompany() {
+    _game.PlaySound(_game.sounds.buttonSound, 1);
+    OpenWebPage(_context.company_url);
 }
 
-void Game::OpenWebPage(std::string_view url) {
-    if (_cross_promotion.browser != nullptr) _cross_promotion.browser->Open(url);
+void CrossPromotion::OpenWebPage(std::string_view url) {
+    if (_context.browser != nullptr) _context.browser->Open(url);
 }
 
 }  // namespace kestrune

@@ -1,5 +1,7 @@
 // The game services of the controller: the silent sign-in, the leaderboard and achievements
 // buttons, and the reports after each winning spin.
+#include "services/game_services/player_services.hpp"
+
 #include <string>
 
 #include "platform/game_services/game_services.hpp"
@@ -10,11 +12,27 @@
 namespace kestrune {
 
 void Game::SignInSilently() {
+    _player_services->SignInSilently();
+}
+void Game::OnLeaderBoard() {
+    _player_services->OnLeaderBoard();
+}
+void Game::OnAchievement() {
+    _player_services->OnAchievement();
+}
+void Game::ReportSpinResult(int64_t win_all) {
+    _player_services->ReportSpinResult(win_all);
+}
+
+PlayerServices::PlayerServices(Game& game, GameServices* services)
+    : _game(game), _game_services(services) {}
+
+void PlayerServices::SignInSilently() {
     if (_game_services != nullptr) _game_services->Authenticate(SignInPrompt::None, nullptr);
 }
 
-void Game::OnLeaderBoard() {
-    PlaySound(sounds.buttonSound, 1);
+void PlayerServices::OnLeaderBoard() {
+    _game.PlaySound(_game.sounds.buttonSound, 1);
     GameServices* services = _game_services;
     if (services == nullptr) return;
     static constexpr std::string_view board = GameServiceIds::leaderboard_total_wins;
@@ -33,8 +51,8 @@ void Game::OnLeaderBoard() {
     });
 }
 
-void Game::OnAchievement() {
-    PlaySound(sounds.buttonSound, 1);
+void PlayerServices::OnAchievement() {
+    _game.PlaySound(_game.sounds.buttonSound, 1);
     GameServices* services = _game_services;
     if (services == nullptr) return;
     if (services->IsAuthenticated()) {
@@ -46,13 +64,14 @@ void Game::OnAchievement() {
     });
 }
 
-void Game::ReportSpinResult(int64_t win_all) {
+void PlayerServices::ReportSpinResult(int64_t win_all) {
     GameServices* services = _game_services;
+    const SpinState& spin = _game.spin;
     if (spin._win <= 0 || services == nullptr || !services->IsAuthenticated()) return;
     // The answers are not waited for: a report that fails is caught up by the next win's total.
     services->ReportScore(win_all, GameServiceIds::leaderboard_total_wins, nullptr);
     for (const std::string_view id :
-         SpinAchievements(spin, tables.MACHINE, tables._payline, achievementID)) {
+         SpinAchievements(spin, _game.tables.MACHINE, _game.tables._payline, achievementID)) {
         services->ReportProgress(id, 100, nullptr);
     }
 }

@@ -1,4 +1,4 @@
-#include "platform/ads/desktop_consent_service.hpp"
+#include "platform/ads/house/desktop_consent_service.hpp"
 
 #include <utility>
 

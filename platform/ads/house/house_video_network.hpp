@@ -6,8 +6,8 @@
 
 #include "platform/ads/ad_event_queue.hpp"
 #include "platform/ads/ad_settings.hpp"
-#include "platform/ads/house_ad_screens.hpp"
-#include "platform/ads/house_display_network.hpp"
+#include "platform/ads/house/house_ad_drawing.hpp"
+#include "platform/ads/house/house_display_network.hpp"
 #include "platform/ads/video_ad_network.hpp"
 
 namespace kestrune {

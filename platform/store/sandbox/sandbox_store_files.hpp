@@ -8,6 +8,7 @@
 
 #include "platform/store/receipt.hpp"
 #include "platform/system/logger.hpp"
+#include "platform/system/result.hpp"
 
 namespace kestrune {
 
@@ -43,18 +44,14 @@ struct PendingPurchasesRead {
 PendingPurchasesRead ParsePendingPurchases(std::string_view text);
 std::string PendingPurchasesText(const std::vector<PendingPurchase>& purchases);
 
-struct StoreKeyLoad {
-    std::optional<StoreSigningKey> key{};
-    std::string error{};  // when there is no key: why
-};
-
 // The store's key from its folder, made on first use. A key file that is not a key is set
 // aside and a new key made (receipts signed with the old one no longer verify). The public-key
 // file is written again whenever it does not hold the key's public half.
-StoreKeyLoad LoadOrCreateStoreKey(const std::filesystem::path& store_folder, const LogSink& log);
+// When there is no key: why.
+Result<StoreSigningKey> LoadOrCreateStoreKey(const std::filesystem::path& store_folder,
+                                             const LogSink& log);
 
-// A public key from a file (64 hex digits); none, with the reason, when it cannot be had.
-std::optional<StorePublicKey> ReadPublicKeyFile(const std::filesystem::path& file,
-                                                std::string& error);
+// A public key from a file (64 hex digits), or why it cannot be had.
+Result<StorePublicKey> ReadPublicKeyFile(const std::filesystem::path& file);
 
 }  // namespace kestrune

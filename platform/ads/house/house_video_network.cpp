@@ -1,4 +1,4 @@
-#include "platform/ads/house_video_network.hpp"
+#include "platform/ads/house/house_video_network.hpp"
 
 #include <algorithm>
 #include <utility>

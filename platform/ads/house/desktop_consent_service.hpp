@@ -8,7 +8,7 @@
 #include "platform/ads/ad_settings.hpp"
 #include "platform/ads/consent_choice_key.hpp"
 #include "platform/ads/consent_service.hpp"
-#include "platform/ads/house_ad_screens.hpp"
+#include "platform/ads/house/house_ad_drawing.hpp"
 
 namespace kestrune {
 

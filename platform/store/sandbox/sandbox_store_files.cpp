@@ -1,4 +1,4 @@
-#include "platform/store/sandbox_store_files.hpp"
+#include "platform/store/sandbox/sandbox_store_files.hpp"
 
 #include <span>
 
@@ -110,14 +110,15 @@ std::string PendingPurchasesText(const std::vector<PendingPurchase>& purchases) 
     return nlohmann::json{{"pending", list}}.dump(1) + "\n";
 }
 
-StoreKeyLoad LoadOrCreateStoreKey(const std::filesystem::path& store_folder, const LogSink& log) {
+Result<StoreSigningKey> LoadOrCreateStoreKey(const std::filesystem::path& store_folder,
+                                             const LogSink& log) {
     const auto key_file = store_folder / SIGNING_KEY_FILE;
     FileRead read = ReadSmallFile(key_file, MAX_KEY_FILE_BYTES);
     std::optional<StoreSigningKey> key;
     switch (read.status) {
         case FileRead::Status::Unreadable:
-            return {.error =
-                        "its key " + key_file.string() + " cannot be read (" + read.reason + ")"};
+            return Failure("its key " + key_file.string() + " cannot be read (" + read.reason +
+                           ")");
         case FileRead::Status::Good:
             key = KeyFromSeedText(std::move(read.bytes));
             if (key) break;
@@ -125,7 +126,7 @@ StoreKeyLoad LoadOrCreateStoreKey(const std::filesystem::path& store_folder, con
         case FileRead::Status::TooLarge: {
             const auto moved = SetAside(key_file, "damaged");
             if (!moved)
-                return {.error = "its damaged key " + key_file.string() + " cannot be set aside"};
+                return Failure("its damaged key " + key_file.string() + " cannot be set aside");
             Log(log, "damaged key set aside as " + moved->string() + "; a new key is made");
             break;
         }
@@ -135,31 +136,27 @@ StoreKeyLoad LoadOrCreateStoreKey(const std::filesystem::path& store_folder, con
     if (!key) {
         key = StoreSigningKey::Generate();
         if (const std::string error = WriteSeed(key_file, *key); !error.empty()) {
-            return {.error = "its new key is not written: " + error};
+            return Failure("its new key is not written: " + error);
         }
     }
     KeepPublicKeyFile(store_folder / PUBLIC_KEY_FILE, key->PublicKey(), log);
-    return {.key = std::move(key)};
+    return std::move(*key);
 }
 
-std::optional<StorePublicKey> ReadPublicKeyFile(const std::filesystem::path& file,
-                                                std::string& error) {
+Result<StorePublicKey> ReadPublicKeyFile(const std::filesystem::path& file) {
     const FileRead read = ReadSmallFile(file, MAX_KEY_FILE_BYTES);
     switch (read.status) {
         case FileRead::Status::Missing:
-            error = file.string() + " does not exist";
-            return std::nullopt;
+            return Failure(file.string() + " does not exist");
         case FileRead::Status::Unreadable:
-            error = file.string() + " cannot be read (" + read.reason + ")";
-            return std::nullopt;
+            return Failure(file.string() + " cannot be read (" + read.reason + ")");
         case FileRead::Status::TooLarge:
             break;
         case FileRead::Status::Good:
-            if (auto key = ParsePublicKey(read.bytes)) return key;
+            if (auto key = ParsePublicKey(read.bytes)) return *key;
             break;
     }
-    error = file.string() + " does not hold a public key (64 hex digits)";
-    return std::nullopt;
+    return Failure(file.string() + " does not hold a public key (64 hex digits)");
 }
 
 }  // namespace kestrune

@@ -1,4 +1,4 @@
-#include "platform/store/sandbox_store.hpp"
+#include "platform/store/sandbox/sandbox_store.hpp"
 
 #include <algorithm>
 #include <chrono>
@@ -17,9 +17,12 @@ SandboxStore::SandboxStore(Settings settings) : _settings(std::move(settings)) {
     } else if (std::string error = PrepareDataFolder(_settings.folder); !error.empty()) {
         _key_error = "its folder cannot be made: " + error;
     } else {
-        StoreKeyLoad load = LoadOrCreateStoreKey(_settings.folder, _settings.log);
-        _key = std::move(load.key);
-        _key_error = std::move(load.error);
+        Result<StoreSigningKey> load = LoadOrCreateStoreKey(_settings.folder, _settings.log);
+        if (load) {
+            _key = std::move(*load);
+        } else {
+            _key_error = std::move(load.error());
+        }
     }
     if (!_key && _settings.log) _settings.log("sandbox store: no signing key: " + _key_error);
 }
@@ -53,9 +56,10 @@ void SandboxStore::Initialize(StoreListener& listener, const ConfigurationBuilde
                                           "the sandbox store has no signing key: " + _key_error);
             return;
         }
-        if (std::string error; !LoadPending(error)) {
-            _listener->OnInitializeFailed(InitializationFailureReason::PurchasingUnavailable,
-                                          "the sandbox store cannot read its purchases: " + error);
+        if (const Result<> loaded = LoadPending(); !loaded) {
+            _listener->OnInitializeFailed(
+                InitializationFailureReason::PurchasingUnavailable,
+                "the sandbox store cannot read its purchases: " + loaded.error());
             return;
         }
         _products.clear();
@@ -165,9 +169,9 @@ void SandboxStore::Charge(const std::string& product_id) {
                                    .receipt = SignReceipt(contents, *_key)};
     // Kept before the game hears of it: from here on the purchase is the player's.
     _pending.push_back(purchase);
-    if (const std::string error = SavePending(); !error.empty()) {
+    if (const Result<> saved = SavePending(); !saved) {
         _pending.pop_back();
-        if (_settings.log) _settings.log("sandbox store: purchase not recorded: " + error);
+        if (_settings.log) _settings.log("sandbox store: purchase not recorded: " + saved.error());
         Fail(product_id,
              PurchaseFailureDescription{.product_id = product_id,
                                         .reason = PurchaseFailureReason::Unknown,
@@ -196,8 +200,8 @@ void SandboxStore::ConfirmPendingPurchase(const Product& product) {
         });
     if (found == _pending.end()) return;
     _pending.erase(found);
-    if (const std::string error = SavePending(); !error.empty() && _settings.log) {
-        _settings.log("sandbox store: a completed purchase stays pending (" + error +
+    if (const Result<> saved = SavePending(); !saved && _settings.log) {
+        _settings.log("sandbox store: a completed purchase stays pending (" + saved.error() +
                       "); it is handed over again at the next start");
     }
 }
@@ -213,17 +217,16 @@ std::optional<StorePublicKey> SandboxStore::PublicKey() const {
     return _key->PublicKey();
 }
 
-bool SandboxStore::LoadPending(std::string& error) {
+Result<> SandboxStore::LoadPending() {
     const auto path = _settings.folder / PURCHASES_FILE;
     RemoveUnfinishedWrites(path);
     const FileRead read = ReadSmallFile(path, MAX_PURCHASES_FILE_BYTES);
     _pending.clear();
     switch (read.status) {
         case FileRead::Status::Missing:
-            return true;
+            return {};
         case FileRead::Status::Unreadable:
-            error = path.string() + ": " + read.reason;
-            return false;
+            return Failure(path.string() + ": " + read.reason);
         case FileRead::Status::TooLarge:
         case FileRead::Status::Good:
             break;
@@ -232,30 +235,29 @@ bool SandboxStore::LoadPending(std::string& error) {
     if (read.status == FileRead::Status::Good) parsed = ParsePendingPurchases(read.bytes);
     if (parsed.is_whole) {
         _pending = std::move(parsed.purchases);
-        return true;
+        return {};
     }
     // Damaged: kept aside as it was, and what could be read of it goes on.
     const auto moved = SetAside(path, "damaged");
-    if (!moved) {
-        error = path.string() + " is damaged and cannot be set aside";
-        return false;
-    }
+    if (!moved) return Failure(path.string() + " is damaged and cannot be set aside");
     if (_settings.log)
         _settings.log("sandbox store: damaged purchases set aside as " + moved->string());
     _pending = std::move(parsed.purchases);
     if (!_pending.empty()) {
-        if (const std::string failure = SavePending(); !failure.empty() && _settings.log) {
-            _settings.log("sandbox store: " + failure);
+        if (const Result<> saved = SavePending(); !saved && _settings.log) {
+            _settings.log("sandbox store: " + saved.error());
         }
     }
-    return true;
+    return {};
 }
 
-std::string SandboxStore::SavePending() {
+Result<> SandboxStore::SavePending() {
     const std::string text = PendingPurchasesText(_pending);
-    return WriteFileAtomically(
+    std::string error = WriteFileAtomically(
         _settings.folder / PURCHASES_FILE,
         std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+    if (!error.empty()) return Failure(std::move(error));
+    return {};
 }
 
 }  // namespace kestrune

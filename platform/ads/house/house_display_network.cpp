@@ -1,4 +1,4 @@
-#include "platform/ads/house_display_network.hpp"
+#include "platform/ads/house/house_display_network.hpp"
 
 #include <algorithm>
 #include <cmath>

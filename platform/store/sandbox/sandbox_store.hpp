@@ -9,9 +9,10 @@
 #include <vector>
 
 #include "platform/store/receipt.hpp"
-#include "platform/store/sandbox_store_files.hpp"
+#include "platform/store/sandbox/sandbox_store_files.hpp"
 #include "platform/store/store_service.hpp"
 #include "platform/system/logger.hpp"
+#include "platform/system/result.hpp"
 
 namespace kestrune {
 
@@ -98,9 +99,9 @@ class SandboxStore final : public StoreService, public StoreController, public S
     void Fail(const std::string& product_id, const PurchaseFailureDescription& description);
     void Charge(const std::string& product_id);
     void Deliver(const PendingPurchase& purchase);
-    // Reads the pending purchases; false when the file cannot be read at all.
-    bool LoadPending(std::string& error);
-    std::string SavePending();
+    // Reads the pending purchases; fails when the file cannot be read at all.
+    Result<> LoadPending();
+    Result<> SavePending();
     Product ProductOf(const std::string& id) const;
 
     Settings _settings;
