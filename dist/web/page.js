@@ -45,6 +45,10 @@
     onRuntimeInitialized: () => {
       fill.style.width = "100%";
     },
+    // The set's first package holds no decoded copies: the game decodes its own pictures and
+    // sounds when it first uses them.
+    noImageDecoding: true,
+    noAudioDecoding: true,
     kestruneStorageRefused: () => {
       notice("This browser window keeps no storage: your progress will not be kept.");
     },
@@ -93,10 +97,81 @@
     });
   }
 
-  // The first frame drawn hides the loading screen.
+  // The pictures the lobby does not draw (rest.data, its index rest.json: the machines' art above
+  // all) come after the lobby is shown, into the asset folder. Until it is all there, the player's taps and keys wait (the game
+  // would open a machine without its pictures) and are handed on in order once it is; a
+  // failed fetch is tried again.
+  const held = [];
+  const HELD_KINDS = ["pointerdown", "pointerup", "pointermove", "mousedown", "mouseup",
+                      "mousemove", "touchstart", "touchmove", "touchend", "touchcancel",
+                      "keydown", "keyup", "wheel"];
+  function hold(event) {
+    if (Module.kestruneSetComplete || !event.isTrusted) return;
+    event.stopImmediatePropagation();
+    event.preventDefault();
+    if (event.type.endsWith("move") && held.length > 0 && held[held.length - 1].type === event.type)
+      held.pop();
+    if (held.length < 256) held.push(event);
+    if (event.type === "pointerdown" || event.type === "keydown")
+      notice("Loading the machines…");
+  }
+  function replay(event) {
+    const init = {};
+    for (const key in event) init[key] = event[key];
+    const Kind = window[event.constructor.name] || Event;
+    const copy = new Kind(event.type, { ...init, bubbles: true, cancelable: true });
+    (event.target && event.target.isConnected ? event.target : canvas).dispatchEvent(copy);
+  }
+  function replayAll(events) {
+    for (const event of events) {
+      try {
+        replay(event);
+      } catch (error) {
+        console.warn("kestrune: a held event was dropped:", String(error));
+      }
+    }
+  }
+  for (const kind of HELD_KINDS) addEventListener(kind, hold, { capture: true, passive: false });
+
+  function setComplete() {
+    Module.kestruneSetComplete = true;
+    Module.kestruneSetCompleteMs = performance.now();
+    for (const kind of HELD_KINDS) removeEventListener(kind, hold, { capture: true });
+    replayAll(held.splice(0));
+  }
+
+  async function fetchRest(attempt) {
+    try {
+      const indexAnswer = await fetch("rest.json", { redirect: "error" });
+      if (!indexAnswer.ok) throw new Error(`rest.json: ${indexAnswer.status}`);
+      const index = await indexAnswer.json();
+      const dataAnswer = await fetch("rest.data", { redirect: "error" });
+      if (!dataAnswer.ok) throw new Error(`rest.data: ${dataAnswer.status}`);
+      const data = new Uint8Array(await dataAnswer.arrayBuffer());
+      if (!Number.isSafeInteger(index.size) || data.length !== index.size || !Array.isArray(index.files))
+        throw new Error("rest.data does not match its index");
+      for (const file of index.files) {
+        const name = String(file.path);
+        if (!/^Images\/[A-Za-z0-9_./+-]+$/.test(name) || name.includes("..") ||
+            !(Number.isSafeInteger(file.start) && Number.isSafeInteger(file.end) &&
+              file.start >= 0 && file.start <= file.end && file.end <= data.length))
+          throw new Error(`rest.json: a bad entry (${name})`);
+        const target = `/assets/${name}`;
+        Module.FS.mkdirTree(target.slice(0, target.lastIndexOf("/")));
+        Module.FS.writeFile(target, data.subarray(file.start, file.end));
+      }
+      setComplete();
+    } catch (error) {
+      console.warn("kestrune: the rest of the pictures did not load:", String(error));
+      setTimeout(() => fetchRest(attempt + 1), Math.min(30000, 1000 * 2 ** attempt));
+    }
+  }
+
+  // The first frame drawn hides the loading screen and sends for the rest of the pictures.
   function watchFirstFrame() {
     if (Module.calledRun && canvas.width > 0 && Module.kestruneFrames > 0) {
       document.getElementById("loading").style.display = "none";
+      fetchRest(0);
       return;
     }
     requestAnimationFrame(watchFirstFrame);
