@@ -104,11 +104,13 @@
   const held = [];
   const HELD_KINDS = ["pointerdown", "pointerup", "pointermove", "mousedown", "mouseup",
                       "mousemove", "touchstart", "touchmove", "touchend", "touchcancel",
-                      "keydown", "keyup", "wheel"];
+                      "keydown", "keypress", "keyup", "wheel"];
   function hold(event) {
     if (Module.kestruneSetComplete || !event.isTrusted) return;
     event.stopImmediatePropagation();
-    event.preventDefault();
+    // Touches and the wheel must not scroll or zoom the page meanwhile; the rest keep their
+    // defaults (a held pointer's mouse events and a held key's typed character still follow).
+    if (event.type.startsWith("touch") || event.type === "wheel") event.preventDefault();
     if (event.type.endsWith("move") && held.length > 0 && held[held.length - 1].type === event.type)
       held.pop();
     if (held.length < 256) held.push(event);

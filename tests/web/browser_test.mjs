@@ -285,8 +285,21 @@ async function throttledLoads() {
         await page.waitForFunction(() => window.Module && Module.kestruneFrames > 0,
                                    { timeout: 180000, polling: 100 });
         const first = await page.evaluate(() => Module.kestruneFirstFrameMs);
+        // A tap (on the lobby's sign, which does nothing) while the rest is still coming waits,
+        // and reaches the game once it has come.
+        await page.evaluate(() => {
+          window.kestruneTapsSeen = [];
+          Module.canvas.addEventListener("mousedown", () =>
+            window.kestruneTapsSeen.push(Module.kestruneSetComplete === true));
+        });
+        const isEarly = !(await page.evaluate(() => Module.kestruneSetComplete === true));
+        await page.mouse.click(SCREENS.phone.viewport.width / 2, 170);
         await page.waitForFunction(() => Module.kestruneSetComplete === true,
                                    { timeout: 180000, polling: 100 });
+        await pause(200);
+        const seen = await page.evaluate(() => window.kestruneTapsSeen);
+        if (isEarly) check(seen.length === 1 && seen[0] === true,
+                           `${name}: a tap before the rest came reached the game once it came (${JSON.stringify(seen)})`);
         const whole = await page.evaluate(() => Module.kestruneSetCompleteMs);
         check(missing.length === 0, `${name}: the lobby asked for no picture still to come (${missing.join("; ")})`);
         figures[name] = { ...connection, first_lobby_frame_ms: Math.round(first),
