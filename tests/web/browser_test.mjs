@@ -258,8 +258,9 @@ function checkTopBar(dump, screen, prefix) {
 
 // A new player's first visit on a phone over each connection, from the compressing server: the
 // time from the address to the first lobby frame, and to the whole set being in the page, and
-// the bytes that came over the connection.
-async function throttledLoads() {
+// the bytes that came over the connection. In the test (not `whole`), the slow connection's visit
+// ends at its first frame: the fast one checks what follows it.
+async function throttledLoads(whole) {
   const { server, base } = await serveCompressed(served);
   const figures = {};
   try {
@@ -285,6 +286,10 @@ async function throttledLoads() {
         await page.waitForFunction(() => window.Module && Module.kestruneFrames > 0,
                                    { timeout: 180000, polling: 100 });
         const first = await page.evaluate(() => Module.kestruneFirstFrameMs);
+        if (!whole && name === "3g") {
+          figures[name] = { ...connection, first_lobby_frame_ms: Math.round(first) };
+          continue;
+        }
         // A tap (on the lobby's sign, which does nothing) while the rest is still coming waits,
         // and reaches the game once it has come.
         await page.evaluate(() => {
@@ -300,10 +305,10 @@ async function throttledLoads() {
         const seen = await page.evaluate(() => window.kestruneTapsSeen);
         if (isEarly) check(seen.length === 1 && seen[0] === true,
                            `${name}: a tap before the rest came reached the game once it came (${JSON.stringify(seen)})`);
-        const whole = await page.evaluate(() => Module.kestruneSetCompleteMs);
+        const complete = await page.evaluate(() => Module.kestruneSetCompleteMs);
         check(missing.length === 0, `${name}: the lobby asked for no picture still to come (${missing.join("; ")})`);
         figures[name] = { ...connection, first_lobby_frame_ms: Math.round(first),
-                          whole_set_ms: Math.round(whole), transferred_bytes: transferred };
+                          whole_set_ms: Math.round(complete), transferred_bytes: transferred };
       } finally {
         await browser.close();
       }
@@ -432,10 +437,10 @@ try {
                       before_first_frame_raw_bytes: first.raw,
                       before_first_frame_gzip_bytes: first.gzip };
   if (options.bench === "machines") report.memory_over_machines = await benchMachines(base);
-  else if (options.bench === "load") report.throttled = await throttledLoads();
+  else if (options.bench === "load") report.throttled = await throttledLoads(true);
   else {
     // Network emulation is Chromium's (DevTools); Firefox plays the sessions only.
-    if (browserName === "chromium") report.throttled = await throttledLoads();
+    if (browserName === "chromium") report.throttled = await throttledLoads(false);
     await playSessions(base, server);
   }
 
