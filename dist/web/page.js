@@ -23,11 +23,13 @@
   const scriptName = script && /^[A-Za-z0-9_-]{1,64}\.txt$/.test(script) ? script : null;
   if (scriptName) args.push("--page-script", "/run/page_script.txt");
 
+  let noticeTimer = 0;
   function notice(text) {
     const box = document.getElementById("notice");
     box.textContent = text;
     box.style.display = "block";
-    setTimeout(() => { box.style.display = "none"; }, 8000);
+    clearTimeout(noticeTimer);
+    noticeTimer = setTimeout(() => { box.style.display = "none"; }, 8000);
   }
 
   window.Module = {
@@ -115,7 +117,7 @@
       held.pop();
     if (held.length < 256) held.push(event);
     if (event.type === "pointerdown" || event.type === "keydown")
-      notice("Loading the machines…");
+      notice(loadingText());
   }
   function replay(event) {
     const init = {};
@@ -142,6 +144,31 @@
     replayAll(held.splice(0));
   }
 
+  // How much of the rest has come, for the notice a tap meanwhile shows.
+  let restCome = 0;
+  let restSize = 0;
+  const loadingText = () => restSize > 0
+    ? `Loading the machines… ${Math.floor(100 * restCome / restSize)} %` : "Loading the machines…";
+
+  // The rest's bytes as they come, never more than its index says.
+  async function readWhole(answer, size) {
+    const data = new Uint8Array(size);
+    const reader = answer.body.getReader();
+    restCome = 0;
+    restSize = size;
+    for (;;) {
+      const { done, value } = await reader.read();
+      if (done) break;
+      if (restCome + value.length > size) throw new Error("rest.data is longer than its index says");
+      data.set(value, restCome);
+      restCome += value.length;
+      const box = document.getElementById("notice");
+      if (box.style.display === "block" && box.textContent.startsWith("Loading")) box.textContent = loadingText();
+    }
+    if (restCome !== size) throw new Error("rest.data is shorter than its index says");
+    return data;
+  }
+
   async function fetchRest(attempt) {
     try {
       const indexAnswer = await fetch("rest.json", { redirect: "error" });
@@ -149,9 +176,10 @@
       const index = await indexAnswer.json();
       const dataAnswer = await fetch("rest.data", { redirect: "error" });
       if (!dataAnswer.ok) throw new Error(`rest.data: ${dataAnswer.status}`);
-      const data = new Uint8Array(await dataAnswer.arrayBuffer());
-      if (!Number.isSafeInteger(index.size) || data.length !== index.size || !Array.isArray(index.files))
-        throw new Error("rest.data does not match its index");
+      if (!Number.isSafeInteger(index.size) || index.size < 0 || index.size > 256 * 1024 * 1024 ||
+          !Array.isArray(index.files))
+        throw new Error("rest.json is not an index");
+      const data = await readWhole(dataAnswer, index.size);
       for (const file of index.files) {
         const name = String(file.path);
         if (!/^Images\/[A-Za-z0-9_./+-]+$/.test(name) || name.includes("..") ||

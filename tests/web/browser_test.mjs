@@ -271,8 +271,6 @@ async function throttledLoads(whole) {
       try {
         const cdp = await page.createCDPSession();
         await cdp.send("Network.enable");
-        let transferred = 0;
-        cdp.on("Network.loadingFinished", event => { transferred += event.encodedDataLength; });
         // The lobby stands for a while before the rest of the pictures come: it must ask for
         // none of them (a picture asked for too early stays missing).
         const missing = [];
@@ -299,6 +297,7 @@ async function throttledLoads(whole) {
         });
         const isEarly = !(await page.evaluate(() => Module.kestruneSetComplete === true));
         await page.mouse.click(SCREENS.phone.viewport.width / 2, 170);
+        if (isEarly) await page.screenshot({ path: path.join(out, `${browserName}-phone-${name}-loading.png`) });
         await page.waitForFunction(() => Module.kestruneSetComplete === true,
                                    { timeout: 180000, polling: 100 });
         await pause(200);
@@ -307,6 +306,10 @@ async function throttledLoads(whole) {
                            `${name}: a tap before the rest came reached the game once it came (${JSON.stringify(seen)})`);
         const complete = await page.evaluate(() => Module.kestruneSetCompleteMs);
         check(missing.length === 0, `${name}: the lobby asked for no picture still to come (${missing.join("; ")})`);
+        // What came over the connection (the page's own count: headers and compressed bodies).
+        const transferred = await page.evaluate(() =>
+          performance.getEntriesByType("navigation").concat(performance.getEntriesByType("resource"))
+            .reduce((sum, entry) => sum + entry.transferSize, 0));
         figures[name] = { ...connection, first_lobby_frame_ms: Math.round(first),
                           whole_set_ms: Math.round(complete), transferred_bytes: transferred };
       } finally {
