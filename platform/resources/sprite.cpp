@@ -86,8 +86,9 @@ SDL_Surface* Sprite::DecodeSurface(const void* data, std::size_t size, std::uint
     if (stream == nullptr) return nullptr;
     // The decoder is chosen by the header, never guessed from the content (a broken
     // JPEG must not be read as some other format).
-    SDL_Surface* surface =
-        format.kind == PictureFormat::Kind::Png ? IMG_LoadPNG_RW(stream) : IMG_LoadJPG_RW(stream);
+    SDL_Surface* surface = format.kind == PictureFormat::Kind::Png    ? IMG_LoadPNG_RW(stream)
+                           : format.kind == PictureFormat::Kind::Webp ? IMG_LoadWEBP_RW(stream)
+                                                                      : IMG_LoadJPG_RW(stream);
     SDL_RWclose(stream);
     if (surface != nullptr && (static_cast<std::uint32_t>(surface->w) > max_side ||
                                static_cast<std::uint32_t>(surface->h) > max_side)) {

@@ -269,6 +269,27 @@ TEST(PictureDecoding, APictureCutOffAnywhereIsRefusedOrDecodedPromptly) {
     EXPECT_EQ(status, 0) << "nothing: still decoding when given up";
 }
 
+// The web's set is WebP: lossless, lossy, and lossy with an alpha channel (the extended form)
+// each give their size from the header and decode to it; cut short anywhere, each is refused
+// before the decoder sees it.
+TEST(PictureDecoding, WebpPicturesOfEachKindDecodeAndCutOffOnesAreRefused) {
+    for (const char* name : {"lossless_5x3.webp", "lossy_5x3.webp", "lossy_alpha_5x3.webp"}) {
+        SCOPED_TRACE(name);
+        const auto whole = testing::TestPicture(name);
+        ASSERT_GT(whole.size(), 30u);
+        const auto claimed = Sprite::HeaderSize(whole.data(), whole.size());
+        ASSERT_TRUE(claimed.has_value());
+        EXPECT_EQ(claimed->width, 5u);
+        EXPECT_EQ(claimed->height, 3u);
+        const SpritePtr picture = Sprite::Decode(whole.data(), whole.size());
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(picture->Width(), 5);
+        EXPECT_EQ(picture->Height(), 3);
+        for (std::size_t size = 0; size < whole.size(); ++size)
+            EXPECT_EQ(Sprite::Decode(whole.data(), size), nullptr) << "cut at " << size;
+    }
+}
+
 TEST(PictureDecoding, AnAssetFolderOfCutOffPicturesLoadsPromptlyWithoutThem) {
     testing::AssetFolder folder;
     folder.AddSprite("Images/frame/00", 2, 2, WHITE);
