@@ -20,24 +20,29 @@ Font::Font(std::vector<unsigned char> bytes, std::string path)
     : _bytes(std::move(bytes)), _path(std::move(path)) {}
 
 Font::~Font() {
-    for (auto& [size, font] : _sizes)
-        TTF_CloseFont(font);
+    if (_font != nullptr) TTF_CloseFont(_font);
     TTF_Quit();
 }
 
 TTF_Font* Font::AtSize(int pixel_size) const {
     pixel_size = std::clamp(pixel_size, 1, MAX_PIXEL_SIZE);
-    const auto found = _sizes.find(pixel_size);
-    if (found != _sizes.end()) return found->second;
-    SDL_RWops* stream = SDL_RWFromConstMem(_bytes.data(), static_cast<int>(_bytes.size()));
-    TTF_Font* font = stream ? TTF_OpenFontRW(stream, /*freesrc=*/1, pixel_size) : nullptr;
-    if (font == nullptr) return nullptr;
-    _sizes.emplace(pixel_size, font);
-    return font;
+    if (_font == nullptr) {
+        SDL_RWops* stream = SDL_RWFromConstMem(_bytes.data(), static_cast<int>(_bytes.size()));
+        _font = stream ? TTF_OpenFontRW(stream, /*freesrc=*/1, pixel_size) : nullptr;
+        if (_font == nullptr) return nullptr;
+        _size = pixel_size;
+        return _font;
+    }
+    // Opening the font gives it its size the same way, so the glyphs are the same pixels.
+    if (pixel_size != _size) {
+        if (TTF_SetFontSize(_font, pixel_size) != 0) return nullptr;
+        _size = pixel_size;
+    }
+    return _font;
 }
 
 bool Font::HasGlyph(char32_t character) const {
-    TTF_Font* font = AtSize(16);
+    TTF_Font* font = AtSize(_size > 0 ? _size : 16);
     return font != nullptr && TTF_GlyphIsProvided32(font, static_cast<Uint32>(character)) != 0;
 }
 

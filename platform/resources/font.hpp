@@ -1,6 +1,5 @@
 #pragma once
 
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,7 +8,9 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace kestrune {
 
-// A TrueType font file held in memory, opened once per pixel size on demand.
+// A TrueType font file held in memory, opened once and set to each pixel size as it is asked
+// for: one open face per file, however many sizes the labels fit their text at (each open size
+// would hold its own copy of the font's tables).
 class Font {
   public:
     // Gives nullptr when the bytes are not a font SDL_ttf can open.
@@ -21,7 +22,8 @@ class Font {
     const std::string& Path() const { return _path; }
 
     // The font at a pixel size (clamped to 1 ... MAX_PIXEL_SIZE); nullptr only if
-    // the file cannot be opened at that size.
+    // the file cannot be opened at that size. The handle is the font's one: it keeps that size
+    // until the next AtSize, so use it before asking for another size.
     TTF_Font* AtSize(int pixel_size) const;
 
     // Whether the font has a glyph for that character.
@@ -34,7 +36,8 @@ class Font {
 
     std::vector<unsigned char> _bytes;  // SDL_ttf reads glyphs from here while a size is open
     std::string _path;
-    mutable std::map<int, TTF_Font*> _sizes;
+    mutable TTF_Font* _font = nullptr;
+    mutable int _size = 0;
 };
 
 using FontPtr = std::shared_ptr<const Font>;
