@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/audio/audio.hpp"
+#include "platform/audio/audio_source.hpp"
 #include "platform/resources/resources.hpp"
 
 namespace kestrune {
@@ -62,10 +63,15 @@ TEST_F(BakedAssets, TheFontsAndFrameFoldersTheScreensNameArePresent) {
 
 TEST_F(BakedAssets, EverySoundDecodes) {
     Audio audio(*resources);
-    ASSERT_TRUE(audio.IsOpen());
+    ASSERT_TRUE(audio.Open());
+    // Each played once, so that it is read as its first play reads it.
+    AudioSource& source = audio.CreateSource();
     for (const ResourceEntry& entry : resources->GetManifest().Entries()) {
         if (entry.kind == ResourceKind::Sound) {
-            EXPECT_NE(audio.Clip(entry.path), nullptr) << entry.path;
+            source.clip = audio.Clip(entry.path);
+            ASSERT_NE(source.clip, nullptr) << entry.path;
+            source.Play();
+            EXPECT_NE(source.clip->Chunk(), nullptr) << entry.path;
         }
     }
     for (const char* name : {"Sounds/backgroundSound", "Sounds/buttonSound", "Sounds/reelSound/00",
