@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,9 @@ class Font {
   public:
     // Gives nullptr when the bytes are not a font SDL_ttf can open.
     static std::shared_ptr<Font> FromBytes(std::vector<unsigned char> bytes, std::string path);
+    // A font file of the asset folder, read as its glyphs are asked for (the file stays open
+    // while the font lives) rather than held whole; nullptr when it is not a font.
+    static std::shared_ptr<Font> FromFile(const std::filesystem::path& file, std::string path);
     ~Font();
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
@@ -32,9 +36,10 @@ class Font {
     static constexpr int MAX_PIXEL_SIZE = 1024;
 
   private:
-    Font(std::vector<unsigned char> bytes, std::string path);
+    Font(std::vector<unsigned char> bytes, std::filesystem::path file, std::string path);
 
     std::vector<unsigned char> _bytes;  // SDL_ttf reads glyphs from here while a size is open
+    std::filesystem::path _file;        // or from this file, when there are no bytes
     std::string _path;
     mutable TTF_Font* _font = nullptr;
     mutable int _size = 0;
