@@ -12,9 +12,35 @@
 namespace kestrune {
 namespace {
 
+// An opaque picture's RGB bytes with an opaque alpha after each: what SDL's general conversion
+// gives, without its pixel-by-pixel format decoding (the lobby's backgrounds are such pictures).
+SDL_Surface* OpaqueAsRgba(SDL_Surface* rgb) {
+    SDL_Surface* rgba =
+        SDL_CreateRGBSurfaceWithFormat(0, rgb->w, rgb->h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (rgba == nullptr) return nullptr;
+    SDL_SetSurfaceBlendMode(rgba, SDL_BLENDMODE_NONE);  // as converting an opaque picture leaves it
+    for (int y = 0; y < rgb->h; ++y) {
+        const auto* from = static_cast<const std::uint8_t*>(rgb->pixels) + y * rgb->pitch;
+        auto* to = static_cast<std::uint8_t*>(rgba->pixels) + y * rgba->pitch;
+        for (int x = 0; x < rgb->w; ++x, from += 3, to += 4) {
+            to[0] = from[0];
+            to[1] = from[1];
+            to[2] = from[2];
+            to[3] = 0xff;
+        }
+    }
+    return rgba;
+}
+
 // The surface as 32-bit RGBA, or nullptr (the surface freed) when it cannot be.
 SDL_Surface* AsRgba(SDL_Surface* surface) {
     if (surface == nullptr) return nullptr;
+    if (surface->format->format == SDL_PIXELFORMAT_RGB24 && !SDL_HasColorKey(surface)) {
+        SDL_Surface* converted = OpaqueAsRgba(surface);
+        SDL_FreeSurface(surface);
+        if (converted == nullptr) return nullptr;
+        surface = converted;
+    }
     if (surface->format->format != SDL_PIXELFORMAT_RGBA32) {
         SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
         SDL_FreeSurface(surface);

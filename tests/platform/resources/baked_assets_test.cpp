@@ -1,8 +1,10 @@
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
 #include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -47,6 +49,31 @@ TEST_F(BakedAssets, EveryManifestEntryIsTakenAndEverySpriteAndFontLoads) {
             EXPECT_NE(resources->GetFont(entry.path), nullptr) << entry.path;
         }
     }
+}
+
+TEST_F(BakedAssets, EveryPictureDecodesToThePixelsOfTheGeneralConversion) {
+    int opaque = 0;
+    for (const ResourceEntry& entry : resources->GetManifest().Entries()) {
+        if (entry.kind != ResourceKind::Sprite) continue;
+        SDL_Surface* loaded = IMG_Load((assets_dir / entry.file).c_str());
+        ASSERT_NE(loaded, nullptr) << entry.path;
+        opaque += loaded->format->format == SDL_PIXELFORMAT_RGB24 ? 1 : 0;
+        SDL_Surface* expected = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+        ASSERT_NE(expected, nullptr) << entry.path;
+        const SDL_Surface* decoded = resources->GetSprite(entry.path)->Surface();
+        ASSERT_NE(decoded, nullptr) << entry.path;
+        ASSERT_EQ(decoded->format->format, SDL_PIXELFORMAT_RGBA32) << entry.path;
+        bool is_same = decoded->w == expected->w && decoded->h == expected->h;
+        for (int y = 0; is_same && y < expected->h; ++y) {
+            is_same = std::memcmp(static_cast<const char*>(decoded->pixels) + y * decoded->pitch,
+                                  static_cast<const char*>(expected->pixels) + y * expected->pitch,
+                                  static_cast<std::size_t>(expected->w) * 4) == 0;
+        }
+        EXPECT_TRUE(is_same) << entry.path;
+        SDL_FreeSurface(expected);
+    }
+    EXPECT_GT(opaque, 0) << "no opaque picture: the quick conversion is not checked";
 }
 
 TEST_F(BakedAssets, TheFontsAndFrameFoldersTheScreensNameArePresent) {
