@@ -7,6 +7,7 @@
 #include <SDL_image.h>
 
 #include "platform/resources/picture_format.hpp"
+#include "platform/resources/png_decode.hpp"
 #include "platform/system/logger.hpp"
 
 namespace kestrune {
@@ -78,7 +79,8 @@ std::shared_ptr<Sprite> Sprite::Deferred(std::vector<unsigned char> encoded, std
 
 SDL_Surface* Sprite::Surface() const {
     if (_surface != nullptr || _encoded.empty() || _is_broken) return _surface;
-    SDL_Surface* decoded = AsRgba(DecodeSurface(_encoded.data(), _encoded.size(), _max_side));
+    SDL_Surface* decoded =
+        AsRgba(DecodeSurface(_encoded.data(), _encoded.size(), _max_side, /*is_own=*/true));
     // A decoder that disagrees with the header it was checked by gives nothing, so that what
     // was laid out by the claimed size is never drawn from other pixels.
     if (decoded != nullptr && (decoded->w != _width || decoded->h != _height)) {
@@ -100,7 +102,8 @@ void Sprite::ReleasePixels() const {
     _surface = nullptr;
 }
 
-SDL_Surface* Sprite::DecodeSurface(const void* data, std::size_t size, std::uint32_t max_side) {
+SDL_Surface* Sprite::DecodeSurface(const void* data, std::size_t size, std::uint32_t max_side,
+                                   bool is_own) {
     if (data == nullptr || size == 0 || size > static_cast<std::size_t>(INT32_MAX)) return nullptr;
     // A small file may claim a huge picture; the decoder would take the memory first and fail
     // later. Such a claim, like a picture cut short, is refused before decoding.
@@ -108,6 +111,16 @@ SDL_Surface* Sprite::DecodeSurface(const void* data, std::size_t size, std::uint
     if (format.kind == PictureFormat::Kind::Other || !format.is_whole || format.width == 0 ||
         format.height == 0 || format.width > max_side || format.height > max_side)
         return nullptr;
+#ifndef __EMSCRIPTEN__
+    // The pictures the baker writes, 8-bit RGB or RGBA, are decoded straight into RGBA.
+    if (format.kind == PictureFormat::Kind::Png) {
+        const PngDecoded png =
+            DecodeRgbPng(static_cast<const unsigned char*>(data), size, max_side, is_own);
+        if (!png.is_other_kind) return png.surface;
+    }
+#else
+    (void)is_own;
+#endif
     SDL_RWops* stream = SDL_RWFromConstMem(data, static_cast<int>(size));
     if (stream == nullptr) return nullptr;
     // The decoder is chosen by the header, never guessed from the content (a broken
