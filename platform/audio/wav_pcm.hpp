@@ -18,7 +18,7 @@ struct WavPcm {
 };
 
 // The first bytes read to find the samples; a file whose samples start later is decoded whole.
-inline constexpr std::size_t WAV_HEAD_BYTES = 64 * 1024;
+inline constexpr std::size_t WAV_HEAD_BYTES = 4096;
 
 // The samples of a RIFF WAVE file of uncompressed 8- or 16-bit PCM, mono or stereo, from `head`
 // (the file's first bytes, up to WAV_HEAD_BYTES) and the file's whole size; nothing for any
