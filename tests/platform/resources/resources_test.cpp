@@ -178,12 +178,13 @@ TEST_F(ResourcesTest, FontsOpenAtEveryPixelSizeAndSoundsGiveTheirFile) {
     Resources resources(folder.Dir());
     const FontPtr font = resources.GetFont("Fonts/ASAP-Bold");
     ASSERT_NE(font, nullptr);
-    TTF_Font* small = font->AtSize(12);
-    TTF_Font* large = font->AtSize(48);
-    ASSERT_NE(small, nullptr);
-    ASSERT_NE(large, nullptr);
-    EXPECT_LT(TTF_FontHeight(small), TTF_FontHeight(large));
-    EXPECT_EQ(font->AtSize(12), small);
+    // One open font set to each size in turn: going back to a size gives its metrics again.
+    ASSERT_NE(font->AtSize(12), nullptr);
+    const int small = TTF_FontHeight(font->AtSize(12));
+    ASSERT_NE(font->AtSize(48), nullptr);
+    const int large = TTF_FontHeight(font->AtSize(48));
+    EXPECT_LT(small, large);
+    EXPECT_EQ(TTF_FontHeight(font->AtSize(12)), small);
     EXPECT_NE(font->AtSize(0), nullptr);  // clamped, never a crash
     EXPECT_TRUE(font->HasGlyph(U'A'));
 
