@@ -25,11 +25,14 @@ namespace kestrune {
 KESTRUNE_SPIN_INLINE void GetItemByTable(const MachineTables& tables, SpinState& state,
                                          int32_t machine, int32_t reel);
 
-// GetWin of one machine whose windows are filled, read from the line tables.
+// GetWin of one machine whose windows are filled, read from the line tables. N: the paylines its
+// theme plays, where the caller knows them when compiled (0: as the tables say).
+template <int32_t N = 0>
 KESTRUNE_SPIN_INLINE void GetWinByTable(const MachineTables& tables, SpinState& state,
                                         int32_t machine, int32_t bet);
 
 // A machine stopped on `stops`: its stop indexes, GetItem of its three reels and GetWin.
+template <int32_t N = 0>
 KESTRUNE_SPIN_INLINE void StopAndPayByTable(const MachineTables& tables, SpinState& state,
                                             int32_t machine, const Stops& stops, int32_t bet);
 
@@ -43,10 +46,12 @@ struct LinePlan {
 
 // The plan for spins of the tables as they stand: the line tables serve when they were built
 // for this theme and payline count and for strips of these lengths (every drawn stop is then on
-// them).
+// them), and for N paylines where the spin was compiled for them (the plan's spins pay N).
+template <int32_t N = 0>
 KESTRUNE_SPIN_INLINE LinePlan PlanLines(const MachineTables& tables);
 
 // StopAndPayByTable under a plan; `variant` is the plan's, or the one of a MULTIPLE drawn since.
+template <int32_t N = 0>
 KESTRUNE_SPIN_INLINE void StopAndPay(const MachineTables& tables, const LinePlan& plan,
                                      const LineEntry* variant, SpinState& state, int32_t machine,
                                      const Stops& stops, int32_t bet);
@@ -68,11 +73,20 @@ inline constexpr std::array<std::array<int32_t, 3>, MAX_PAYLINES> NO_MARKS = {{{
                                                                                {-1, -1, -1},
                                                                                {-1, -1, -1}}};
 
+// Whether the line tables were built for the machine as it stands, and for N paylines where the
+// caller was compiled for them (N = 0: any count).
+template <int32_t N>
+KESTRUNE_SPIN_INLINE bool Serve(const MachineTables& tables) {
+    const LineTables& lines = tables.line_tables;
+    return lines.theme == tables._theme && lines.evaluated == tables._payline &&
+           lines.paylines == tables.PAYLINES && (N == 0 || lines.evaluated == N);
+}
+
 // The variant of the line tables that pays the machine now, or nullptr when they do not serve.
+template <int32_t N>
 KESTRUNE_SPIN_INLINE const LineEntry* ServingVariant(const MachineTables& tables) {
     const LineTables& lines = tables.line_tables;
-    if (lines.theme != tables._theme || lines.evaluated != tables._payline ||
-        lines.paylines != tables.PAYLINES) {
+    if (!Serve<N>(tables)) {
         return nullptr;
     }
     return lines.Variant(tables.MULTIPLE);
@@ -103,11 +117,13 @@ KESTRUNE_SPIN_INLINE void ShowThree(SpinState& state, size_t m, const ReelStop& 
     state.reel_adjust[m] = {a.adjust, b.adjust, c.adjust};
 }
 
-// GetWin's writes for a machine whose reels show stops a, b and c.
+// GetWin's writes for a machine whose reels show stops a, b and c, on the N paylines the tables
+// were built for (0: read from them; a count known when compiled gives straight code).
+template <int32_t N>
 KESTRUNE_SPIN_INLINE void Pay(const LineTables& lines, const LineEntry* variant, SpinState& state,
                               size_t m, const ReelStop& a, const ReelStop& b, const ReelStop& c,
                               int32_t bet) {
-    const int32_t evaluated = std::clamp(lines.evaluated, 0, MAX_PAYLINES);
+    const int32_t evaluated = N > 0 ? N : std::clamp(lines.evaluated, 0, MAX_PAYLINES);
     // Whole rows are cleared at once, then the paylines played are written over them.
     if (evaluated < MAX_PAYLINES) {
         state.win_line[m] = {};
@@ -123,6 +139,14 @@ KESTRUNE_SPIN_INLINE void Pay(const LineTables& lines, const LineEntry* variant,
         state.win_position[m][0] = entry.marks;
         state.win_machine[m] = amount;
         state.win_type_name = std::min(state.win_type_name, entry.kind);
+        return;
+    }
+    if ((N == 0 || N >= LineTables::LOSING_FROM_LINES) && lines.NothingWins(a, b, c)) {
+        // Most stops of a many-line machine pay on no line: its rows are written empty at once.
+        state.win_line[m] = {};
+        state.win_type[m] = NO_KINDS;
+        state.win_position[m] = NO_MARKS;
+        state.win_machine[m] = 0;
         return;
     }
     int64_t total = 0;
@@ -156,21 +180,23 @@ KESTRUNE_SPIN_INLINE void GetItemByTable(const MachineTables& tables, SpinState&
     line_lookup::Show(state, m, r, lines.stops[r][s]);
 }
 
+template <int32_t N>
 KESTRUNE_SPIN_INLINE void GetWinByTable(const MachineTables& tables, SpinState& state,
                                         int32_t machine, int32_t bet) {
     const LineTables& lines = tables.line_tables;
     const auto m = static_cast<size_t>(machine);
     const Stops& stops = state.reel_index[m];
-    const LineEntry* variant = line_lookup::ServingVariant(tables);
+    const LineEntry* variant = line_lookup::ServingVariant<N>(tables);
     if (variant == nullptr || !line_lookup::OnStrips(lines, stops)) {
         GetWin(tables, state, machine, bet);
         return;
     }
-    line_lookup::Pay(lines, variant, state, m, lines.stops[0][static_cast<size_t>(stops[0])],
-                     lines.stops[1][static_cast<size_t>(stops[1])],
-                     lines.stops[2][static_cast<size_t>(stops[2])], bet);
+    line_lookup::Pay<N>(lines, variant, state, m, lines.stops[0][static_cast<size_t>(stops[0])],
+                        lines.stops[1][static_cast<size_t>(stops[1])],
+                        lines.stops[2][static_cast<size_t>(stops[2])], bet);
 }
 
+template <int32_t N>
 KESTRUNE_SPIN_INLINE void StopAndPayByTable(const MachineTables& tables, SpinState& state,
                                             int32_t machine, const Stops& stops, int32_t bet) {
     const LineTables& lines = tables.line_tables;
@@ -180,7 +206,7 @@ KESTRUNE_SPIN_INLINE void StopAndPayByTable(const MachineTables& tables, SpinSta
     state.reel_index[m][0] = s0;
     state.reel_index[m][1] = s1;
     state.reel_index[m][2] = s2;
-    const LineEntry* variant = line_lookup::ServingVariant(tables);
+    const LineEntry* variant = line_lookup::ServingVariant<N>(tables);
     if (variant == nullptr || !line_lookup::OnStrips(lines, {s0, s1, s2})) {
         for (int32_t r = 0; r < REELS; ++r)
             GetItemByTable(tables, state, machine, r);
@@ -191,18 +217,16 @@ KESTRUNE_SPIN_INLINE void StopAndPayByTable(const MachineTables& tables, SpinSta
     const ReelStop& b = lines.stops[1][static_cast<size_t>(s1)];
     const ReelStop& c = lines.stops[2][static_cast<size_t>(s2)];
     line_lookup::ShowThree(state, m, a, b, c);
-    line_lookup::Pay(lines, variant, state, m, a, b, c, bet);
+    line_lookup::Pay<N>(lines, variant, state, m, a, b, c, bet);
 }
 
+template <int32_t N>
 KESTRUNE_SPIN_INLINE LinePlan PlanLines(const MachineTables& tables) {
     const LineTables& lines = tables.line_tables;
     LinePlan plan;
     for (size_t r = 0; r < REELS; ++r)
         plan.lengths[r] = static_cast<int32_t>(tables.REEL[r].size());
-    if (lines.theme != tables._theme || lines.evaluated != tables._payline ||
-        lines.paylines != tables.PAYLINES) {
-        return plan;
-    }
+    if (!line_lookup::Serve<N>(tables)) return plan;
     for (size_t r = 0; r < REELS; ++r) {
         if (lines.stop_count[r] == 0 || lines.stop_count[r] != tables.REEL[r].size()) return plan;
     }
@@ -211,6 +235,7 @@ KESTRUNE_SPIN_INLINE LinePlan PlanLines(const MachineTables& tables) {
     return plan;
 }
 
+template <int32_t N>
 KESTRUNE_SPIN_INLINE void StopAndPay(const MachineTables& tables, const LinePlan& plan,
                                      const LineEntry* variant, SpinState& state, int32_t machine,
                                      const Stops& stops, int32_t bet) {
@@ -231,7 +256,7 @@ KESTRUNE_SPIN_INLINE void StopAndPay(const MachineTables& tables, const LinePlan
     const ReelStop& b = lines.stops[1][static_cast<size_t>(s1)];
     const ReelStop& c = lines.stops[2][static_cast<size_t>(s2)];
     line_lookup::ShowThree(state, m, a, b, c);
-    line_lookup::Pay(lines, variant, state, m, a, b, c, bet);
+    line_lookup::Pay<N>(lines, variant, state, m, a, b, c, bet);
 }
 
 }  // namespace kestrune

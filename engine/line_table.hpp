@@ -18,6 +18,7 @@ struct alignas(64) ReelStop {
     std::array<int32_t, 3> window{};  // codes of rows 0 (bottom), 1 (centre), 2 (top)
     int32_t adjust = 0;
     std::array<int32_t, 9> key{};  // by payline
+    int32_t place = 0;             // this reel's part of the stop's place in `LineTables::losing`
 };
 
 // What a payline pays for one combination of what its reels show: the rule chain's answer with
@@ -59,6 +60,18 @@ struct LineTables {
     int32_t combinations = 0;              // keys of one payline's table
     int32_t variant_size = 0;              // entries of one variant
     std::vector<LineEntry> entries;
+    // With many paylines, a bit per place of three stops (the sum of their `place`): set
+    // where no payline of any variant wins, so a spin stopping there writes empty rows at once.
+    // On fewer paylines the rows cost less than the test's mispredictions (five lines with half
+    // the spins winning measured slower); on nine, most spins skip nine rows.
+    static constexpr int32_t LOSING_FROM_LINES = 6;
+    std::vector<uint64_t> losing;
+
+    // Whether no payline wins on the stops a, b and c (false where `losing` was not built).
+    bool NothingWins(const ReelStop& a, const ReelStop& b, const ReelStop& c) const {
+        const auto place = static_cast<size_t>(a.place + b.place + c.place);
+        return place / 64 < losing.size() && ((losing[place / 64] >> (place % 64)) & 1u) != 0;
+    }
 
     // The first entry of the variant built for `multiple`, or nullptr.
     const LineEntry* Variant(int32_t multiple) const {

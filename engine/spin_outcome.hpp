@@ -75,6 +75,13 @@ Luck DrawLuck(const MachineTables& tables, SpinState& state, const SpinInputs& i
 
 namespace outcome {
 
+// The paylines theme T plays (its tables say so too; where they differ, the count is read from
+// them): known when the spin is compiled, its payment is straight code.
+template <Theme T>
+inline constexpr int32_t PAYLINES_OF = T == Theme::x5
+                                           ? 5
+                                           : (T == Theme::x2345 || T == Theme::triple9 ? 9 : 1);
+
 // deluxe breaks a line of bars on every reel, and three red sevens on the centre row, unless a
 // draw under the luck percentage lets it stand.
 template <RandomSource R>
@@ -118,8 +125,8 @@ KESTRUNE_SPIN_INLINE void AfterWin(MachineTables& tables, SpinState& state,
     if constexpr (T == Theme::x5) {
         // A big win is drawn once more, and the second result stands.
         if (state.win_machine[m] > 10 * bet) {
-            StopAndPayByTable(tables, state, machine, steering::X5(LengthsOf(tables), random),
-                              inputs.bet);
+            StopAndPayByTable<PAYLINES_OF<T>>(tables, state, machine,
+                                              steering::X5(LengthsOf(tables), random), inputs.bet);
         }
     } else if constexpr (T == Theme::bigbonus) {
         const Types kind = state.win_type[m][0];
@@ -142,7 +149,7 @@ KESTRUNE_SPIN_INLINE void AfterWin(MachineTables& tables, SpinState& state,
                     random.Range(0, static_cast<int32_t>(tables.REEL[i].size()));
                 GetItemByTable(tables, state, machine, r);
             }
-            GetWinByTable(tables, state, machine, inputs.bet);
+            GetWinByTable<PAYLINES_OF<T>>(tables, state, machine, inputs.bet);
         }
     } else if constexpr (T == Theme::american) {
         if (lb <= 49 && state.win_machine[m] > 10 * bet && random.Range(0, 100) < 100 - lb) {
@@ -161,7 +168,7 @@ KESTRUNE_SPIN_INLINE void AfterWin(MachineTables& tables, SpinState& state,
             }
             state.reel_index[m][rk] = ((s % n) + n) % n;
             GetItemByTable(tables, state, machine, k);
-            GetWinByTable(tables, state, machine, inputs.bet);
+            GetWinByTable<PAYLINES_OF<T>>(tables, state, machine, inputs.bet);
         }
     }
 }
@@ -179,10 +186,12 @@ void DrawThemeMachines(MachineTables& tables, SpinState& state, const SpinInputs
         // A generator held by value for the spin: nothing the spin writes can alias its state,
         // so it stays in registers.
         R local = random;
-        DrawThemeMachinesWith<T>(tables, state, inputs, lb, local, PlanLines(tables));
+        DrawThemeMachinesWith<T>(tables, state, inputs, lb, local,
+                                 PlanLines<PAYLINES_OF<T>>(tables));
         random = local;
     } else {
-        DrawThemeMachinesWith<T>(tables, state, inputs, lb, random, PlanLines(tables));
+        DrawThemeMachinesWith<T>(tables, state, inputs, lb, random,
+                                 PlanLines<PAYLINES_OF<T>>(tables));
     }
 }
 
@@ -221,14 +230,14 @@ KESTRUNE_SPIN_INLINE void DrawMachine(MachineTables& tables, SpinState& state,
         for (int32_t r = 0; r < REELS; ++r)
             GetItemByTable(tables, state, machine, r);
         DeluxeBreaks(tables, state, machine, lb, random);
-        GetWinByTable(tables, state, machine, inputs.bet);
+        GetWinByTable<PAYLINES_OF<T>>(tables, state, machine, inputs.bet);
     } else if constexpr (T == Theme::bigbonus) {
         // The wheel has just set MULTIPLE: its own tables pay.
         const LineEntry* variant =
             plan.lines != nullptr ? plan.lines->Variant(tables.MULTIPLE) : nullptr;
-        StopAndPay(tables, plan, variant, state, machine, stops, inputs.bet);
+        StopAndPay<PAYLINES_OF<T>>(tables, plan, variant, state, machine, stops, inputs.bet);
     } else {
-        StopAndPay(tables, plan, plan.variant, state, machine, stops, inputs.bet);
+        StopAndPay<PAYLINES_OF<T>>(tables, plan, plan.variant, state, machine, stops, inputs.bet);
     }
     AfterWin<T>(tables, state, inputs, machine, lb, random);
 }
@@ -296,7 +305,7 @@ namespace outcome {
 template <Theme T, RandomSource R, class AfterSpin>
 void DrawThemeMachinesRepeatedly(MachineTables& tables, SpinState& state, const SpinInputs& inputs,
                                  int32_t lb, R& random, int64_t spins, AfterSpin& after_spin) {
-    const LinePlan plan = PlanLines(tables);
+    const LinePlan plan = PlanLines<PAYLINES_OF<T>>(tables);
     if constexpr (std::is_trivially_copyable_v<R>) {
         R local = random;
         for (int64_t i = 0; i < spins; ++i) {
