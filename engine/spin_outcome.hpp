@@ -115,6 +115,47 @@ KESTRUNE_SPIN_INLINE void DeluxeBreaks(const MachineTables& tables, SpinState& s
     }
 }
 
+// The code in the centre row of a stop once its nudge is played.
+KESTRUNE_SPIN_INLINE int32_t CentreAfterNudge(const ReelStop& stop) {
+    return stop.window[static_cast<size_t>(std::clamp(1 - stop.adjust, 0, 2))];
+}
+
+// A deluxe machine stopped on `stops` under a plan whose tables serve: DeluxeBreaks's draws and
+// moves made on the tables' stops, then the machine shown and paid once, from registers rather
+// than through the spin state.
+template <int32_t N, RandomSource R>
+KESTRUNE_SPIN_INLINE void DeluxeStopAndPay(const LinePlan& plan, SpinState& state, int32_t machine,
+                                           const Stops& stops, int32_t lb, int32_t bet, R& random) {
+    const auto m = static_cast<size_t>(machine);
+    const LineTables& lines = *plan.lines;
+    std::array<int32_t, 3> s = {stops[0], stops[1], stops[2]};
+    std::array<const ReelStop*, 3> shown = {&lines.stops[0][static_cast<size_t>(s[0])],
+                                            &lines.stops[1][static_cast<size_t>(s[1])],
+                                            &lines.stops[2][static_cast<size_t>(s[2])]};
+    const int32_t Q = 100 - lb;
+    if (AllTrue(CentreAfterNudge(*shown[0]) > 10, CentreAfterNudge(*shown[1]) > 10,
+                CentreAfterNudge(*shown[2]) > 10) &&
+        random.Range(0, 100) < Q) {
+        const auto k = static_cast<size_t>(random.Range(0, 3));
+        const int32_t n = plan.lengths[k];
+        const int32_t e = shown[k]->adjust;
+        const int32_t move = e != 0 ? -2 * e : (NudgeOf(shown[k]->window[1]) == 1 ? 1 : -1);
+        s[k] = (s[k] + move + n) % n;
+        shown[k] = &lines.stops[k][static_cast<size_t>(s[k])];
+    }
+    if (AllTrue(shown[0]->window[1] == 2, shown[1]->window[1] == 2, shown[2]->window[1] == 2) &&
+        random.Range(0, 100) < Q) {
+        const auto k = static_cast<size_t>(random.Range(0, 3));
+        s[k] = (s[k] + 1) % plan.lengths[k];
+        shown[k] = &lines.stops[k][static_cast<size_t>(s[k])];
+    }
+    state.reel_index[m][0] = s[0];
+    state.reel_index[m][1] = s[1];
+    state.reel_index[m][2] = s[2];
+    line_lookup::ShowThree(state, m, *shown[0], *shown[1], *shown[2]);
+    line_lookup::Pay<N>(lines, plan.variant, state, m, *shown[0], *shown[1], *shown[2], bet);
+}
+
 // The theme's step after a machine's win is known.
 template <Theme T, RandomSource R>
 KESTRUNE_SPIN_INLINE void AfterWin(MachineTables& tables, SpinState& state,
@@ -226,6 +267,10 @@ KESTRUNE_SPIN_INLINE void DrawMachine(MachineTables& tables, SpinState& state,
     const Stops stops =
         SteerStops<T>(tables, state, lengths, uniform, lb, inputs.theme_spin_count, random);
     if constexpr (T == Theme::deluxe) {
+        if (plan.lines != nullptr && plan.variant != nullptr) {
+            DeluxeStopAndPay<PAYLINES_OF<T>>(plan, state, machine, stops, lb, inputs.bet, random);
+            return;  // deluxe has no step after the win
+        }
         state.reel_index[m] = stops;
         for (int32_t r = 0; r < REELS; ++r)
             GetItemByTable(tables, state, machine, r);
