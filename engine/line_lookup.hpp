@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -123,13 +124,11 @@ template <int32_t N>
 KESTRUNE_SPIN_INLINE void Pay(const LineTables& lines, const LineEntry* variant, SpinState& state,
                               size_t m, const ReelStop& a, const ReelStop& b, const ReelStop& c,
                               int32_t bet) {
+    // Whole rows are cleared at once, then the paylines that can win are written over them.
+    state.win_line[m] = {};
+    state.win_type[m] = NO_KINDS;
+    state.win_position[m] = NO_MARKS;
     const int32_t evaluated = N > 0 ? N : std::clamp(lines.evaluated, 0, MAX_PAYLINES);
-    // Whole rows are cleared at once, then the paylines played are written over them.
-    if (evaluated < MAX_PAYLINES) {
-        state.win_line[m] = {};
-        state.win_type[m] = NO_KINDS;
-        state.win_position[m] = NO_MARKS;
-    }
     if (evaluated == 1) {
         // Most themes play the centre line alone.
         const LineEntry& entry = variant[a.key[0] + b.key[0] + c.key[0]];
@@ -141,18 +140,9 @@ KESTRUNE_SPIN_INLINE void Pay(const LineTables& lines, const LineEntry* variant,
         state.win_type_name = std::min(state.win_type_name, entry.kind);
         return;
     }
-    if ((N == 0 || N >= LineTables::LOSING_FROM_LINES) && lines.NothingWins(a, b, c)) {
-        // Most stops of a many-line machine pay on no line: its rows are written empty at once.
-        state.win_line[m] = {};
-        state.win_type[m] = NO_KINDS;
-        state.win_position[m] = NO_MARKS;
-        state.win_machine[m] = 0;
-        return;
-    }
     int64_t total = 0;
     Types best = state.win_type_name;
-    for (int32_t l = 0; l < evaluated; ++l) {
-        const auto i = static_cast<size_t>(l);
+    const auto pay_line = [&](size_t i) KESTRUNE_SPIN_LAMBDA {
         const LineEntry& entry = variant[a.key[i] + b.key[i] + c.key[i]];
         const int64_t amount = LineAmount(entry.payout, static_cast<float>(bet), entry.multiplier);
         total += amount;
@@ -160,6 +150,15 @@ KESTRUNE_SPIN_INLINE void Pay(const LineTables& lines, const LineEntry* variant,
         state.win_type[m][i] = entry.kind;
         state.win_position[m][i] = entry.marks;
         best = std::min(best, entry.kind);
+    };
+    if constexpr (N > 0 && N < LineTables::WINNING_LINES_FROM) {
+        // A machine of a few lines reads them all.
+        for (size_t i = 0; i < static_cast<size_t>(N); ++i)
+            pay_line(i);
+    } else {
+        // One of many lines reads only those that can win on these stops.
+        for (uint32_t won = lines.WinningLines(a, b, c); won != 0; won &= won - 1)
+            pay_line(static_cast<size_t>(std::countr_zero(won)));
     }
     state.win_machine[m] = total;
     state.win_type_name = best;

@@ -46,26 +46,27 @@ bool WindowOfKeyPart(const LineTables& lines, size_t reel, int32_t part, int32_t
     return LowestCherryRow(window) == cherry && window[static_cast<size_t>(row)] == symbol;
 }
 
-// Sets the bit of every three stops on which no evaluated payline of any variant wins.
-void MarkLosingStops(LineTables& lines, int32_t evaluated, size_t variants) {
+// For every three stops, the evaluated paylines that win there in some variant.
+void MarkWinningLines(LineTables& lines, int32_t evaluated, size_t variants) {
     const LineEntry nothing;
     const size_t places = lines.stops[0].size() * lines.stops[1].size() * lines.stops[2].size();
-    lines.losing.assign((places + 63) / 64, 0);
+    lines.winning_lines.assign(places, 0);
     for (const ReelStop& a : lines.stops[0]) {
         for (const ReelStop& b : lines.stops[1]) {
             for (const ReelStop& c : lines.stops[2]) {
-                bool wins = false;
-                for (size_t v = 0; v < variants && !wins; ++v) {
+                uint32_t won = 0;
+                for (size_t v = 0; v < variants; ++v) {
                     const LineEntry* variant =
                         lines.entries.data() + v * static_cast<size_t>(lines.variant_size);
                     for (size_t l = 0; l < static_cast<size_t>(evaluated); ++l) {
                         const LineEntry& entry = variant[a.key[l] + b.key[l] + c.key[l]];
-                        wins |= entry.payout != 0 || entry.kind != nothing.kind ||
-                                entry.marks != nothing.marks;
+                        const bool wins = entry.payout != 0 || entry.kind != nothing.kind ||
+                                          entry.marks != nothing.marks;
+                        won |= static_cast<uint32_t>(wins) << l;
                     }
                 }
-                const auto place = static_cast<size_t>(a.place + b.place + c.place);
-                if (!wins) lines.losing[place / 64] |= uint64_t{1} << (place % 64);
+                lines.winning_lines[static_cast<size_t>(a.place + b.place + c.place)] =
+                    static_cast<uint16_t>(won);
             }
         }
     }
@@ -179,8 +180,8 @@ LineTables BuildLineTables(const MachineTables& tables, Theme theme) {
             lines.stops[i].push_back(stop);
         }
     }
-    if (evaluated >= LineTables::LOSING_FROM_LINES) {
-        MarkLosingStops(lines, evaluated, multiples.size());
+    if (evaluated >= LineTables::WINNING_LINES_FROM) {
+        MarkWinningLines(lines, evaluated, multiples.size());
     }
 
     std::copy(multiples.begin(), multiples.end(), lines.multiples.begin());

@@ -242,16 +242,37 @@ KESTRUNE_SPIN_INLINE bool HaveIdenticalWinners(const MachineTables& tables, cons
     // The centre line is the first payline of every theme.
     const auto& rows = tables.paylines[0];
     if (AnyTrue(rows[0] != 1, rows[1] != 1, rows[2] != 1)) return true;
-    const auto key = [&](size_t m, size_t r) { return state.reel_item[m][r][1]; };
+    const auto& items = state.reel_item;
     bool identical = false;
     for (size_t i = 0; i < static_cast<size_t>(machines); ++i) {
         for (size_t j = i + 1; j < static_cast<size_t>(machines); ++j) {
-            identical |=
-                AllTrue(state.win_machine[i] > 0, state.win_machine[j] > 0, key(i, 0) == key(j, 0),
-                        key(i, 1) == key(j, 1), key(i, 2) == key(j, 2));
+            identical |= AllTrue(state.win_machine[i] > 0, state.win_machine[j] > 0,
+                                 items[i][0][1] == items[j][0][1], items[i][1][1] == items[j][1][1],
+                                 items[i][2][1] == items[j][2][1]);
         }
     }
     return identical;
+}
+
+// The identical machines' groups and the spin's total, once every machine is drawn. Inlined where
+// the count of machines is a constant, so the pairs are compared without a loop.
+KESTRUNE_SPIN_INLINE void GroupAndTotal(const MachineTables& tables, SpinState& state,
+                                        int32_t machines) {
+    // Usually no two winning machines show the same centre line: then no group stays and
+    // nothing is multiplied. Otherwise the winners are listed and grouped.
+    if (HaveIdenticalWinners(tables, state, machines)) {
+        for (int32_t machine = 0; machine < machines; ++machine) {
+            if (state.win_machine[static_cast<size_t>(machine)] <= 0) continue;
+            IdenticalGroup& group =
+                state.identicals.groups[static_cast<size_t>(state.identicals.size++)];
+            group.machines[0] = machine;
+            group.size = 1;
+        }
+        GroupIdenticalMachines(tables, state);
+    }
+    for (int32_t machine = 0; machine < machines; ++machine) {
+        state._win += state.win_machine[static_cast<size_t>(machine)];
+    }
 }
 
 // One machine's stops, nudges and win (steps 1 to 6 of a machine's draw).
@@ -308,25 +329,12 @@ KESTRUNE_SPIN_INLINE void DrawThemeMachinesWith(MachineTables& tables, SpinState
         DrawMachine<T>(tables, state, inputs, 1, lb, random, plan);
         DrawMachine<T>(tables, state, inputs, 2, lb, random, plan);
         DrawMachine<T>(tables, state, inputs, 3, lb, random, plan);
-    } else {
-        for (int32_t machine = 0; machine < machines; ++machine)
-            DrawMachine<T>(tables, state, inputs, machine, lb, random, plan);
+        GroupAndTotal(tables, state, MAX_MACHINES);
+        return;
     }
-    // Usually no two winning machines show the same centre line: then no group stays and
-    // nothing is multiplied. Otherwise the winners are listed and grouped.
-    if (HaveIdenticalWinners(tables, state, machines)) {
-        for (int32_t machine = 0; machine < machines; ++machine) {
-            if (state.win_machine[static_cast<size_t>(machine)] <= 0) continue;
-            IdenticalGroup& group =
-                state.identicals.groups[static_cast<size_t>(state.identicals.size++)];
-            group.machines[0] = machine;
-            group.size = 1;
-        }
-        GroupIdenticalMachines(tables, state);
-    }
-    for (int32_t machine = 0; machine < machines; ++machine) {
-        state._win += state.win_machine[static_cast<size_t>(machine)];
-    }
+    for (int32_t machine = 0; machine < machines; ++machine)
+        DrawMachine<T>(tables, state, inputs, machine, lb, random, plan);
+    GroupAndTotal(tables, state, machines);
 }
 
 template <RandomSource R>
