@@ -43,6 +43,9 @@ struct LinePlan {
     const LineTables* lines = nullptr;   // nullptr: the rule chains answer
     const LineEntry* variant = nullptr;  // the tables of MULTIPLE as the run starts, if any
     std::array<int32_t, 3> lengths{};    // of the strips, as the draws use them
+    // The rows of the paylines not played are empty already: in a run of spins, every spin after
+    // the first (nothing but the run writes the state between them).
+    bool rows_clean = false;
 };
 
 // The plan for spins of the tables as they stand: the line tables serve when they were built
@@ -123,11 +126,15 @@ KESTRUNE_SPIN_INLINE void ShowThree(SpinState& state, size_t m, const ReelStop& 
 template <int32_t N>
 KESTRUNE_SPIN_INLINE void Pay(const LineTables& lines, const LineEntry* variant, SpinState& state,
                               size_t m, const ReelStop& a, const ReelStop& b, const ReelStop& c,
-                              int32_t bet) {
-    // Whole rows are cleared at once, then the paylines that can win are written over them.
-    state.win_line[m] = {};
-    state.win_type[m] = NO_KINDS;
-    state.win_position[m] = NO_MARKS;
+                              int32_t bet, bool rows_clean = false) {
+    // Whole rows are cleared at once, then the paylines that can win are written over them. A
+    // machine of a few lines writes every line it plays, so where the others are empty already
+    // nothing needs clearing.
+    if (!(N > 0 && N < LineTables::WINNING_LINES_FROM && rows_clean)) {
+        state.win_line[m] = {};
+        state.win_type[m] = NO_KINDS;
+        state.win_position[m] = NO_MARKS;
+    }
     const int32_t evaluated = N > 0 ? N : std::clamp(lines.evaluated, 0, MAX_PAYLINES);
     if (evaluated == 1) {
         // Most themes play the centre line alone.
@@ -255,7 +262,7 @@ KESTRUNE_SPIN_INLINE void StopAndPay(const MachineTables& tables, const LinePlan
     const ReelStop& b = lines.stops[1][static_cast<size_t>(s1)];
     const ReelStop& c = lines.stops[2][static_cast<size_t>(s2)];
     line_lookup::ShowThree(state, m, a, b, c);
-    line_lookup::Pay<N>(lines, variant, state, m, a, b, c, bet);
+    line_lookup::Pay<N>(lines, variant, state, m, a, b, c, bet, plan.rows_clean);
 }
 
 }  // namespace kestrune

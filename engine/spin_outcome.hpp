@@ -153,7 +153,8 @@ KESTRUNE_SPIN_INLINE void DeluxeStopAndPay(const LinePlan& plan, SpinState& stat
     state.reel_index[m][1] = s[1];
     state.reel_index[m][2] = s[2];
     line_lookup::ShowThree(state, m, *shown[0], *shown[1], *shown[2]);
-    line_lookup::Pay<N>(lines, plan.variant, state, m, *shown[0], *shown[1], *shown[2], bet);
+    line_lookup::Pay<N>(lines, plan.variant, state, m, *shown[0], *shown[1], *shown[2], bet,
+                        plan.rows_clean);
 }
 
 // The theme's step after a machine's win is known.
@@ -356,21 +357,33 @@ void DrawMachines(MachineTables& tables, SpinState& state, const SpinInputs& inp
 namespace outcome {
 
 template <Theme T, RandomSource R, class AfterSpin>
+KESTRUNE_SPIN_INLINE void DrawThemeMachinesRun(MachineTables& tables, SpinState& state,
+                                               const SpinInputs& inputs, int32_t lb, R& random,
+                                               int64_t spins, AfterSpin& after_spin) {
+    // The first spin clears every row; the rest of the run finds the rows of the paylines not
+    // played empty (after_spin only reads the state). The two plans are constants of their
+    // loops, so the rest's needs no register of its own.
+    const LinePlan first = PlanLines<PAYLINES_OF<T>>(tables);
+    if (spins <= 0) return;
+    DrawThemeMachinesWith<T>(tables, state, inputs, lb, random, first);
+    after_spin(static_cast<const SpinState&>(state));
+    LinePlan rest = first;
+    rest.rows_clean = true;
+    for (int64_t i = 1; i < spins; ++i) {
+        DrawThemeMachinesWith<T>(tables, state, inputs, lb, random, rest);
+        after_spin(static_cast<const SpinState&>(state));
+    }
+}
+
+template <Theme T, RandomSource R, class AfterSpin>
 void DrawThemeMachinesRepeatedly(MachineTables& tables, SpinState& state, const SpinInputs& inputs,
                                  int32_t lb, R& random, int64_t spins, AfterSpin& after_spin) {
-    const LinePlan plan = PlanLines<PAYLINES_OF<T>>(tables);
     if constexpr (std::is_trivially_copyable_v<R>) {
         R local = random;
-        for (int64_t i = 0; i < spins; ++i) {
-            DrawThemeMachinesWith<T>(tables, state, inputs, lb, local, plan);
-            after_spin(static_cast<const SpinState&>(state));
-        }
+        DrawThemeMachinesRun<T>(tables, state, inputs, lb, local, spins, after_spin);
         random = local;
     } else {
-        for (int64_t i = 0; i < spins; ++i) {
-            DrawThemeMachinesWith<T>(tables, state, inputs, lb, random, plan);
-            after_spin(static_cast<const SpinState&>(state));
-        }
+        DrawThemeMachinesRun<T>(tables, state, inputs, lb, random, spins, after_spin);
     }
 }
 
