@@ -177,6 +177,7 @@ LineTables BuildLineTables(const MachineTables& tables, Theme theme) {
                                (r == 0 ? lines.line_offset[li] : 0);
             }
             stop.place = static_cast<int32_t>(static_cast<size_t>(s) * place_stride[i]);
+            stop.centre = CodeAfterNudge(scratch, 0, r, 1);
             lines.stops[i].push_back(stop);
         }
     }

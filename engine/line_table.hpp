@@ -19,7 +19,8 @@ struct alignas(64) ReelStop {
     std::array<int32_t, 3> window{};  // codes of rows 0 (bottom), 1 (centre), 2 (top)
     int32_t adjust = 0;
     std::array<int32_t, 9> key{};  // by payline
-    int32_t place = 0;  // this reel's part of the stop's place in `LineTables::winning_lines`
+    int32_t place = 0;   // this reel's part of the stop's place in `LineTables::winning_lines`
+    int32_t centre = 0;  // the code in the centre row once the nudge is played
 };
 
 // What a payline pays for one combination of what its reels show: the rule chain's answer with

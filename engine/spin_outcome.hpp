@@ -115,11 +115,6 @@ KESTRUNE_SPIN_INLINE void DeluxeBreaks(const MachineTables& tables, SpinState& s
     }
 }
 
-// The code in the centre row of a stop once its nudge is played.
-KESTRUNE_SPIN_INLINE int32_t CentreAfterNudge(const ReelStop& stop) {
-    return stop.window[static_cast<size_t>(std::clamp(1 - stop.adjust, 0, 2))];
-}
-
 // A deluxe machine stopped on `stops` under a plan whose tables serve: DeluxeBreaks's draws and
 // moves made on the tables' stops, then the machine shown and paid once, from registers rather
 // than through the spin state.
@@ -133,8 +128,7 @@ KESTRUNE_SPIN_INLINE void DeluxeStopAndPay(const LinePlan& plan, SpinState& stat
                                             &lines.stops[1][static_cast<size_t>(s[1])],
                                             &lines.stops[2][static_cast<size_t>(s[2])]};
     const int32_t Q = 100 - lb;
-    if (AllTrue(CentreAfterNudge(*shown[0]) > 10, CentreAfterNudge(*shown[1]) > 10,
-                CentreAfterNudge(*shown[2]) > 10) &&
+    if (AllTrue(shown[0]->centre > 10, shown[1]->centre > 10, shown[2]->centre > 10) &&
         random.Range(0, 100) < Q) {
         const auto k = static_cast<size_t>(random.Range(0, 3));
         const int32_t n = plan.lengths[k];
