@@ -66,10 +66,11 @@ KESTRUNE_SPIN_INLINE Stops X2345(const StripLengths& lengths, int32_t lb, R& ran
         s[2] = random.Range(0, L2 - 3);  // skips 3 to 5 around the wild at 4
         if (s[2] > 2) s[2] += 3;
         // Symbols stand on even indexes: mostly move reel 2 off reel 0's parity (one stop on,
-        // from the last to the first: s[2] < L2, so no division).
-        if (random.Range(0, 100) <= 69 && s[2] % 2 == s[0] % 2) {
-            s[2] = s[2] + 1 == L2 ? 0 : s[2] + 1;
-        }
+        // from the last to the first: s[2] < L2, so no division). The move is chosen, not
+        // branched to: a third of the spins make it, unforeseeably.
+        const bool move = AllTrue(random.Range(0, 100) <= 69, s[2] % 2 == s[0] % 2);
+        const int32_t next = s[2] + 1 == L2 ? 0 : s[2] + 1;
+        s[2] = move ? next : s[2];
     }
     return s;
 }
