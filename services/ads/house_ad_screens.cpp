@@ -113,8 +113,9 @@ int WholeSecondsLeft(float seconds) {
     return std::max(0, static_cast<int>(std::ceil(seconds - 1e-4f)));
 }
 
-// Keeps a banner across the bottom of the window at its height in pixels, its promotion
-// changing every half minute.
+// Keeps a banner across the bottom of the safe area at its height in pixels, its promotion
+// changing every half minute. Below it, a home bar's inset is filled with the banner's
+// background, so nothing of the game shows between the banner and the window's edge.
 class HouseBannerView final : public Component {
   public:
     HouseBannerView(Element& element, const App& app, const ElementFactory& factory,
@@ -124,6 +125,8 @@ class HouseBannerView final : public Component {
           _factory(factory),
           _promotions(promotions),
           _height_px(height_px) {
+        _inset_fill = &element.AddChild(
+            factory.CreateImage("AdInsetFill", "", {element.size.x, 0}, BANNER_BACKGROUND));
         Place();
         ShowNext();
     }
@@ -139,9 +142,17 @@ class HouseBannerView final : public Component {
     void Place() {
         Element& banner = GetElement();
         const Vec2 window = banner.Parent() != nullptr ? banner.Parent()->size : banner.size;
-        const float height = _height_px * _app.Geometry().scale;
+        const ScreenGeometry& geometry = _app.Geometry();
+        const float height = _height_px * geometry.scale;
+        const float inset = std::clamp(geometry.safe_px.y * geometry.scale, 0.0f,
+                                       std::max(0.0f, window.y - height));
         banner.size = {window.x, height};
-        banner.position = {0, (height - window.y) * 0.5f};
+        banner.position = {0, (height - window.y) * 0.5f + inset};
+        if (Element* fill = _inset_fill.Get()) {
+            if (fill->IsActiveSelf() != (inset > 0)) fill->SetActive(inset > 0);
+            fill->size = {window.x, inset};
+            fill->position = {0, -(height + inset) * 0.5f};
+        }
         if (Element* content = _content.Get()) {
             const float scale = std::min(height / BANNER_DESIGN.y, window.x / BANNER_DESIGN.x);
             content->scale = {scale, scale};
@@ -162,6 +173,7 @@ class HouseBannerView final : public Component {
     HousePromotions& _promotions;
     float _height_px;
     float _shown_seconds = 0;
+    Ref<Element> _inset_fill;
     Ref<Element> _content;
 };
 

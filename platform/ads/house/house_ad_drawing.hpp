@@ -39,7 +39,8 @@ class HouseAdScreens {
     virtual ~HouseAdScreens() = default;
 
     virtual AdScreenPixels Screen() const = 0;
-    // A banner `height_px` high across the bottom of the window, over the game; its number.
+    // A banner `height_px` high across the bottom of the safe area (a home bar's inset below it
+    // filled), over the game; its number.
     virtual int ShowBanner(float height_px) = 0;
     virtual void RemoveBanner(int banner) = 0;
     virtual bool IsFullScreenAdShown() const = 0;

@@ -1,6 +1,7 @@
 // Pictures of every house ad and form on every review shape, for people to look at: written
 // only when KESTRUNE_SHOTS_DIR names a folder.
 #include <filesystem>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,11 @@ namespace {
 TEST(AdShots, OfEveryAdAndForm) {
     const auto shots = testing::ShotsFolder();
     if (!shots) GTEST_SKIP() << "KESTRUNE_SHOTS_DIR not set";
-    for (const testing::ReviewShape& shape : testing::ReviewShapes(true)) {
+    std::vector<testing::ReviewShape> shapes = testing::ReviewShapes(true);
+    // The banner rests on a home bar's inset, which it fills.
+    shapes.push_back({"homebar_1080x2340",
+                      {.screen = Vec2{1080, 2340}, .safe = Rect{0, 63, 1080, 2177}, .dpi = 420}});
+    for (const testing::ReviewShape& shape : shapes) {
         SCOPED_TRACE(shape.name);
         const std::filesystem::path out = testing::ShapeFolder(*shots, shape);
         const testing::TestGameOptions& options = shape.options;

@@ -2,7 +2,9 @@
 // and of the return to the lobby, the rewarded videos of the game screen's video button and
 // what they pay, and the desktop's Escape key over an ad.
 #include <cmath>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <SDL.h>
@@ -72,6 +74,55 @@ TEST(Banner, TheFirstLoadedBannerSizesTheViews) {
         const Element* banner = h.app().FindTopMost(AD_BANNER);
         EXPECT_NEAR(banner->size.y, c.banner_height - 5, 0.01f);
         EXPECT_NEAR(banner->position.y - banner->size.y / 2, -game.WIN_SIZE.y / 2, 0.01f);
+    }
+}
+
+// On a phone with a home bar the banner rests on the safe area's bottom and its background
+// fills the inset below it; the lobby's bottom bar ends above it either way.
+TEST(Banner, RestsOnTheSafeAreasBottom) {
+    const struct {
+        std::string_view name;
+        std::optional<Rect> safe;
+        float inset;                     // design units from the window's bottom to the safe area's
+        bool is_reported_later = false;  // as a page reports its insets once it is shown
+    } cases[] = {
+        {"no inset", std::nullopt, 0},
+        // 63 pixels below and 100 above; 1080 pixels across are 640 units.
+        {"home bar", Rect{0, 63, 1080, 2177}, 63 * 640.0f / 1080},
+        {"home bar reported later", std::nullopt, 63 * 640.0f / 1080, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::TestGameOptions options = PhoneWithAds({});
+        if (c.safe) options = {.screen = Vec2{1080, 2340}, .safe = c.safe, .dpi = 420, .ads = {{}}};
+        if (c.is_reported_later) options.screen = Vec2{1080, 2340};
+        TestGame h(options);
+        Game& game = h.Start();
+        h.app().Wait(LOADED);
+        if (c.is_reported_later) {
+            h.app().GetApp().ReportSafeInsets({.top = 100, .bottom = 63});
+            h.app().Frames(1);
+        }
+        const Element* banner = h.app().FindTopMost(AD_BANNER);
+        ASSERT_NE(banner, nullptr);
+        const float window_bottom = -game.WIN_SIZE.y / 2;
+        const float banner_bottom = banner->position.y - banner->size.y / 2;
+        EXPECT_NEAR(banner_bottom, window_bottom + c.inset, 0.05f);
+        EXPECT_NEAR(banner_bottom, game.SAFE_POSITION.y - game.SAFE_SIZE.y / 2, 0.05f);
+        EXPECT_NEAR(banner->size.y, game.BANNER_HEIGHT - 5, 0.01f);
+
+        const Element* fill = h.app().FindTopMost("AdInsetFill");
+        EXPECT_EQ(fill != nullptr, c.inset > 0) << "the fill shows only over an inset";
+        if (fill != nullptr) {
+            const float fill_bottom = banner->position.y + fill->position.y - fill->size.y / 2;
+            EXPECT_NEAR(fill_bottom, window_bottom, 0.05f);
+            EXPECT_NEAR(fill->size.y, c.inset, 0.05f);
+            EXPECT_EQ(fill->size.x, banner->size.x);
+        }
+        // The lobby's buttons sit on the bar above the banner, 5 units clear of it.
+        const Element* bottom = game.GetLobby().mainBottom.Get();
+        ASSERT_NE(bottom, nullptr);
+        EXPECT_NEAR(bottom->size.y, c.inset + game.BANNER_HEIGHT + 122, 0.05f);
     }
 }
 
