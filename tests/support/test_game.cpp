@@ -95,6 +95,10 @@ TestGame::TestGame(std::unique_ptr<TempFolder> own_folder, const std::filesystem
     : random(options.seed),
       clock(options.now),
       _other_services(options.game_services),
+      _web(options.http),
+      _cross_url(options.cross_url),
+      _cache_folder(options.cache_folder),
+      _notification_service(options.notification_service),
       _own_folder(std::move(own_folder)),
       _folder(_own_folder != nullptr ? _own_folder->Path() : folder),
       _prefs(std::make_unique<SecurePrefs>(_folder, LogSink{})),
@@ -132,6 +136,15 @@ TestGame::~TestGame() {
 }
 
 Game& TestGame::Start() {
+    Game& game = Make();
+    if (!_is_first_frame_run) {
+        _is_first_frame_run = true;
+        _app->Frames(1);
+    }
+    return game;
+}
+
+Game& TestGame::Make() {
     if (_game != nullptr) return *_game;
     App& app = _app->GetApp();
     _game_services = &AddDesktopGameServices(app.GetStage(), app.Focus(), app.Geometry(), clock,
@@ -143,20 +156,20 @@ Game& TestGame::Start() {
                     .data_folder = _folder,
                     .random = random,
                     .clock = clock,
-                    .notifications = _notifications.get(),
+                    .notifications = _notification_service != nullptr ? _notification_service
+                                                                      : _notifications.get(),
                     .cross_promotion =
                         {
-                            .http = &_http,
+                            .http = _web != nullptr ? _web : &_http,
                             .browser = &_browser,
-                            .cross_url = "https://promo.kestrune.example.org/cross/?title=kestrune",
-                            .cache_folder = _folder / "cache",
+                            .cross_url = _cross_url,
+                            .cache_folder = _cache_folder.value_or(_folder / "cache"),
                             .review_url = "https://example.org/kestrune/rate/",
                             .company_url = "https://example.org/kestrune/more-games/",
                         },
                     .game_services = _other_services != nullptr ? _other_services : _game_services,
                     .ads = _ads ? _ads->Networks() : AdNetworks{},
                     .purchasing = _purchasing ? _purchasing->Context() : PurchasingContext{}});
-    _app->Frames(1);
     return *_game;
 }
 

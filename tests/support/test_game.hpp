@@ -107,6 +107,14 @@ struct TestGameOptions {
     // none: no purchases.
     std::optional<StoreSettings> store{};
     std::optional<std::vector<SandboxProduct>> store_catalogue{};  // none: the game's own
+    // The web client of the cross-promotion, the address it asks and the folder of its
+    // pictures; none: a client that never answers (BannerRequests()), the folder's "cache".
+    HttpClient* http = nullptr;
+    std::string cross_url = "https://promo.kestrune.example.org/cross/?title=kestrune";
+    std::optional<std::filesystem::path> cache_folder{};
+    // Where reminders are scheduled; none: the headless run's service on the player's folder
+    // (notifications()).
+    NotificationService* notification_service = nullptr;
 };
 
 // A player's folder where `name` signed in to the desktop's game services before, so the next
@@ -142,6 +150,9 @@ class TestGame {
     // The game services and the controller, and its first frame (once; later calls give the
     // same controller).
     Game& Start();
+    // The game services and the controller without its first frame, for what a test does
+    // before it (once; Start then runs that frame).
+    Game& Make();
     // Starts the game when it has not started yet and opens `theme`, with a frame after it.
     Game& Open(Theme theme);
 
@@ -156,6 +167,9 @@ class TestGame {
     // Before Start: the controller gets these game services instead of the desktop's (made on
     // this game's stage, which the options cannot name yet).
     void UseGameServices(GameServices& services) { _other_services = &services; }
+    // Before Make or Start: reminders go to this service instead (one the test makes on this
+    // game's clock).
+    void UseNotificationService(NotificationService& service) { _notification_service = &service; }
     HouseAds* ads() { return _ads.get(); }
     DesktopPurchasing* purchasing() { return _purchasing.get(); }
 
@@ -188,6 +202,11 @@ class TestGame {
              const TestGameOptions& options);
 
     GameServices* _other_services = nullptr;
+    HttpClient* _web = nullptr;
+    std::string _cross_url;
+    std::optional<std::filesystem::path> _cache_folder;
+    NotificationService* _notification_service = nullptr;
+    bool _is_first_frame_run = false;
     std::unique_ptr<TempFolder> _own_folder;  // none when the test keeps the folder
     std::filesystem::path _folder;
     std::unique_ptr<SecurePrefs> _prefs;                   // outlives the controller, which
