@@ -64,19 +64,20 @@ std::optional<std::string> FreedesktopNotifier::SessionBusAddress() {
     return result;
 }
 
-std::string FreedesktopNotifier::Connect() {
-    if (g_cancellable_is_cancelled(_cancellable)) return "the game is quitting";
+Result<> FreedesktopNotifier::Connect() {
+    if (g_cancellable_is_cancelled(_cancellable)) return Failure("the game is quitting");
     if (_bus != nullptr && g_dbus_connection_is_closed(_bus)) Disconnect();
     if (_bus == nullptr) {
         const auto address = SessionBusAddress();
-        if (!address) return "no D-Bus session bus";
+        if (!address) return Failure("no D-Bus session bus");
         GError* error = nullptr;
         _bus = g_dbus_connection_new_for_address_sync(
             address->c_str(),
             static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
                                               G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
             nullptr, _cancellable, &error);
-        if (_bus == nullptr) return "cannot reach the D-Bus session bus: " + TakeError(error);
+        if (_bus == nullptr)
+            return Failure("cannot reach the D-Bus session bus: " + TakeError(error));
         // The bus going away must never end the game.
         g_dbus_connection_set_exit_on_close(_bus, FALSE);
         _has_body_markup = false;
@@ -87,7 +88,8 @@ std::string FreedesktopNotifier::Connect() {
     GVariant* reply = g_dbus_connection_call_sync(
         _bus, SERVICE, PATH, INTERFACE, "GetCapabilities", nullptr, G_VARIANT_TYPE("(as)"),
         G_DBUS_CALL_FLAGS_NONE, CALL_TIMEOUT_MS, _cancellable, &error);
-    if (reply == nullptr) return "no notification service on the desktop: " + TakeError(error);
+    if (reply == nullptr)
+        return Failure("no notification service on the desktop: " + TakeError(error));
     GVariantIter* capabilities = nullptr;
     g_variant_get(reply, "(as)", &capabilities);
     const gchar* capability = nullptr;
@@ -108,7 +110,9 @@ void FreedesktopNotifier::Disconnect() {
 }
 
 DesktopAnswer FreedesktopNotifier::Show(const DesktopMessage& message) {
-    if (std::string error = Connect(); !error.empty()) return {.desktop_id = 0, .error = error};
+    if (const Result<> connected = Connect(); !connected) {
+        return {.desktop_id = 0, .error = connected.error()};
+    }
     const std::string title = ValidUtf8(message.title);
     // A desktop that reads bodies as markup would take "&" or "<" for tags.
     const std::string body =

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/notifications/desktop_notifier.hpp"
+#include "platform/system/result.hpp"
 
 struct _GCancellable;
 struct _GDBusConnection;
@@ -32,7 +33,7 @@ class FreedesktopNotifier final : public DesktopNotifier {
 
   private:
     // Connected, or why not.
-    std::string Connect();
+    Result<> Connect();
     void Disconnect();
 
     std::string _app_name;

@@ -81,12 +81,10 @@ std::string CalendarMoment(LocalMoment moment) {
     return FormatLocal(moment);
 }
 
-std::optional<std::vector<TimerUnit>> TimerUnits(const NotificationSchedule& schedule,
-                                                 const TimerSettings& settings, LocalMoment now,
-                                                 std::string& error) {
+Result<std::vector<TimerUnit>> TimerUnits(const NotificationSchedule& schedule,
+                                          const TimerSettings& settings, LocalMoment now) {
     for (const auto* path : {&settings.program, &settings.data_folder, &settings.unit_folder}) {
-        error = UnsafeUnitPath(*path);
-        if (!error.empty()) return std::nullopt;
+        if (std::string why = UnsafeUnitPath(*path); !why.empty()) return Failure(std::move(why));
     }
     const std::string prefix = TimerPrefix(settings.data_folder);
     std::vector<TimerUnit> units;

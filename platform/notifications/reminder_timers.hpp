@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/notifications/notification_schedule.hpp"
+#include "platform/system/result.hpp"
 
 namespace kestrune {
 
@@ -47,9 +48,8 @@ std::string UnsafeUnitPath(const std::filesystem::path& path);
 std::string CalendarMoment(LocalMoment moment);
 
 // The two units of every notification still waiting to fire after `now`, in the schedule's
-// order; nothing (and `error` says why) when a path of `settings` is unsafe.
-std::optional<std::vector<TimerUnit>> TimerUnits(const NotificationSchedule& schedule,
-                                                 const TimerSettings& settings, LocalMoment now,
-                                                 std::string& error);
+// order; a failure saying why when a path of `settings` is unsafe.
+Result<std::vector<TimerUnit>> TimerUnits(const NotificationSchedule& schedule,
+                                          const TimerSettings& settings, LocalMoment now);
 
 }  // namespace kestrune
