@@ -117,8 +117,8 @@ int main(int argc, char** argv) {
     CLI::App cli{"kestrune-services: the game services every copy of Kestrune shares"};
     AddServerOptions(cli, options);
     if (const auto status = ParseCommandLine(cli, argc, argv, "kestrune-services")) return *status;
-    if (const std::string wrong = CheckServerOptions(options); !wrong.empty()) {
-        std::cerr << "kestrune-services: " << wrong << '\n';
+    if (const Result<> checked = CheckServerOptions(options); !checked) {
+        std::cerr << "kestrune-services: " << checked.error() << '\n';
         return BAD_COMMAND_LINE_STATUS;
     }
     try {

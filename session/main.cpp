@@ -240,10 +240,10 @@ int main(int argc, char** argv) {
     // ---- end of modes' flags ----
 
     if (const auto status = ParseCommandLine(cli, argc, argv, "kestrune")) return *status;
-    for (const std::string& wrong : {CheckAppOptions(options), CheckClockOptions(clock_options),
-                                     CheckShowcaseOptions(showcase)}) {
-        if (wrong.empty()) continue;
-        std::cerr << "kestrune: " << wrong << '\n';
+    for (const Result<>& checked : {CheckAppOptions(options), CheckClockOptions(clock_options),
+                                    CheckShowcaseOptions(showcase)}) {
+        if (checked) continue;
+        std::cerr << "kestrune: " << checked.error() << '\n';
         return BAD_COMMAND_LINE_STATUS;
     }
     ApplyTimeZone(clock_options);
@@ -297,9 +297,8 @@ int main(int argc, char** argv) {
             if (const auto state = LoadWindowState(kept, &problem)) app.PlaceWindow(*state);
             if (!problem.empty()) std::cerr << "kestrune: " << problem << '\n';
         }
-        std::string error;
-        if (!app.Open(error)) {
-            std::cerr << "kestrune: " << error << '\n';
+        if (const Result<> opened = app.Open(); !opened) {
+            std::cerr << "kestrune: " << opened.error() << '\n';
             return 1;
         }
         app.WatchStopSignals(&stop_signals);

@@ -76,8 +76,8 @@ TEST(WindowedApp, OpensAsItWasLeftAndNeverSmallerThanItsControlsNeed) {
     App app(AppOptions{});
     // Within the dummy driver's 1024 x 768 desktop: a larger one is fitted to it.
     app.PlaceWindow({.width = 500, .height = 700, .x = 30, .y = 40});
-    std::string error;
-    ASSERT_TRUE(app.Open(error)) << error;
+    const Result<> opened = app.Open();
+    ASSERT_TRUE(opened) << opened.error();
     SDL_Window* window = app.Window();
     if (window == nullptr) GTEST_SKIP() << "no window on this video driver";
     int w = 0;
