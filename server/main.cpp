@@ -73,12 +73,12 @@ int Serve(const ServerOptions& options) {
                                     .allowed_origins = options.allowed_origins,
                                     .threads = options.threads,
                                     .log = Log});
-    std::string error;
-    const int port = server.Bind(error);
-    if (port == 0) {
-        Log(error);
+    const Result<int> bound = server.Bind();
+    if (!bound) {
+        Log(bound.error());
         return 1;
     }
+    const int port = *bound;
     const std::string host =
         listen.host.find(':') != std::string::npos ? "[" + listen.host + "]" : listen.host;
     const std::string served =
