@@ -293,9 +293,9 @@ int main(int argc, char** argv) {
         App app(options);
         const std::filesystem::path kept = WindowStateFolder(options);
         if (!kept.empty()) {
-            std::string problem;
-            if (const auto state = LoadWindowState(kept, &problem)) app.PlaceWindow(*state);
-            if (!problem.empty()) std::cerr << "kestrune: " << problem << '\n';
+            const auto state = LoadWindowState(kept);
+            if (state && *state) app.PlaceWindow(**state);
+            if (!state) std::cerr << "kestrune: " << state.error() << '\n';
         }
         if (const Result<> opened = app.Open(); !opened) {
             std::cerr << "kestrune: " << opened.error() << '\n';
@@ -312,8 +312,8 @@ int main(int argc, char** argv) {
         }
         const int status = app.Run();
         if (const auto state = app.CurrentWindowState(); state && !kept.empty()) {
-            const std::string wrong = SaveWindowState(kept, *state);
-            if (!wrong.empty()) std::cerr << "kestrune: the window's state: " << wrong << '\n';
+            const Result<> saved = SaveWindowState(kept, *state);
+            if (!saved) std::cerr << "kestrune: the window's state: " << saved.error() << '\n';
         }
         return status;
     } catch (const std::exception& e) {
