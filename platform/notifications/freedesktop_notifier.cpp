@@ -109,10 +109,8 @@ void FreedesktopNotifier::Disconnect() {
     _has_capabilities = false;
 }
 
-DesktopAnswer FreedesktopNotifier::Show(const DesktopMessage& message) {
-    if (const Result<> connected = Connect(); !connected) {
-        return {.desktop_id = 0, .error = connected.error()};
-    }
+Result<uint32_t> FreedesktopNotifier::Show(const DesktopMessage& message) {
+    if (const Result<> connected = Connect(); !connected) return Failure(connected.error());
     const std::string title = ValidUtf8(message.title);
     // A desktop that reads bodies as markup would take "&" or "<" for tags.
     const std::string body =
@@ -133,12 +131,12 @@ DesktopAnswer FreedesktopNotifier::Show(const DesktopMessage& message) {
         std::string why = "the desktop refused it: " + TakeError(error);
         // Ask again for what it can do next time: the service may have been replaced.
         _has_capabilities = false;
-        return {.desktop_id = 0, .error = why};
+        return Failure(std::move(why));
     }
     guint32 id = 0;
     g_variant_get(reply, "(u)", &id);
     g_variant_unref(reply);
-    return {.desktop_id = id, .error = {}};
+    return id;
 }
 
 void FreedesktopNotifier::Withdraw(uint32_t desktop_id) {

@@ -24,7 +24,7 @@ class FreedesktopNotifier final : public DesktopNotifier {
     FreedesktopNotifier(const FreedesktopNotifier&) = delete;
     FreedesktopNotifier& operator=(const FreedesktopNotifier&) = delete;
 
-    DesktopAnswer Show(const DesktopMessage& message) override;
+    Result<uint32_t> Show(const DesktopMessage& message) override;
     void Withdraw(uint32_t desktop_id) override;
     void Interrupt() override;
 
