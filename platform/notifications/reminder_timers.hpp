@@ -41,8 +41,8 @@ std::string TimerPrefix(const std::filesystem::path& data_folder);
 // quotes escaped, "%" doubled (a systemd specifier otherwise) and "$" doubled (a variable).
 std::string QuoteForUnit(std::string_view word);
 
-// Why a path cannot go into a unit; empty when it can.
-std::string UnsafeUnitPath(const std::filesystem::path& path);
+// A failure saying why when a path cannot go into a unit.
+Result<> CheckUnitPath(const std::filesystem::path& path);
 
 // "YYYY-MM-DD HH:MM:SS": an OnCalendar moment in the user's local time.
 std::string CalendarMoment(LocalMoment moment);
