@@ -2,6 +2,8 @@
 """Checks that every include line follows the layers of ARCHITECTURE.md.
 
     scripts/check_layers.py [ROOT]
+    scripts/check_layers.py --name-uses [ROOT]   # the session/ names each file reaches, as
+                                                 # KNOWN_NAME_USES lists them
 
 A file may include the standard library, its own layer and the layers below it; engine/ may
 include nothing but the standard library and itself. screens/ is two layers: its kit (the files
@@ -293,9 +295,27 @@ def check(root):
     return problems
 
 
+def name_uses(problems):
+    """The files that reach session/ names, each with its names in order, as KNOWN_NAME_USES."""
+    uses = {}
+    for problem in problems:
+        found = NAME_USE.match(problem)
+        if found:
+            uses.setdefault(found.group(1), []).append(found.group(2))
+    return [f'    "{path}": "{" ".join(names)}",' for path, names in uses.items()]
+
+
 def main(arguments):
+    arguments = list(arguments)
+    is_listing = "--name-uses" in arguments
+    if is_listing:
+        arguments.remove("--name-uses")
     root = arguments[1] if len(arguments) > 1 else os.path.join(os.path.dirname(__file__), "..")
     problems = check(os.path.abspath(root))
+    if is_listing:
+        for line in name_uses(problems):
+            print(line)
+        return 0
     known = [problem for problem in problems if is_known(problem)]
     problems = [problem for problem in problems if not is_known(problem)]
     if known:

@@ -157,6 +157,9 @@ class CheckLayersTest(unittest.TestCase):
                         contextlib.redirect_stderr(io.StringIO()):
                     check_layers.KNOWN_NAME_USES = {"screens/shop/shop_rows.cpp": known}
                     self.assertEqual(check_layers.main(["check_layers.py", root]), status)
+            # The list to keep in KNOWN_NAME_USES, as the program prints it.
+            self.assertEqual(check_layers.name_uses(check_layers.check(root)),
+                             ['    "screens/shop/shop_rows.cpp": "COINS",'])
 
     def test_the_program_exits_1_naming_the_file_and_0_when_sound(self):
         with tempfile.TemporaryDirectory() as root:
