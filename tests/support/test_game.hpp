@@ -25,6 +25,7 @@
 #include "platform/system/wall_clock.hpp"
 #include "session/game.hpp"
 #include "session/game_random.hpp"
+#include "tests/support/scripted_game_random.hpp"
 #include "tests/support/temp_folder.hpp"
 
 namespace kestrune {
@@ -53,36 +54,6 @@ class SetClock final : public WallClock {
 
   private:
     TimePoint _now;
-};
-
-// Every draw of the game in order: each Range(a, b) takes the next scripted value, and once the
-// script is used up the draws come from a seeded generator, so a test scripts only the draws it
-// cares about (and one that scripts none plays as the game seeded with `seed` does). A scripted
-// draw asked with other bounds, or a value outside them, is written to `mismatches` (the test
-// checks it is empty). Real() does the same from its own list.
-class ScriptedGameRandom final : public GameRandom {
-  public:
-    explicit ScriptedGameRandom(std::uint64_t seed = 1) : _fallback(seed) {}
-
-    struct Draw {
-        int32_t a = 0;
-        int32_t b = 0;
-        int32_t value = 0;
-    };
-    void Script(std::vector<Draw> draws);
-    void ScriptReal(float value) { _reals.push_back(value); }
-
-    int32_t Range(int32_t a, int32_t b) override;
-    float Real(float a, float b) override;
-
-    std::size_t Pending() const { return _draws.size(); }
-    std::vector<std::string> mismatches;
-    int64_t range_calls = 0;
-
-  private:
-    std::deque<Draw> _draws;
-    std::deque<float> _reals;
-    Xoshiro256 _fallback;
 };
 
 // A web client that keeps the addresses asked for and answers each at once with a failure, as a
