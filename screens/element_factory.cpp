@@ -94,4 +94,30 @@ std::unique_ptr<Element> ElementFactory::CreateLabel(std::string_view name, std:
     return element;
 }
 
+std::unique_ptr<Element> ElementFactory::Create(const ImageSpec& image) const {
+    auto element = CreateImage(image.name, image.sprite, image.size, image.color, image.type);
+    if (!image.is_touch_target) element->GetComponent<Image>()->is_raycast_target = false;
+    element->position = image.position;
+    element->scale = image.scale;
+    return element;
+}
+
+std::unique_ptr<Element> ElementFactory::Create(const ButtonSpec& button,
+                                                std::function<void()> on_click) const {
+    auto element = CreateButton(button.name, button.sprite, button.size, std::move(on_click),
+                                button.pressed, button.disabled);
+    element->position = button.position;
+    element->scale = button.scale;
+    return element;
+}
+
+std::unique_ptr<Element> ElementFactory::Create(const LabelSpec& label) const {
+    auto element = CreateLabel(label.name, label.font, label.text, label.font_size, label.color,
+                               label.size, label.anchor, label.line_space);
+    if (label.outline) element->GetComponent<Label>()->outline = *label.outline;
+    element->position = label.position;
+    element->scale = label.scale;
+    return element;
+}
+
 }  // namespace kestrune

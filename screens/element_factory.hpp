@@ -2,6 +2,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/core/color.hpp"
@@ -9,6 +11,7 @@
 #include "platform/resources/sprite.hpp"
 #include "platform/text/text_anchor.hpp"
 #include "platform/ui/image.hpp"
+#include "platform/ui/label.hpp"
 
 namespace kestrune {
 
@@ -22,6 +25,48 @@ inline constexpr std::string_view BOLD_FONT = "Fonts/RussoOne-Regular";  // titl
 
 // A size this close to (0, 0) (squared length below 1e-10) asks for the sprite's native size.
 bool IsZeroSize(Vec2 size);
+
+// What the factory makes, as data written with designated initialisers, so that every size,
+// colour and sprite is named where it is given. Positions are offsets of the element's centre
+// from its parent's centre, set on the element made (the builder attaches it there).
+struct ImageSpec {
+    std::string name{};
+    std::string sprite{};  // "" for none: a rectangle of its colour
+    Vec2 position{};
+    Vec2 size{};  // (0, 0): the sprite's native size
+    Color color = WHITE;
+    ImageType type = ImageType::Sliced;
+    Vec2 scale{1, 1};
+    bool is_touch_target = true;  // false: touches reach what lies under it
+};
+
+// A sliced white image with a button on it; with a pressed or a disabled sprite it swaps
+// sprites for its states.
+struct ButtonSpec {
+    std::string name{};
+    std::string sprite{};
+    Vec2 position{};
+    Vec2 size{};  // (0, 0): the sprite's native size
+    std::string pressed{};
+    std::string disabled{};
+    Vec2 scale{1, 1};
+};
+
+// A best-fit label that never catches touches, fitted to `size`; `font_size` 0 keeps the
+// default size.
+struct LabelSpec {
+    std::string name{};
+    std::string_view font = COMMON_FONT;
+    std::string text{};
+    int font_size = 0;
+    Color color = WHITE;
+    Vec2 size{};
+    TextAnchor anchor = TextAnchor::MiddleCenter;
+    float line_space = 1;
+    Vec2 position{};
+    Vec2 scale{1, 1};
+    std::optional<LabelOutline> outline{};
+};
 
 // Makes every screen element (images of the kind asked, sliced unless said otherwise): a detached,
 // active element with its image, button or label, its sprite or font loaded by resource path from
@@ -56,6 +101,11 @@ class ElementFactory {
                                          Vec2 label_size,
                                          TextAnchor anchor = TextAnchor::MiddleCenter,
                                          float line_space = 1) const;
+
+    // The same from a description, placed and scaled as it says.
+    std::unique_ptr<Element> Create(const ImageSpec& image) const;
+    std::unique_ptr<Element> Create(const ButtonSpec& button, std::function<void()> on_click) const;
+    std::unique_ptr<Element> Create(const LabelSpec& label) const;
 
     SpritePtr LoadSprite(std::string_view file) const;
     Stage& GetStage() const { return _stage; }

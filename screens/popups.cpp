@@ -1,10 +1,13 @@
 #include "screens/popups.hpp"
 
+#include <algorithm>
+#include <string>
 #include <utility>
 
 #include "platform/core/element.hpp"
 #include "platform/core/stage.hpp"
 #include "platform/ui/label.hpp"
+#include "screens/screen_builder.hpp"
 
 namespace kestrune {
 
@@ -14,22 +17,22 @@ Vec2 PopupCentre(Vec2 safe_position, float banner_height) {
 
 Element& Popups::AddDimmer(Element& host, std::string_view name, Vec2 win_size, Color color) const {
     const Vec2 size{std::max(win_size.x, window_size.x), std::max(win_size.y, window_size.y)};
-    Element& dimmer = host.AddChild(_factory.CreateImage(name, "", size, color, ImageType::Sliced));
-    dimmer.position = {0, 0};
-    return dimmer;
+    return ScreenBuilder(_factory).Add(
+        host, ImageSpec{.name = std::string(name), .size = size, .color = color});
 }
 
 Element& Popups::AddLoadingText(Element& dimmer) const {
-    return dimmer.AddChild(_factory.CreateLabel("", BOLD_FONT, "LOADING...", 35, WHITE, {300, 100},
-                                                TextAnchor::MiddleCenter));
+    return ScreenBuilder(_factory).Add(
+        dimmer,
+        LabelSpec{.font = BOLD_FONT, .text = "LOADING...", .font_size = 35, .size = {300, 100}});
 }
 
 Element& Popups::AddPanel(Element& dimmer, Vec2 size, Vec2 safe_position,
                           float banner_height) const {
-    Element& panel =
-        dimmer.AddChild(_factory.CreateImage("", "Images/popup", size, ImageType::Sliced));
-    panel.position = PopupCentre(safe_position, banner_height);
-    return panel;
+    return ScreenBuilder(_factory).Add(
+        dimmer, ImageSpec{.sprite = "Images/popup",
+                          .position = PopupCentre(safe_position, banner_height),
+                          .size = size});
 }
 
 Element& Popups::AddCloseButton(Element& panel, Vec2 position,
@@ -38,18 +41,20 @@ Element& Popups::AddCloseButton(Element& panel, Vec2 position,
         if (sound) sound();
         if (close) close();
     };
-    Element& button = panel.AddChild(_factory.CreateButton("", "Images/bt_close", {0, 0}, handler));
-    button.position = position;
-    return button;
+    return ScreenBuilder(_factory).Add(
+        panel, ButtonSpec{.sprite = "Images/bt_close", .position = position}, handler);
 }
 
 Element& Popups::AddTitlePlate(Element& panel, std::string_view caption, Vec2 position,
                                Vec2 plate_size) const {
-    Element& plate = panel.AddChild(_factory.CreateImage("", "Images/shop_title", plate_size));
-    plate.position = position;
-    Element& text = plate.AddChild(_factory.CreateLabel("", BOLD_FONT, caption, 50, WHITE,
-                                                        {400, 100}, TextAnchor::MiddleCenter));
-    if (auto* label = text.GetComponent<Label>()) label->outline = LabelOutline{{0, 0, 0, 0.5f}, 1};
+    const ScreenBuilder build(_factory);
+    Element& plate = build.Add(
+        panel, ImageSpec{.sprite = "Images/shop_title", .position = position, .size = plate_size});
+    build.Add(plate, LabelSpec{.font = BOLD_FONT,
+                               .text = std::string(caption),
+                               .font_size = 50,
+                               .size = {400, 100},
+                               .outline = LabelOutline{{0, 0, 0, 0.5f}, 1}});
     return plate;
 }
 

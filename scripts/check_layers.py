@@ -55,6 +55,11 @@ LAYERS = {
 CONTROLLER = "session/game.hpp"
 CONTROLLER_USERS = {"play", "screens", "screens/*", "services"}
 
+# The game's economy tables (packs, prices, VIP ranks: plain constants), which the screens that
+# show them include where they use them instead of reaching them through the controller's
+# declaration.
+ECONOMY_TABLES = "session/economy/economy_tables.hpp"
+
 # The folders of screens/ that belong to its kit rather than being screens of their own.
 SCREEN_KIT = {"dialogs"}
 
@@ -148,6 +153,8 @@ def check_include(path, bracket, target, links):
         return None
     if target == CONTROLLER and layer in CONTROLLER_USERS:
         return None
+    if target == ECONOMY_TABLES and layer == "screens/*":
+        return None
     if target_layer == "session" and layer in CONTROLLER_USERS:
         return f"{layer_name(layer)}/ may include only {CONTROLLER} of session/"
     return f"{layer_name(layer)}/ may not include {layer_name(target_layer)}/"
@@ -231,13 +238,9 @@ CHECKED_FOR_NAMES = ("play/", "screens/", "services/")
 KNOWN_NAME_USES = {
     "play/spin/spin_cycle.cpp": "GameRandom CreditEvent",
     "screens/dialogs/game_dialogs.cpp": "PROJECT_NAME",
-    "screens/options/options_screen.cpp": "PROJECT_NAME PROJECT_VERSION",
-    "screens/shop/shop.cpp": "PREFIX COINS BONUSRATE VIP_BONUS_IAP BONUSVIP ORIGINALS VIP_MIN IAP_COUNT",
-    "screens/shop/shop_parts.cpp": "PREFIX AD_REWARD CounterUpdate",
-    "screens/vip/vip_offer.cpp": "VIP_BONUS_DAILY VIP_BONUS_IAP BONUSRATE COINS PREFIX",
-    "screens/vip/vip_screen.cpp": "VIP_MIN VIP_BONUS_DAILY VIP_BONUS_IAP",
+    "screens/shop/shop_parts.cpp": "CounterUpdate",
     "services/ads/game_ads.cpp": "CreditEvent AD_REWARD",
-    "services/cross_promotion/game_cross_promotion.cpp": "Moment",
+    "services/cross_promotion/cross_promotion.cpp": "Moment",
     "services/purchases/game_purchases.cpp":
         "VIP_NAME IAP_COUNT PREFIX COINS BONUSRATE VIP_BONUS_IAP CreditEvent BONUSVIP",
 }

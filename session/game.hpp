@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,16 +21,14 @@
 #include "platform/core/sequence.hpp"
 #include "platform/core/vec2.hpp"
 #include "platform/resources/sprite.hpp"
-#include "play/reel/reel_listener.hpp"
+#include "play/reel/reel_code.hpp"
 #include "screens/ad_cadence.hpp"
 #include "screens/element_factory.hpp"
 #include "screens/popups.hpp"
 #include "services/cross_promotion/cross_promotion_context.hpp"
-#include "services/game_services/game_service_ids.hpp"
 #include "services/purchases/purchasing_context.hpp"
 #include "session/economy/economy_tables.hpp"
 #include "session/game_random.hpp"
-#include "session/lobby/lobby_layout.hpp"
 #include "session/state/player_wallet.hpp"
 #include "session/state/stored_keys.hpp"
 #include "session/state/stored_value.hpp"
@@ -39,28 +38,41 @@ namespace kestrune {
 class App;
 class AudioSource;
 class Bonus;
+class Bonuses;
 class Button;
 class ButtonController;
-class DisplayAdsScript;
 class Effect;
 class Element;
 class Float;
+class GameAudio;
+class GameScreen;
+struct GameScreenElements;
 class GameServices;
-class IAPManager;
+class GameViews;
 class Image;
 class Label;
-class MainViewLayout;
+class Lobby;
 class NotificationService;
 class Number;
-class Paging;
 class Reel;
+class Reminders;
 struct ScreenGeometry;
 class SecurePrefs;
-class ServicesInitializer;
+class SpinCycle;
 class SpriteAnimation;
 class TextAnimation;
-class VideoAdsScript;
 class WallClock;
+class WinPresentation;
+// The parts of the services layer.
+class CrossPromotion;
+class GameAds;
+class GamePurchases;
+class PlayerServices;
+
+// The parts of the shop, VIP and options screens (screens/shop/, screens/vip/, screens/options/).
+class OptionsScreens;
+class ShopScreens;
+class VIPScreens;
 
 // What the program that creates the controller hands it: the runtime, the player's store and
 // folder, and the sources of chance and of the date (tests give a scripted generator and a
@@ -95,9 +107,9 @@ struct GameSounds {
 // start to its end, as a component of the stage's root: the runtime calls Start on the first
 // frame and Update on every frame. Fields and methods keep the game's own names. Each method is
 // defined in the folder of its subsystem (the spin cycle in play/spin/, the lobby in
-// session/lobby/, the shop in screens/shop/, ...), where small pure types do the computing.
+// screens/lobby/, the shop in screens/shop/, ...), where small pure types do the computing.
 // Main thread only.
-class Game final : public Component, public ReelListener {
+class Game final : public Component {
   public:
     Game(Element& root, GameContext context);
     ~Game() override;
@@ -120,12 +132,13 @@ class Game final : public Component, public ReelListener {
     // earlier kept, the lobby laid out anew.
     void OnGeometryChanged(const ScreenGeometry& geometry);
 
+    // The geometry, the sound and the four views: plain data that the spin cycle, every screen
+    // and the services read, kept here; the views' part (GameViews, session/views/) and the
+    // sound's (GameAudio, session/audio/) do the work on them.
     Vec2 SAFE_SIZE;
     Vec2 WIN_SIZE;
     Vec2 SAFE_POSITION;
     float BANNER_HEIGHT = 100;
-    float dragThresholdCM = 0.3f;
-    static constexpr float inchToCm = 2.54f;
     AudioSource* audioSource = nullptr;       // one-shots and delayed clips
     AudioSource* reelSource = nullptr;        // the looping reel sound
     AudioSource* bonusSource = nullptr;       // the looping bonus sound
@@ -170,23 +183,20 @@ class Game final : public Component, public ReelListener {
     SpinState spin;        // reel_index, reel_adjust, reel_item, win_*, identicals, _win, ...
     void SetTheme(Theme theme);
 
-    bool isSpinning = false;
-    bool isAuto = false;
+    // A machine's screen is shown (the lobby's is not); the lobby, its keys, the dialogs and the
+    // spin cycle read it.
     bool isPlaying = false;
-    bool isRunLineEffect = false;
-    bool isBonusReadyToSpin = false;
-    int32_t spin_count = 0;
-    int32_t _bet_index = 0;
-    std::array<std::array<int32_t, REELS>, MAX_MACHINES> status_reel{};
-    std::array<int32_t, MAX_MACHINES> status_machine{};
-
+    // The spin cycle (play/spin/spin_cycle.hpp) holds the spin's state: isSpinning, isAuto,
+    // isRunLineEffect, isBonusReadyToSpin, spin_count, the bet index, status_reel,
+    // status_machine and the spin number. These forward to it.
+    int32_t SpinCount() const;  // its spin_count, the spins ever played
     void OnSpin();
     void OnHoldButton(bool held);
     void StartSpin();
     void SpinReels();
-    void OnReelBroke(ReelCode code) override;
-    void OnReelStopped(ReelCode code) override;
-    void OnReelAdjusted(ReelCode code) override;
+    void OnReelBroke(ReelCode code);
+    void OnReelStopped(ReelCode code);
+    void OnReelAdjusted(ReelCode code);
     Sequence AdjustReel(int32_t machine, int32_t reel);
     void StopSpin();
     void UpdateResult();
@@ -196,15 +206,6 @@ class Game final : public Component, public ReelListener {
     void OnBonusStopped();
 
     // -- the spin cycle internals
-    // One machine's stake, BET[_bet_index]; a bet index that is not on the ladder (a damaged
-    // stored value) is first put back on its lowest step.
-    int32_t CurrentBet();
-    void StepBet(int32_t step);
-    // The completion of the game screen's count-up of a win: the spin ends there. Each
-    // accepted spin has its own number, so that a completion left over from an earlier spin
-    // never ends a later one.
-    void OnCountUpDone();
-    uint64_t _spin_number = 0;
     // Sequences of the controller's own: they run on while the game screen is hidden.
     void StartControllerSequence(Sequence sequence);
     // The spin's stored counters (session/state/spin_counters.cpp).
@@ -221,67 +222,23 @@ class Game final : public Component, public ReelListener {
     void SettlePendingSpin();
     void DropPendingSpin();
 
-    // ---- the game screen and the win presentation ..... play/game_view/, play/win_presentation/
+    // ---- the game screen and the win presentation ...... screens/game/, play/win_presentation/
+    // The game screen (screens/game/game_screen.hpp) holds its elements: creditNumber_game,
+    // reelObject, reelEffect, paylineImages, bonusObject, bonusFade, bonusEffect, betNumber,
+    // winNumber, spinButton, vipObject_game and the bet buttons; the play layer reaches them as
+    // GetGameScreenElements(). These forward to it and to the win presentation.
     void InitGameView(Theme theme);
     Sequence RunLineEffect(int32_t machine, int32_t payline);
-
-    Ref<Number> creditNumber_game;
-    std::array<std::array<Ref<Reel>, REELS>, MAX_MACHINES> reelObject;
-    std::array<std::array<Ref<Effect>, REELS>, MAX_MACHINES> reelEffect;
-    std::array<std::vector<Ref<Image>>, MAX_MACHINES> paylineImages;
-    Ref<Bonus> bonusObject;
-    Ref<Image> bonusFade;
-    Ref<SpriteAnimation> bonusEffect;
-    Ref<Label> betNumber;
-    Ref<Label> winNumber;
-    Ref<ButtonController> spinButton;
-    Ref<ButtonController> vipObject_game;
-
-    // -- the game screen internals
-    // The bet buttons, which the keyboard presses as a tap would.
-    Ref<Button> betPlusButton;
-    Ref<Button> betMinusButton;
-    // The frames' flashes, the winning paylines' cycles and the banner or the bonus
-    // announcement of a spin that won (from StopSpin).
-    void StartWinEffects();
-    void RunBonusAnnouncement();
-    void ShowWinBanner();
-    // A banner popped over the game screen for two seconds.
-    void PopBanner(std::string_view sprite);
-    // Leaving the machine: its banners go and its screen looks as when it was built (the win
-    // display steady, the wheel dimmed and resting, no frame, payline or symbol lit).
+    // Leaving the machine: its banners go and its screen looks as when it was built.
     void EndWinPresentation();
-    void OnVideoButton(Element& button);
-    void OnShopButton();
-    void OnPaytableButton(Theme theme);
-    void OnVIPCard();
 
-    // ---- the lobby ....................................................... session/lobby/
+    // ---- the lobby (Lobby) ......................... screens/lobby/, session/lobby/
     void InitMainView();
     void StartGame(Theme theme);
     void OnBack();
     void GoLobby();
 
-    static constexpr std::array<Theme, THEME_COUNT> THEME = LOBBY_ORDER;  // the lobby's order
-    Ref<Element> mainBottom;
-    Ref<Number> creditNumber_main;
-    Ref<ButtonController> vipObject_main;
-    Ref<Float> hourlyCoin_main;
-    Ref<ButtonController> hourlyButton_main;
-    Ref<Label> hourlyText_main;
-
-    // -- lobby internals
-    Paging* Pager() const;  // the lobby's pager, none before InitMainView
-    // Opens the machine of a lobby page as a tap on its picture does.
-    void OpenLobbyPage(int32_t page);
-    LobbyFrame GetLobbyFrame() const;
-    Ref<MainViewLayout> _main_view_layout;
-    Ref<Paging> _pager;
-    // The sparks' own chance: how long the lobby is looked at must not change what a seeded
-    // spin draws.
-    SeededRandom _spark_random{Xoshiro256(0x5eed5ba1c)};
-
-    // ---- hourly and daily bonus ........................................ session/bonuses/
+    // ---- hourly and daily bonus (Bonuses) .............................. session/bonuses/
     void UpdateTimer();
     void GetHourly();
     void ShowDaily();
@@ -295,24 +252,14 @@ class Game final : public Component, public ReelListener {
                             Ref<Label> vip_bonus, Ref<ButtonController> total, int32_t value,
                             std::function<void()> callback);
 
-    Moment hourly{};
-    Moment daily{};
-    int64_t ticks = 0;  // UTC time of the last timer refresh, in 100 ns units
+    // The hourly-bonus button of a screen (the lobby, the free-credits screen, the shop),
+    // clickable once the bonus is ready, with its caption and, on the lobby, its coin; it
+    // stays registered with the bonuses as long as it lives.
+    void KeepHourlyButton(Element& button, Label* caption, Float* coin = nullptr);
+    // The hourly bonus is ready to collect (the screens show "COLLECT").
     bool isHourly = false;
-    bool isDailyView = false;
 
-    // -- bonus internals
-    // The stored moments read as the first frame starts with them, and kept within reach of
-    // the clock when it moves back.
-    void LoadBonusMoments();
-    void KeepBonusMomentsInReach();
-    // The lobby's, the free-credits screen's and the shop's hourly texts and buttons, where
-    // those screens exist.
-    void SetHourlyTexts(std::string_view text);
-    void SetHourlyClickable(bool is_clickable);
-    Ref<Element> _daily_dialog;
-
-    // ---- local notifications ..................................... session/notifications/
+    // ---- local notifications (Reminders) ......................... session/notifications/
     void RegisterNotificationChannel();  // once, when the controller is made
     // The whole set of reminders, again: at the first frame and at every going to background.
     void SendNotifications();
@@ -323,9 +270,6 @@ class Game final : public Component, public ReelListener {
     void SendNotification(int32_t id, std::string_view fireDate, std::string_view title,
                           std::string_view message);
     Sequence RequestNotificationPermission();
-
-    // -- local notifications internals
-    NotificationService* _notifications = nullptr;
 
     // ---- alerts and confirmations ...................................... screens/dialogs/
     void ShowAlert(Element& parent, std::string_view title, std::string_view body,
@@ -345,39 +289,17 @@ class Game final : public Component, public ReelListener {
     void ShowVIP();
     void ShowVIPPromotion();
 
-    Ref<Number> creditNumber_shop;
-    Ref<Number> creditNumber_free;
-    Ref<ButtonController> hourlyButton_shop;
-    Ref<ButtonController> hourlyButton_free;
-    Ref<Label> hourlyText_shop;
-    Ref<Label> hourlyText_free;
-    bool isVIPView = false;  // the VIP screen is there: set when built, cleared when it goes
-
     // The store's products of the six packs: PREFIX followed by the pack number, 1 to 6.
     static constexpr std::string_view PREFIX = "com.brindlecap.kestrune.iap.coins";
 
-    // -- shop, free credits and VIP internals
-    // The credit display of the shop and the free-credits screen on `panel`; its counter
-    // shows the credits at once.
-    Ref<Number> AddCreditDisplay(Element& panel, Vec2 position);
+    // -- shop, free credits and VIP internals (the screens' own are ShopScreens' and VIPScreens')
     // A credit counter on a display's lit digits, showing the credits and ticking with the
-    // credit sound (defined beside the crediting rule, which owns the counters' widget).
-    Ref<Number> AddCreditCounter(Element& digits);
-    // PRICES as the store has them now, each price it does not offer kept, and kept under
-    // "Prices" for the next start.
-    void RefreshPrices();
-    // A free-coins video button: its rewarded video, and on a click the video, whose end
-    // watched brings the "FREE CREDITS EARNED" message.
-    void AddFreeCoinsVideo(Element& button);
+    // credit sound, registered with the wallet as `screen`'s display until the digits go
+    // (defined beside the crediting rule, which owns the counters' widget).
+    Ref<Number> AddCreditCounter(Element& digits, CreditScreen screen);
+    // The end of a free-coins video (also the game screen's): watched, the "FREE CREDITS
+    // EARNED" message.
     void OnFreeCoinsVideoDone(bool is_watched);
-    // The hourly-bonus button of a screen, clickable once the bonus is ready, and its caption.
-    void KeepHourlyButton(Element& button, Label* caption, Ref<ButtonController>& kept_button,
-                          Ref<Label>& kept_text);
-    // What every close of the shop and the free-credits screen does first: each credit counter
-    // shows the credits at once.
-    void SetCreditCountersNow();
-    // The close that shows an interstitial every fifth time.
-    void CloseWithAdCadence(Ref<Element> dimmer, Ref<Element> panel);
 
     // ---- purchases and ads ........................... services/purchases/, services/ads/
     // The banner and interstitial service (its banner height goes to ResizeViews) and the
@@ -401,17 +323,13 @@ class Game final : public Component, public ReelListener {
     bool IsConsentFormAvailable() const;
     void ShowPrivacyOptionsForm();
 
-    // -- ads internals
-    Ref<DisplayAdsScript> _displayAds;  // the banner, the interstitial and the consent flow
-    Ref<VideoAdsScript> _videoAds;      // the video network's interstitial
-    AdNetworks _ad_networks;            // from the context
-
-    // -- purchases internals
-    // The store's two services on the root, as a scene would supply them, when the program
-    // gives a store (otherwise there are none, and buying does nothing).
-    void AddPurchasingServices(PurchasingContext context, const std::filesystem::path& data_folder);
-    IAPManager* _iapManager = nullptr;
-    ServicesInitializer* _servicesInitializer = nullptr;
+    // The parts of the services layer: the ads, the purchases, the game services and the
+    // cross-promotion (services/ads/, services/purchases/, services/game_services/,
+    // services/cross_promotion/).
+    GameAds& GetGameAds() const { return *_game_ads; }
+    GamePurchases& GetGamePurchases() const { return *_game_purchases; }
+    PlayerServices& GetPlayerServices() const { return *_player_services; }
+    CrossPromotion& GetCrossPromotion() const { return *_cross_promotion; }
 
     // ---- paytable, options, game services, cross-promotion ..... screens/options/, services/
     // The game services' sign-in without a prompt, when the controller is made.
@@ -424,8 +342,6 @@ class Game final : public Component, public ReelListener {
     // reel set to its achievement (once per reel set that shows it), when the player is signed
     // in.
     void ReportSpinResult(int64_t win_all);
-    // The achievement of each special win kind: entry k for the kind k + 1.
-    std::array<std::string_view, ACHIEVEMENT_COUNT> achievementID = ACHIEVEMENT_IDS;
     // The cross-promotion banner (services/cross_promotion/): ask the server, then show its
     // picture from the cache or download it first. A picture that arrives while one is on
     // screen is only kept. Nothing happens without a server.
@@ -436,30 +352,7 @@ class Game final : public Component, public ReelListener {
     void OnReview();
     void OnCompany();
 
-    std::string bannerLink;
-    bool isBanner = false;
-
   private:
-    // -- cross-promotion internals
-    void OpenWebPage(std::string_view url);  // https pages only; none without a browser
-    CrossPromotionContext _cross_promotion;
-
-    // -- options and game services internals
-    // A switch of the options screen: a gray face with a green check mark over it while on,
-    // and its caption; `on_change` runs only when the player flips it.
-    void AddSwitch(Element& panel, Vec2 position, std::string_view name, std::string_view word,
-                   std::string_view caption_name, bool is_on,
-                   std::function<void(bool, Label*)> on_change, Vec2 size = {200, 90});
-    void OnSoundSwitch(bool ison, Label* caption);
-    void OnAmbientSwitch(bool ison, Label* caption);
-    void OnRemindersSwitch(bool ison, Label* caption);
-    // A volume slider of the options screen showing `volume`; `on_change` hears every move.
-    void AddVolumeSlider(Element& panel, Vec2 position, std::string_view name, float volume,
-                         std::function<void(float)> on_change, std::function<void(float)> on_set);
-    // The options screen's close: the rating question's chance, else the ad-cadence close.
-    void CloseInfo(Ref<Element> dimmer, Ref<Element> panel);
-    GameServices* _game_services = nullptr;
-
   public:
     // ---- what every part of the controller builds with ---------------------------------
     App& GetApp() const { return _app; }
@@ -468,7 +361,23 @@ class Game final : public Component, public ReelListener {
     WallClock& Clock() const { return _clock; }
     const ElementFactory& Factory() const { return _factory; }
     const Popups& GetPopups() const { return _popups; }
+    SpinCycle& GetSpinCycle() const { return *_spin_cycle; }
+    GameScreen& GetGameScreen() const { return *_game_screen; }
+    // The game screen's elements, for the play layer, which knows no screen of its own.
+    GameScreenElements& GetGameScreenElements() const;
+    WinPresentation& GetWinPresentation() const { return *_win_presentation; }
+    // The shop and free-credits screens, the VIP screens, the options screen and the paytable.
+    ShopScreens& GetShop() const { return *_shop; }
+    VIPScreens& GetVIPScreens() const { return *_vip_screens; }
+    OptionsScreens& GetOptionsScreens() const { return *_options_screens; }
     AdCadence _ads;  // the count of ad-cadence closes, shared by the pop-ups
+
+    // The parts of the session's own concerns.
+    Lobby& GetLobby() const { return *_lobby; }
+    Bonuses& GetBonuses() const { return *_bonuses; }
+    Reminders& GetReminders() const { return *_reminders; }
+    GameViews& GetViews() const { return *_views; }
+    GameAudio& GetAudio() const { return *_audio; }
 
   private:
     App& _app;
@@ -480,6 +389,22 @@ class Game final : public Component, public ReelListener {
 
     // ---- the parts it owns, each declared in its own folder and made in game.cpp; held last so
     // that they go before everything they use.
+    std::unique_ptr<SpinCycle> _spin_cycle;
+    std::unique_ptr<GameScreen> _game_screen;
+    std::unique_ptr<WinPresentation> _win_presentation;
+    std::unique_ptr<Lobby> _lobby;
+    std::unique_ptr<Bonuses> _bonuses;
+    std::unique_ptr<Reminders> _reminders;
+    std::unique_ptr<GameViews> _views;
+    std::unique_ptr<GameAudio> _audio;
+    std::unique_ptr<ShopScreens> _shop;
+    std::unique_ptr<VIPScreens> _vip_screens;
+    std::unique_ptr<OptionsScreens> _options_screens;
+    std::unique_ptr<GameAds> _game_ads;
+    std::unique_ptr<GamePurchases> _game_purchases;
+    std::unique_ptr<PlayerServices> _player_services;
+    std::unique_ptr<CrossPromotion> _cross_promotion;
+    friend class GameViews;  // keeps the pop-ups' window size with the geometry
 };
 
 }  // namespace kestrune

@@ -19,6 +19,7 @@
 #include "bench/allocation_counter.hpp"
 #include "platform/app/app.hpp"
 #include "platform/core/element.hpp"
+#include "play/spin/spin_cycle.hpp"
 #include "session/game.hpp"
 #include "session/state/stored_keys.hpp"
 #include "tests/support/test_game.hpp"
@@ -44,8 +45,8 @@ struct SpinMarks {
     int64_t credit = 0;
 
     static SpinMarks Of(const Game& game) {
-        return {game._spin_number, game.isSpinning, game.isRunLineEffect,
-                game.gameView->ChildCount(), game.Credit()};
+        return {game.GetSpinCycle().SpinNumber(), game.GetSpinCycle().isSpinning,
+                game.GetSpinCycle().isRunLineEffect, game.gameView->ChildCount(), game.Credit()};
     }
     friend bool operator==(const SpinMarks&, const SpinMarks&) = default;
 };
@@ -87,7 +88,7 @@ void BM_AutoSpinMinuteOnFourMachines(benchmark::State& state) {
 
     std::vector<FrameCost> frames;
     frames.reserve(MEASURED_FRAMES);
-    const uint64_t first_spin = game._spin_number;
+    const uint64_t first_spin = game.GetSpinCycle().SpinNumber();
     for (auto _ : state) {
         for (int i = 0; i < MEASURED_FRAMES; ++i) {
             const SpinMarks before = SpinMarks::Of(game);
@@ -105,7 +106,7 @@ void BM_AutoSpinMinuteOnFourMachines(benchmark::State& state) {
                               .is_event = !(SpinMarks::Of(game) == before)});
         }
     }
-    if (!game.isAuto) state.SkipWithError("auto-spin stopped");
+    if (!game.GetSpinCycle().isAuto) state.SkipWithError("auto-spin stopped");
 
     std::vector<double> update;
     std::vector<double> paint;
@@ -133,8 +134,9 @@ void BM_AutoSpinMinuteOnFourMachines(benchmark::State& state) {
     const int64_t steady_allocations = steady_update_allocations + steady_paint_allocations;
     const auto count = static_cast<double>(frames.size());
     const auto steady = static_cast<double>(std::max<int64_t>(steady_frames, 1));
-    const auto spins = static_cast<double>(std::max<uint64_t>(game._spin_number - first_spin, 1));
-    state.counters["spins"] = static_cast<double>(game._spin_number - first_spin);
+    const auto spins =
+        static_cast<double>(std::max<uint64_t>(game.GetSpinCycle().SpinNumber() - first_spin, 1));
+    state.counters["spins"] = static_cast<double>(game.GetSpinCycle().SpinNumber() - first_spin);
     state.counters["update_share"] = Mean(update) / BUDGET_MS;
     state.counters["paint_share"] = Mean(paint) / BUDGET_MS;
     state.counters["steady_update_share"] = Mean(steady_update) / BUDGET_MS;

@@ -9,15 +9,12 @@
 #include "platform/core/screen_geometry.hpp"
 #include "platform/core/stage.hpp"
 #include "platform/game_services/player_name.hpp"
-#include "platform/resources/resources.hpp"
 #include "platform/storage/durable_file.hpp"
 #include "platform/system/wall_clock.hpp"
-#include "platform/ui/label.hpp"
 
 namespace kestrune {
 namespace {
 
-constexpr float CARET_BLINK_SECONDS = 0.5f;
 constexpr std::string_view NAME_PROBLEM = "Type a name of 1 to 20 characters";
 constexpr std::string_view FULL_PROBLEM = "No room for another name here: use one signed in before";
 
@@ -39,12 +36,16 @@ DesktopGameServices::DesktopGameServices(Element& layer, KeyFocus& focus,
                                          const ScreenGeometry& geometry, const WallClock& clock,
                                          DesktopGameServicesSettings settings, LogSink log)
     : Component(layer),
-      _focus(focus),
-      _geometry(geometry),
       _clock(clock),
       _settings(std::move(settings)),
       _log(std::move(log)),
-      _file(_settings.folder / GAME_SERVICES_FILE_NAME) {
+      _file(_settings.folder / GAME_SERVICES_FILE_NAME),
+      _screens(layer, focus, geometry, _settings.text_font, _settings.title_font,
+               {.accept_name = [this] { AcceptName(); },
+                .cancel_sign_in = [this] { _screens.FinishSignIn(SignInStatus::Canceled); },
+                .sign_out = [this] { SignOut(); },
+                .reopen_leaderboard = [this] { OpenLeaderboard(_leaderboard_id); },
+                .reopen_achievements = [this] { OpenAchievements(); }}) {
     RemoveUnfinishedWrites(_file);
     GameServicesFileRead read = ReadGameServicesFile(_file);
     switch (read.status) {
@@ -73,23 +74,11 @@ DesktopGameServices::DesktopGameServices(Element& layer, KeyFocus& focus,
 }
 
 DesktopGameServices::~DesktopGameServices() {
-    if (_focus_token != 0) _focus.Release(_focus_token);
     Save();
 }
 
 void DesktopGameServices::Log(const std::string& line) const {
     if (_log) _log(line);
-}
-
-ServiceScreenFrame DesktopGameServices::Frame() const {
-    // The cover spans the whole window, a landscape one's sides too.
-    return {_geometry.window_size, _geometry.SAFE_SIZE, _geometry.SAFE_POSITION};
-}
-
-ServiceFonts DesktopGameServices::Fonts() const {
-    Resources* resources = GetStage().resources;
-    if (resources == nullptr) return {};
-    return {resources->GetFont(_settings.text_font), resources->GetFont(_settings.title_font)};
 }
 
 // ---- signing in
@@ -98,7 +87,7 @@ void DesktopGameServices::Authenticate(SignInPrompt prompt,
                                        std::function<void(SignInStatus)> on_status) {
     if (!_is_authenticated && _record.is_signed_in && _record.Find(_record.player) != nullptr) {
         _is_authenticated = true;
-        Notify("Welcome back", _record.player);
+        _screens.Notify("Welcome back", _record.player);
     }
     if (_is_authenticated) {
         if (on_status) on_status(SignInStatus::Success);
@@ -108,98 +97,30 @@ void DesktopGameServices::Authenticate(SignInPrompt prompt,
         if (on_status) on_status(SignInStatus::NeedsSignIn);
         return;
     }
-    _waiting.push_back(std::move(on_status));
-    if (_shown != Shown::SignIn) {
-        // The name offered stands selected: what the player types replaces it.
-        _name =
-            TextField::Suggesting(_record.player.empty() ? _settings.default_name : _record.player,
-                                  MAX_PLAYER_NAME_CHARACTERS);
-        OpenSignIn();
-    }
-}
-
-void DesktopGameServices::OpenSignIn() {
-    Element& cover =
-        BuildSignInDialog(GetElement(), Frame(), Fonts(), _name.Text(),
-                          {.accept = [this] { AcceptName(); },
-                           .cancel = [this] { FinishSignIn(SignInStatus::Canceled); }});
-    OpenScreen(cover, Shown::SignIn,
-               {.on_key = [this](FocusKey key) { OnNameKey(key); },
-                .on_text = [this](std::string_view text) { OnNameText(text); }});
-    Element* field = cover.Find("PlayerName");
-    _name_field = field != nullptr ? field->GetComponent<Label>() : nullptr;
-    _is_caret_on = true;
-    RefreshNameField();
-    cover.StartSequence(BlinkCaret());
-}
-
-void DesktopGameServices::OnNameKey(FocusKey key) {
-    switch (key) {
-        case FocusKey::Backspace:
-            _name.Backspace();
-            RefreshNameField();
-            break;
-        case FocusKey::Accept:
-            AcceptName();
-            break;
-        case FocusKey::Cancel:
-            FinishSignIn(SignInStatus::Canceled);
-            break;
-        case FocusKey::Other:
-            break;
-    }
-}
-
-void DesktopGameServices::OnNameText(std::string_view text) {
-    _name.Type(text);
-    RefreshNameField();
-}
-
-void DesktopGameServices::RefreshNameField() {
-    if (Label* field = _name_field.Get()) ShowNameField(*field, _name, _is_caret_on);
-    if (Element* dialog = _screen.Get(); dialog != nullptr && _shown == Shown::SignIn) {
-        ShowSignInProblem(*dialog, "");
-    }
-}
-
-Sequence DesktopGameServices::BlinkCaret() {
-    while (true) {
-        co_await WaitSeconds(CARET_BLINK_SECONDS);
-        _is_caret_on = !_is_caret_on;
-        if (Label* field = _name_field.Get()) ShowNameField(*field, _name, _is_caret_on);
-    }
+    _screens.AskForName(_record.player.empty() ? _settings.default_name : _record.player,
+                        std::move(on_status));
 }
 
 void DesktopGameServices::AcceptName() {
-    Element* dialog = _screen.Get();
-    const std::string name = TrimPlayerName(_name.Text());
+    const std::string name = TrimPlayerName(_screens.Name().Text());
     if (name.empty()) {
-        if (dialog != nullptr) ShowSignInProblem(*dialog, NAME_PROBLEM);
+        _screens.ShowProblem(NAME_PROBLEM);
         return;
     }
     if (!kestrune::SignIn(_record, name)) {
-        if (dialog != nullptr) ShowSignInProblem(*dialog, FULL_PROBLEM);
+        _screens.ShowProblem(FULL_PROBLEM);
         return;
     }
     _is_authenticated = true;
     Changed();
-    FinishSignIn(SignInStatus::Success);
-}
-
-void DesktopGameServices::FinishSignIn(SignInStatus status) {
-    auto waiting = std::move(_waiting);
-    _waiting.clear();
-    CloseScreen();
-    for (auto& on_status : waiting) {
-        if (on_status) on_status(status);
-    }
+    _screens.FinishSignIn(SignInStatus::Success);
 }
 
 void DesktopGameServices::SignOut() {
     kestrune::SignOut(_record);
     _is_authenticated = false;
     Changed();
-    CloseScreen();
+    _screens.CloseScreen();
 }
 
 // ---- the screens
@@ -221,11 +142,8 @@ void DesktopGameServices::OpenLeaderboard(std::string leaderboard_id) {
     const LeaderboardView view{.title = info != nullptr ? info->title : leaderboard_id,
                                .rows = Standings(_record, leaderboard_id, _record.player),
                                .player = _record.player};
-    Element& cover =
-        BuildLeaderboard(GetElement(), Frame(), Fonts(), view,
-                         {.close = [this] { CloseScreen(); }, .sign_out = [this] { SignOut(); }});
     _leaderboard_id = std::move(leaderboard_id);
-    OpenScreen(cover, Shown::Leaderboard, ClosingKeys());
+    _screens.ShowLeaderboard(view);
 }
 
 void DesktopGameServices::ShowAchievements() {
@@ -250,71 +168,7 @@ void DesktopGameServices::OpenAchievements() {
         }
         rows.push_back(std::move(row));
     }
-    Element& cover =
-        BuildAchievements(GetElement(), Frame(), Fonts(), rows, _record.player,
-                          {.close = [this] { CloseScreen(); }, .sign_out = [this] { SignOut(); }});
-    OpenScreen(cover, Shown::Achievements, ClosingKeys());
-}
-
-KeyFocus::Holder DesktopGameServices::ClosingKeys() {
-    return {.on_key =
-                [this](FocusKey key) {
-                    if (key == FocusKey::Accept || key == FocusKey::Cancel) CloseScreen();
-                },
-            .on_text = nullptr};
-}
-
-void DesktopGameServices::OpenScreen(Element& cover, Shown shown, KeyFocus::Holder holder) {
-    // A sign-in dialog that another screen replaces was not answered: it counts as cancelled.
-    std::vector<std::function<void(SignInStatus)>> cancelled;
-    if (_shown == Shown::SignIn && shown != Shown::SignIn) cancelled.swap(_waiting);
-    CloseScreen();
-    _screen = &cover;
-    _shown = shown;
-    _built_for = _geometry.window_size;
-    _focus_token = _focus.Take(std::move(holder));
-    for (auto& on_status : cancelled) {
-        if (on_status) on_status(SignInStatus::Canceled);
-    }
-}
-
-void DesktopGameServices::CloseScreen() {
-    if (_focus_token != 0) {
-        _focus.Release(_focus_token);
-        _focus_token = 0;
-    }
-    if (Element* screen = _screen.Get()) screen->Destroy();
-    _screen.Reset();
-    _name_field.Reset();
-    _shown = Shown::None;
-}
-
-void DesktopGameServices::Rebuild() {
-    switch (_shown) {
-        case Shown::SignIn:  // the name typed so far and whoever waits for the answer stay
-            OpenSignIn();
-            break;
-        case Shown::Leaderboard:
-            OpenLeaderboard(_leaderboard_id);
-            break;
-        case Shown::Achievements:
-            OpenAchievements();
-            break;
-        case Shown::None:
-            break;
-    }
-}
-
-void DesktopGameServices::Notify(std::string_view caption, std::string_view text) {
-    if (Element* shown = _notice.Get()) shown->Destroy();
-    Element& notice = BuildNotice(GetElement(), Frame(), Fonts(), caption, text);
-    _notice = &notice;
-    notice.StartSequence(RemoveAfter(&notice, NOTICE_SECONDS));
-}
-
-Sequence DesktopGameServices::RemoveAfter(Ref<Element> element, float seconds) {
-    co_await WaitSeconds(seconds);
-    if (Element* shown = element.Get()) shown->Destroy();
+    _screens.ShowAchievements(rows, _record.player);
 }
 
 // ---- scores and achievements
@@ -353,7 +207,7 @@ void DesktopGameServices::ReportProgress(std::string_view achievement_id, double
         const auto now = std::chrono::floor<std::chrono::seconds>(_clock.UtcNow());
         if (RecordUnlock(*player, achievement_id, now)) {
             Changed();
-            Notify("Achievement unlocked", info->title);
+            _screens.Notify("Achievement unlocked", info->title);
         }
     }
     if (on_done) on_done(is_taken);
@@ -362,8 +216,8 @@ void DesktopGameServices::ReportProgress(std::string_view achievement_id, double
 // ---- every frame
 
 void DesktopGameServices::Update(float /*dt*/) {
-    GetElement().size = _geometry.WIN_SIZE;
-    if (_shown != Shown::None && !(_built_for == _geometry.window_size)) Rebuild();
+    _screens.FitLayer();
+    _screens.RebuildIfResized();
     Save();
 }
 

@@ -4,15 +4,10 @@
 #include <functional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "platform/core/component.hpp"
-#include "platform/core/ref.hpp"
-#include "platform/core/sequence.hpp"
-#include "platform/core/vec2.hpp"
 #include "platform/game_services/game_services.hpp"
-#include "platform/game_services/player_name.hpp"
-#include "platform/game_services/service_screens.hpp"
+#include "platform/game_services/service_screen_host.hpp"
 #include "platform/game_services/services_record.hpp"
 #include "platform/input/key_focus.hpp"
 #include "platform/system/logger.hpp"
@@ -20,7 +15,6 @@
 namespace kestrune {
 
 class Element;
-class Label;
 class Stage;
 class WallClock;
 struct ScreenGeometry;
@@ -72,42 +66,20 @@ class DesktopGameServices final : public Component, public GameServices {
     // What the service keeps, as it stands (the file may be a frame behind).
     const GameServicesRecord& Record() const { return _record; }
     // The open screen's cover: the sign-in dialog, the leaderboard or the achievements; none.
-    Element* OpenScreen() const { return _screen.Get(); }
+    Element* OpenScreen() const { return _screens.Screen(); }
     // Writes what changed now rather than at the end of the frame.
     void Save();
 
     void Update(float dt) override;
 
   private:
-    enum class Shown { None, SignIn, Leaderboard, Achievements };
-
-    ServiceScreenFrame Frame() const;
-    ServiceFonts Fonts() const;
     void Changed() { _is_changed = true; }
     void Log(const std::string& line) const;
 
-    void OpenSignIn();
-    void OnNameKey(FocusKey key);
-    void OnNameText(std::string_view text);
     void AcceptName();
-    void FinishSignIn(SignInStatus status);
-    void RefreshNameField();
-    Sequence BlinkCaret();
-
     void OpenLeaderboard(std::string leaderboard_id);
     void OpenAchievements();
-    // Shows `cover` as the open screen with the keyboard, replacing any other.
-    void OpenScreen(Element& cover, Shown shown, KeyFocus::Holder holder);
-    void CloseScreen();
-    // The keys of the leaderboard and the achievements: Enter and Esc close them.
-    KeyFocus::Holder ClosingKeys();
-    void Rebuild();  // the open screen again, after the window changed size
 
-    void Notify(std::string_view caption, std::string_view text);
-    Sequence RemoveAfter(Ref<Element> element, float seconds);
-
-    KeyFocus& _focus;
-    const ScreenGeometry& _geometry;
     const WallClock& _clock;
     DesktopGameServicesSettings _settings;
     LogSink _log;
@@ -116,19 +88,9 @@ class DesktopGameServices final : public Component, public GameServices {
     bool _is_authenticated = false;
     bool _is_changed = false;
     bool _can_save = true;
-
-    Shown _shown = Shown::None;
-    Ref<Element> _screen;
-    KeyFocus::Token _focus_token = 0;
     std::string _leaderboard_id;  // of the leaderboard shown
-    Vec2 _built_for;              // the window size the open screen was laid out in
-    // The sign-in dialog: the name typed so far, whether the caret shows, who waits for the
-    // answer.
-    TextField _name{MAX_PLAYER_NAME_CHARACTERS};
-    bool _is_caret_on = true;
-    Ref<Label> _name_field;
-    std::vector<std::function<void(SignInStatus)>> _waiting;
-    Ref<Element> _notice;
+    // The sign-in dialog, the boards and the notices on the service's layer.
+    ServiceScreenHost _screens;
 };
 
 // Makes the service's layer under the stage's root and the service on it.

@@ -267,44 +267,39 @@ std::string FormatGameServicesFile(const GameServicesRecord& record) {
     return json.dump(1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 }
 
-std::optional<GameServicesRecord> ParseGameServicesFile(std::string_view text, std::string& error) {
+Result<GameServicesRecord> ParseGameServicesFile(std::string_view text) {
     if (text.size() > MAX_GAME_SERVICES_FILE) {
-        error = "larger than 256 KiB";
-        return std::nullopt;
+        return Failure("larger than 256 KiB");
     }
     const Json json = Json::parse(text, nullptr, /*allow_exceptions=*/false);
     if (json.is_discarded() || !json.is_object()) {
-        error = "not a JSON object";
-        return std::nullopt;
+        return Failure("not a JSON object");
     }
     const auto version = json.find("version");
     if (version == json.end() || !version->is_number_integer() ||
         version->get<int64_t>() != FILE_VERSION) {
-        error = "not a version this game knows";
-        return std::nullopt;
+        return Failure("not a version this game knows");
     }
+    std::string error;  // what the readers of the fields found wrong
     auto player = Text(json, "player", error);
     const auto signed_in = json.find("signed_in");
     const Json* players = List(json, "players", MAX_SERVICE_PLAYERS, error);
-    if (!player || players == nullptr) return std::nullopt;
+    if (!player || players == nullptr) return Failure(std::move(error));
     if (signed_in == json.end() || !signed_in->is_boolean()) {
-        error = "\"signed_in\" is not true or false";
-        return std::nullopt;
+        return Failure("\"signed_in\" is not true or false");
     }
     GameServicesRecord record;
     for (const auto& item : *players) {
         auto read = ReadPlayer(item, error);
-        if (!read) return std::nullopt;
+        if (!read) return Failure(std::move(error));
         if (record.Find(read->name) != nullptr) {
-            error = "player " + read->name + " is listed twice";
-            return std::nullopt;
+            return Failure("player " + read->name + " is listed twice");
         }
         record.players.push_back(std::move(*read));
     }
     // Signed in means signed in as one of the players kept.
     if (!player->empty() && record.Find(*player) == nullptr) {
-        error = "the player signed in is not among the players";
-        return std::nullopt;
+        return Failure("the player signed in is not among the players");
     }
     record.player = std::move(*player);
     record.is_signed_in = signed_in->get<bool>() && !record.player.empty();
@@ -325,9 +320,10 @@ GameServicesFileRead ReadGameServicesFile(const std::filesystem::path& path) {
     std::string text = file.status == FileRead::Status::TooLarge
                            ? std::string(MAX_GAME_SERVICES_FILE + 1, ' ')
                            : std::move(file.bytes);
-    auto record = ParseGameServicesFile(text, read.error);
+    auto record = ParseGameServicesFile(text);
     if (!record) {
         read.status = GameServicesFileRead::Status::Damaged;
+        read.error = std::move(record.error());
         return read;
     }
     read.status = GameServicesFileRead::Status::Good;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/game_services/game_services.hpp"
+#include "platform/system/result.hpp"
 
 namespace kestrune {
 
@@ -86,8 +87,8 @@ std::vector<LeaderboardRow> SelectRows(const std::vector<LeaderboardRow>& standi
 
 // The file: JSON, moments as UTC "YYYY-MM-DD HH:MM:SS".
 std::string FormatGameServicesFile(const GameServicesRecord& record);
-// Nothing when the text is not such a file or breaks a bound; `error` then says what.
-std::optional<GameServicesRecord> ParseGameServicesFile(std::string_view text, std::string& error);
+// Why not, when the text is not such a file or breaks a bound.
+Result<GameServicesRecord> ParseGameServicesFile(std::string_view text);
 
 struct GameServicesFileRead {
     // Unreadable: something is there that cannot be read (its permissions, a folder, a

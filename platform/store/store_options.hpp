@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/store/sandbox_store.hpp"
+#include "platform/store/sandbox/sandbox_store.hpp"
 
 namespace CLI {
 class App;

@@ -10,10 +10,10 @@ namespace kestrune {
 
 SpinRules Bonus::Rules() {
     return {.item_height = ITEM_HEIGHT,
-            .full_speed = ITEM_HEIGHT / ITEM_TIME,
-            .full_accel = 2 * ITEM_HEIGHT / ITEM_TIME,
+            .full_speed = ITEM_HEIGHT / WHEEL_ITEM_TIME,
+            .full_accel = 2 * ITEM_HEIGHT / WHEEL_ITEM_TIME,
             .slow_speed = 100.0f,
-            .slow_accel = ITEM_HEIGHT / ITEM_TIME,
+            .slow_accel = ITEM_HEIGHT / WHEEL_ITEM_TIME,
             .slow_distance = 4,
             .kick_speed = -600.0f,
             .centre = 2,

@@ -23,7 +23,7 @@ class Bonus : public Component {
     std::string_view Kind() const override { return "Bonus"; }
 
     static constexpr float ITEM_HEIGHT = WHEEL_STRIP.item_height;  // between two cells
-    static constexpr float ITEM_TIME = 0.1f;                       // seconds per cell at full speed
+    static constexpr float WHEEL_ITEM_TIME = 0.1f;                 // seconds per cell at full speed
     static SpinRules Rules();
 
     // Builds one cell per value of `bonus`; the centre shows index `shift`. `tick` plays the

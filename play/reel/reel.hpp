@@ -25,7 +25,6 @@ class Reel : public Component {
     std::string_view Kind() const override { return "Reel"; }
 
     static constexpr float ITEM_HEIGHT = REEL_STRIP.item_height;  // between two cells
-    static constexpr float ITEM_TIME = 0.03f;                     // seconds per cell at full speed
     static SpinRules Rules();
 
     // Builds the cells of machine `j`, reel `i` from the strip `reel`; the centre row shows

@@ -22,6 +22,8 @@ struct StripLayout {
 
 // A reel: three rows around the centre, 80 units apart.
 inline constexpr StripLayout REEL_STRIP{.item_height = 80, .cell_scale = 1.05f, .built_centre = 3};
+// Seconds a reel at full speed needs to pass one cell; a spin's stop orders are counted in it.
+inline constexpr float ITEM_TIME = 0.03f;
 // The bonus wheel is built one row above its resting grid: the centre shows `shift` until the
 // first turn, after which list position 2 rests there.
 inline constexpr StripLayout WHEEL_STRIP{

@@ -11,6 +11,7 @@
 #include "play/game_view/game_layout.hpp"
 #include "play/game_view/layout_elements.hpp"
 #include "play/reel/reel.hpp"
+#include "play/reel/strip_layout.hpp"
 #include "play/widgets/effect.hpp"
 #include "play/widgets/sprite_animation.hpp"
 #include "screens/element_factory.hpp"

@@ -35,7 +35,6 @@ class ReelShowcase : public Component, public ReelListener {
     using Component::Component;
     std::string_view Kind() const override { return "ReelShowcase"; }
 
-    static constexpr float ITEM_TIME = 0.03f;
     static constexpr float REST_SECONDS = 1.5f;  // between two spins
 
     // Builds the screen on this component's element (which should be a view layer's child).

@@ -4,6 +4,7 @@
 #include "platform/core/stage.hpp"
 #include "platform/input/button.hpp"
 #include "platform/input/hit_test.hpp"
+#include "play/game_view/game_screen_elements.hpp"
 #include "play/spin/spin_rules.hpp"
 #include "screens/button_controller.hpp"
 #include "session/game.hpp"
@@ -36,16 +37,17 @@ bool ClickIfReachable(Button* button) {
 
 bool GameKeys::OnKeyDown(SDL_Keycode key) {
     if (!_game.isPlaying) return false;
+    const GameScreenElements& screen = _game.GetGameScreenElements();
     if (key == SDLK_SPACE) {
-        const ButtonController* spin = _game.spinButton.Get();
+        const ButtonController* spin = screen.spinButton.Get();
         if (spin == nullptr || !IsReachable(&spin->GetElement())) return false;
         _is_space_held = true;
         _held_seconds = 0;
         _game.OnSpin();
         return true;
     }
-    if (IsBetUp(key)) return ClickIfReachable(_game.betPlusButton.Get());
-    if (IsBetDown(key)) return ClickIfReachable(_game.betMinusButton.Get());
+    if (IsBetUp(key)) return ClickIfReachable(screen.betPlusButton.Get());
+    if (IsBetDown(key)) return ClickIfReachable(screen.betMinusButton.Get());
     return false;
 }
 

@@ -3,16 +3,17 @@
 #include "engine/theme_sprites.hpp"
 #include "platform/app/app.hpp"
 #include "platform/resources/resources.hpp"
+#include "play/spin/spin_cycle.hpp"
 #include "session/game.hpp"
 
 namespace kestrune {
 
 void Game::SetTheme(Theme theme) {
     LoadTheme(static_cast<int32_t>(theme), tables, spin, StoredStopsReader());
-    status_reel = {};
-    status_machine = {};
+    _spin_cycle->status_reel = {};
+    _spin_cycle->status_machine = {};
     // A damaged stored bet is put back on the ladder before the screen shows it.
-    CurrentBet();
+    _spin_cycle->CurrentBet();
     // The machine's art stays cached while it is one of the last few opened.
     if (Resources* resources = GetApp().GetResources())
         resources->UseFolder(ThemeFolder(ThemeName(theme)));

@@ -1,6 +1,8 @@
 // Auto-spin and the bet buttons.
 #include "platform/app/app.hpp"
 #include "platform/ui/label.hpp"
+#include "play/game_view/game_screen_elements.hpp"
+#include "play/spin/spin_cycle.hpp"
 #include "play/spin/spin_rules.hpp"
 #include "play/widgets/number_format.hpp"
 #include "screens/button_controller.hpp"
@@ -8,17 +10,18 @@
 
 namespace kestrune {
 
-void Game::OnHoldButton(bool held) {
+void SpinCycle::OnHoldButton(bool held) {
+    ButtonController* button = _game.GetGameScreenElements().spinButton.Get();
     if (held && !isAuto) {
         isAuto = true;
-        if (ButtonController* button = spinButton.Get()) {
+        if (button != nullptr) {
             button->SetButtonImage("Images/bt_spin_auto", "Images/bt_spin_auto_on");
         }
         // The screen stays lit while the machine plays by itself.
-        GetApp().KeepScreenAwake(true);
+        _game.GetApp().KeepScreenAwake(true);
         // A spin under way goes on into auto-spin; otherwise the first one starts now.
         if (isSpinning) {
-            PlaySound(sounds.buttonSound, 1);
+            _game.PlaySound(_game.sounds.buttonSound, 1);
         } else {
             StartSpin();
         }
@@ -26,26 +29,28 @@ void Game::OnHoldButton(bool held) {
     }
     if (!isAuto) return;
     isAuto = false;
-    if (ButtonController* button = spinButton.Get()) {
+    if (button != nullptr) {
         button->SetButtonImage("Images/bt_spin", "Images/bt_spin_on");
     }
-    GetApp().KeepScreenAwake(false);
+    _game.GetApp().KeepScreenAwake(false);
 }
 
-void Game::OnBetPlus() {
+void SpinCycle::OnBetPlus() {
     StepBet(+1);
 }
 
-void Game::OnBetMinus() {
+void SpinCycle::OnBetMinus() {
     StepBet(-1);
 }
 
-void Game::StepBet(int32_t step) {
+void SpinCycle::StepBet(int32_t step) {
     if (isSpinning) return;
-    PlaySound(sounds.buttonSound, 1);
+    _game.PlaySound(_game.sounds.buttonSound, 1);
     _bet_index = StepBetIndex(_bet_index, step);
-    if (Label* label = betNumber.Get()) label->text = FormatNumber(CurrentBet());
-    StoreBetIndex();
+    if (Label* label = _game.GetGameScreenElements().betNumber.Get()) {
+        label->text = FormatNumber(CurrentBet());
+    }
+    _game.StoreBetIndex();
 }
 
 }  // namespace kestrune

@@ -7,14 +7,13 @@
 
 #include "engine/machine_tables.hpp"
 #include "engine/stored_stops.hpp"
+#include "play/reel/strip_layout.hpp"
 
 namespace kestrune {
 
 // The small decisions of the spin cycle, apart from the controller so that they are checked on
 // their own. Standard library and engine/ only.
 
-// Seconds a reel at full speed needs to pass one cell.
-inline constexpr float ITEM_TIME = 0.03f;
 // Reels of a machine start this far apart.
 inline constexpr float REEL_START_GAP = 0.2f;
 // Between two reels' slides, and before StopSpin, when a reel has no nudge.

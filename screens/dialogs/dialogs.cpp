@@ -1,35 +1,54 @@
 #include "screens/dialogs/dialogs.hpp"
 
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "platform/core/component.hpp"
 #include "platform/core/element.hpp"
 #include "platform/ui/label.hpp"
 #include "screens/element_factory.hpp"
+#include "screens/element_placing.hpp"
 #include "screens/popups.hpp"
+#include "screens/screen_builder.hpp"
 
 namespace kestrune {
 namespace {
 
 constexpr Vec2 PANEL_SIZE{560, 360};
 constexpr Color TITLE_YELLOW = Color::Bytes(255, 235, 4);
-constexpr LabelOutline SHADOW{{0, 0, 0, 0.5f}, 1};
 
-Element& AddAt(Element& parent, std::unique_ptr<Element> child, Vec2 position) {
-    Element& added = parent.AddChild(std::move(child));
-    added.position = position;
-    return added;
+// ---- the dialogs' layout: every element's place, size and sprite -------------------------
+LabelSpec Title(std::string_view text, int size, Vec2 box, Vec2 position) {
+    return {.name = "Title",
+            .font = BOLD_FONT,
+            .text = std::string(text),
+            .font_size = size,
+            .color = TITLE_YELLOW,
+            .size = box,
+            .position = position,
+            .outline = CAPTION_OUTLINE};
 }
 
-Element& AddLabel(Element& parent, const ElementFactory& f, std::string_view name,
-                  std::string_view font, std::string_view text, int size, Color color, Vec2 box,
-                  Vec2 position, bool is_outlined) {
-    Element& label = AddAt(parent, f.CreateLabel(name, font, text, size, color, box), position);
-    if (is_outlined) {
-        if (Label* shown = label.GetComponent<Label>()) shown->outline = SHADOW;
-    }
-    return label;
+LabelSpec Body(std::string_view text) {
+    return {.name = "Body",
+            .text = std::string(text),
+            .font_size = 30,
+            .size = {480, 200},
+            .position = {0, 10}};
+}
+
+ButtonSpec Answer(std::string_view sprite, Vec2 position, Vec2 size) {
+    return {.sprite = std::string(sprite), .position = position, .size = size};
+}
+
+LabelSpec AnswerCaption(std::string_view name, std::string_view text) {
+    return {.name = std::string(name),
+            .font = BOLD_FONT,
+            .text = std::string(text),
+            .font_size = 32,
+            .size = {240, 100},
+            .outline = CAPTION_OUTLINE};
 }
 
 // Marks a dialog's dimmer.
@@ -64,28 +83,28 @@ std::function<void()> Closing(const Popups& popups, Ref<Element> dimmer, Answer 
 
 Element& BuildAlert(const Popups& popups, const DialogPlace& place, std::string_view title,
                     std::string_view body, std::string_view ok, std::function<void()> on_ok) {
-    const ElementFactory& f = popups.Factory();
+    const ScreenBuilder build(popups.Factory());
     Element* panel = nullptr;
     Element& dimmer = AddFrame(popups, place, panel);
-    AddLabel(*panel, f, "Title", BOLD_FONT, title, 35, TITLE_YELLOW, {500, 200}, {0, 100}, true);
-    AddLabel(*panel, f, "Body", COMMON_FONT, body, 30, WHITE, {480, 200}, {0, 10}, false);
+    build.Add(*panel, Title(title, 35, {500, 200}, {0, 100}));
+    build.Add(*panel, Body(body));
     auto handler = Closing(popups, &dimmer, [on_ok = std::move(on_ok)] {
         if (on_ok) on_ok();
     });
-    Element& button = AddAt(
-        *panel, f.CreateButton("", "Images/bt_blue", {240, 70}, std::move(handler)), {0, -120});
-    AddLabel(button, f, "Ok", BOLD_FONT, ok, 32, WHITE, {240, 100}, {0, 0}, true);
+    Element& button =
+        build.Add(*panel, Answer("Images/bt_blue", {0, -120}, {240, 70}), std::move(handler));
+    build.Add(button, AnswerCaption("Ok", ok));
     return dimmer;
 }
 
 Element& BuildConfirm(const Popups& popups, const DialogPlace& place, std::string_view title,
                       std::string_view body, std::string_view ok, std::string_view cancel,
                       std::function<void(bool)> on_answer) {
-    const ElementFactory& f = popups.Factory();
+    const ScreenBuilder build(popups.Factory());
     Element* panel = nullptr;
     Element& dimmer = AddFrame(popups, place, panel);
-    AddLabel(*panel, f, "Title", BOLD_FONT, title, 40, TITLE_YELLOW, {520, 120}, {0, 120}, true);
-    AddLabel(*panel, f, "Body", COMMON_FONT, body, 30, WHITE, {480, 200}, {0, 10}, false);
+    build.Add(*panel, Title(title, 40, {520, 120}, {0, 120}));
+    build.Add(*panel, Body(body));
     auto answer = std::make_shared<std::function<void(bool)>>(std::move(on_answer));
     auto accept = Closing(popups, &dimmer, [answer] {
         if (*answer) (*answer)(true);
@@ -93,12 +112,12 @@ Element& BuildConfirm(const Popups& popups, const DialogPlace& place, std::strin
     auto refuse = Closing(popups, &dimmer, [answer] {
         if (*answer) (*answer)(false);
     });
-    Element& yes = AddAt(
-        *panel, f.CreateButton("", "Images/bt_green", {226, 70}, std::move(accept)), {125, -120});
-    AddLabel(yes, f, "Ok", BOLD_FONT, ok, 32, WHITE, {240, 100}, {0, 0}, true);
-    Element& no = AddAt(*panel, f.CreateButton("", "Images/bt_gray", {226, 70}, std::move(refuse)),
-                        {-125, -120});
-    AddLabel(no, f, "Cancel", BOLD_FONT, cancel, 32, WHITE, {240, 100}, {0, 0}, true);
+    Element& yes =
+        build.Add(*panel, Answer("Images/bt_green", {125, -120}, {226, 70}), std::move(accept));
+    build.Add(yes, AnswerCaption("Ok", ok));
+    Element& no =
+        build.Add(*panel, Answer("Images/bt_gray", {-125, -120}, {226, 70}), std::move(refuse));
+    build.Add(no, AnswerCaption("Cancel", cancel));
     return dimmer;
 }
 

@@ -31,7 +31,7 @@ void Game::ShowReviewAlert(Element& parent, bool review) {
 }
 
 bool Game::AskForReviewOnClose(Ref<Element> screen) {
-    if (!HasCloseReviewChance(isReview, spin_count) ||
+    if (!HasCloseReviewChance(isReview, SpinCount()) ||
         Random().Range(0, 100) >= CLOSE_REVIEW_CHANCE) {
         return false;
     }

@@ -1,6 +1,7 @@
 // The options screen: the sound and music switches with their volume sliders, the reminders'
 // switch, the game services' buttons, the rating invitation, the version and, where the consent
 // service has a form, the privacy options.
+#include <array>
 #include <string>
 
 #include "platform/audio/audio_source.hpp"
@@ -9,20 +10,91 @@
 #include "platform/input/toggle.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/label.hpp"
+#include "screens/element_placing.hpp"
 #include "screens/options/options_rules.hpp"
+#include "screens/options/options_screens.hpp"
+#include "screens/screen_builder.hpp"
+#include "session/economy/economy_tables.hpp"
 #include "session/game.hpp"
 
 namespace kestrune {
 namespace {
 
-constexpr LabelOutline CAPTION_OUTLINE{{0, 0, 0, 0.5f}, 1};
-constexpr Vec2 OPTIONS_SIZE{520, 900};
-constexpr Vec2 OPTIONS_TITLE_PLATE{420, 74};
-constexpr Vec2 WIDE_SWITCH{420, 80};
-constexpr Vec2 WIDE_BUTTON{340, 80};
 constexpr Vec2 SLIDER_SIZE{180, 26};
 constexpr Vec2 SLIDER_KNOB{44, 44};
 constexpr Color SLIDER_TRACK{1, 1, 1, 0.3f};
+
+// ---- the screen's layout: every element's place, size and sprite -------------------------
+constexpr Vec2 OPTIONS_SIZE{520, 900};
+constexpr Vec2 CLOSE_AT{250, 430};
+constexpr Vec2 TITLE_AT{0, 380};
+constexpr Vec2 OPTIONS_TITLE_PLATE{420, 74};
+constexpr Vec2 SOUND_AT{-110, 285};
+constexpr Vec2 MUSIC_AT{110, 285};
+constexpr Vec2 EFFECTS_VOLUME_AT{-110, 205};
+constexpr Vec2 MUSIC_VOLUME_AT{110, 205};
+constexpr Vec2 REMINDERS_AT{0, 115};
+constexpr Vec2 WIDE_SWITCH{420, 80};
+constexpr Vec2 WIDE_BUTTON{340, 80};
+constexpr Vec2 CAPTION_BOX{400, 100};
+
+// An outlined white caption over a button.
+LabelSpec Caption(std::string name, std::string text, int size, Vec2 box = CAPTION_BOX,
+                  float line_space = 1) {
+    return {.name = std::move(name),
+            .font = BOLD_FONT,
+            .text = std::move(text),
+            .font_size = size,
+            .size = box,
+            .line_space = line_space,
+            .outline = CAPTION_OUTLINE};
+}
+
+struct OptionsLayout {
+    ButtonSpec achievements;
+    LabelSpec achievements_caption;
+    ButtonSpec leaderboard;
+    LabelSpec leaderboard_caption;
+    LabelSpec invitation;
+    std::array<ImageSpec, 5> stars;
+    ButtonSpec rate;
+    LabelSpec rate_caption;
+    LabelSpec version;
+    ButtonSpec privacy;  // only where the consent service has a form
+    LabelSpec privacy_caption;
+};
+
+ImageSpec Star(float x) {
+    return {.name = "Star", .sprite = "Images/star", .position = {x, -250}};
+}
+
+OptionsLayout Layout() {
+    return {
+        .achievements = {.sprite = "Images/bt_blue", .position = {0, 15}, .size = WIDE_BUTTON},
+        .achievements_caption = Caption("AcievementsText", "ACHIEVEMENTS", 35),
+        .leaderboard = {.sprite = "Images/bt_blue", .position = {0, -80}, .size = WIDE_BUTTON},
+        .leaderboard_caption = Caption("LeaderboardText", "LEADERBOARD", 35),
+        .invitation = {.name = "ReviewNow",
+                       .text = RatingInvitation(PROJECT_NAME),
+                       .font_size = 28,
+                       .size = {500, 120},
+                       .position = {0, -185}},
+        .stars = {Star(100), Star(50), Star(0), Star(-50), Star(-100)},
+        .rate = {.sprite = "Images/bt_green", .position = {0, -330}, .size = WIDE_BUTTON},
+        .rate_caption = Caption("RateNow", "RATE NOW", 35),
+        .version = {.name = "ProjectVersion",
+                    .text = "v" + std::string(PROJECT_VERSION),
+                    .font_size = 23,
+                    .size = {60, 40},
+                    .position = {210, -360},
+                    .outline = CAPTION_OUTLINE},
+        .privacy = {.name = "Privacy Options",
+                    .sprite = "Images/bt_gray_small",
+                    .position = {160, -415},
+                    .size = {180, 40}},
+        .privacy_caption = Caption("Privacy Options Label", "Privacy Options", 18, {200, 50}),
+    };
+}
 
 // The slider's gauge and knob where its value puts them.
 void ShowVolume(Element& slider, float volume) {
@@ -32,103 +104,82 @@ void ShowVolume(Element& slider, float volume) {
     if (Element* knob = slider.Find("Knob")) knob->position.x = (volume - 0.5f) * slider.size.x;
 }
 
-Label* AddCaption(const ElementFactory& f, Element& button, std::string_view name,
-                  std::string_view text, int size, Vec2 box = {400, 100}, float line_space = 1) {
-    Element& caption = button.AddChild(f.CreateLabel(name, BOLD_FONT, text, size, WHITE, box,
-                                                     TextAnchor::MiddleCenter, line_space));
-    Label* label = caption.GetComponent<Label>();
-    if (label != nullptr) label->outline = CAPTION_OUTLINE;
-    return label;
-}
-
 }  // namespace
 
-void Game::ShowInfo(Element& view) {
-    const ElementFactory& f = Factory();
-    const Popups& popups = GetPopups();
-    Element& dimmer = popups.AddDimmer(view, "Info", WIN_SIZE);
+void OptionsScreens::ShowInfo(Element& view) {
+    Game& game = _game;
+    const ScreenBuilder build(game.Factory());
+    const Popups& popups = game.GetPopups();
+    const OptionsLayout layout = Layout();
+    Element& dimmer = popups.AddDimmer(view, "Info", game.WIN_SIZE);
     popups.AddLoadingText(dimmer).name = "LoadingText";
-    Element& panel = popups.AddPanel(dimmer, OPTIONS_SIZE, SAFE_POSITION, BANNER_HEIGHT);
+    Element& panel = popups.AddPanel(dimmer, OPTIONS_SIZE, game.SAFE_POSITION, game.BANNER_HEIGHT);
 
     popups
-        .AddCloseButton(panel, {250, 430},
+        .AddCloseButton(panel, CLOSE_AT,
                         [this, shown = Ref<Element>(dimmer), inner = Ref<Element>(panel)] {
                             CloseInfo(shown, inner);
                         })
         .name = "Close";
-    Element& plate = popups.AddTitlePlate(panel, "OPTIONS", {0, 380}, OPTIONS_TITLE_PLATE);
+    Element& plate = popups.AddTitlePlate(panel, "OPTIONS", TITLE_AT, OPTIONS_TITLE_PLATE);
     if (plate.ChildCount() > 0) plate.Child(0).name = "OptionsText";
 
     // Each sound switch with its volume below it; the music keeps its stored key "isBGM".
-    AddSwitch(panel, {-110, 285}, "SoundSwitch", "SOUND", "", isSound,
+    AddSwitch(panel, SOUND_AT, "SoundSwitch", "SOUND", "", game.isSound,
               [this](bool ison, Label* caption) { OnSoundSwitch(ison, caption); });
-    AddSwitch(panel, {110, 285}, "AmbientSwitch", "MUSIC", "AmbientText", isBGM,
+    AddSwitch(panel, MUSIC_AT, "AmbientSwitch", "MUSIC", "AmbientText", game.isBGM,
               [this](bool ison, Label* caption) { OnAmbientSwitch(ison, caption); });
     AddVolumeSlider(
-        panel, {-110, 205}, "EffectsVolume", soundVolume,
-        [this](float volume) {
-            soundVolume = volume;
-            ApplyVolumes();
+        panel, EFFECTS_VOLUME_AT, "EffectsVolume", game.soundVolume,
+        [&game](float volume) {
+            game.soundVolume = volume;
+            game.ApplyVolumes();
         },
-        [this](float volume) {
-            Write(_prefs, SoundVolumeKey(), VolumePercent(volume));
-            PlaySound(sounds.buttonSound, 1);  // heard at the volume just set
+        [&game](float volume) {
+            Write(game.Prefs(), SoundVolumeKey(), VolumePercent(volume));
+            game.PlaySound(game.sounds.buttonSound, 1);  // heard at the volume just set
         });
     AddVolumeSlider(
-        panel, {110, 205}, "MusicVolume", musicVolume,
-        [this](float volume) {
-            musicVolume = volume;
-            ApplyVolumes();
+        panel, MUSIC_VOLUME_AT, "MusicVolume", game.musicVolume,
+        [&game](float volume) {
+            game.musicVolume = volume;
+            game.ApplyVolumes();
         },
-        [this](float volume) { Write(_prefs, MusicVolumeKey(), VolumePercent(volume)); });
+        [&game](float volume) { Write(game.Prefs(), MusicVolumeKey(), VolumePercent(volume)); });
     AddSwitch(
-        panel, {0, 115}, "RemindersSwitch", "REMINDERS", "RemindersText", isReminders,
+        panel, REMINDERS_AT, "RemindersSwitch", "REMINDERS", "RemindersText", game.isReminders,
         [this](bool ison, Label* caption) { OnRemindersSwitch(ison, caption); }, WIDE_SWITCH);
 
-    Element& achievements = panel.AddChild(
-        f.CreateButton("", "Images/bt_blue", WIDE_BUTTON, [this] { OnAchievement(); }));
-    achievements.position = {0, 15};
-    AddCaption(f, achievements, "AcievementsText", "ACHIEVEMENTS", 35);
-    Element& leaderboard = panel.AddChild(
-        f.CreateButton("", "Images/bt_blue", WIDE_BUTTON, [this] { OnLeaderBoard(); }));
-    leaderboard.position = {0, -80};
-    AddCaption(f, leaderboard, "LeaderboardText", "LEADERBOARD", 35);
+    build.Add(build.Add(panel, layout.achievements, [&game] { game.OnAchievement(); }),
+              layout.achievements_caption);
+    build.Add(build.Add(panel, layout.leaderboard, [&game] { game.OnLeaderBoard(); }),
+              layout.leaderboard_caption);
+    build.Add(panel, layout.invitation);
+    for (const ImageSpec& star : layout.stars)
+        build.Add(panel, star);
+    build.Add(build.Add(panel, layout.rate, [&game] { game.OnReview(); }), layout.rate_caption);
+    build.Add(panel, layout.version);
 
-    Element& invitation = panel.AddChild(f.CreateLabel(
-        "ReviewNow", COMMON_FONT, RatingInvitation(PROJECT_NAME), 28, WHITE, {500, 120}));
-    invitation.position = {0, -185};
-    for (const float x : {100.0f, 50.0f, 0.0f, -50.0f, -100.0f}) {
-        panel.AddChild(f.CreateImage("Star", "Images/star", {0, 0})).position = {x, -250};
-    }
-    Element& rate =
-        panel.AddChild(f.CreateButton("", "Images/bt_green", WIDE_BUTTON, [this] { OnReview(); }));
-    rate.position = {0, -330};
-    AddCaption(f, rate, "RateNow", "RATE NOW", 35);
-
-    Element& version = panel.AddChild(f.CreateLabel(
-        "ProjectVersion", COMMON_FONT, "v" + std::string(PROJECT_VERSION), 23, WHITE, {60, 40}));
-    version.position = {210, -360};
-    if (Label* label = version.GetComponent<Label>()) label->outline = CAPTION_OUTLINE;
-
-    if (IsConsentFormAvailable()) {
+    if (game.IsConsentFormAvailable()) {
         // The consent service's own form: no button sound of the game's.
-        Element& privacy =
-            panel.AddChild(f.CreateButton("Privacy Options", "Images/bt_gray_small", {180, 40},
-                                          [this] { ShowPrivacyOptionsForm(); }));
-        privacy.position = {160, -415};
-        AddCaption(f, privacy, "Privacy Options Label", "Privacy Options", 18, {200, 50});
+        build.Add(build.Add(panel, layout.privacy, [&game] { game.ShowPrivacyOptionsForm(); }),
+                  layout.privacy_caption);
     }
 }
 
-void Game::AddSwitch(Element& panel, Vec2 position, std::string_view name, std::string_view word,
-                     std::string_view caption_name, bool is_on,
-                     std::function<void(bool, Label*)> on_change, Vec2 size) {
-    const ElementFactory& f = Factory();
-    Element& face = panel.AddChild(f.CreateImage(name, "Images/bt_gray", size));
-    face.position = position;
-    Element& check = face.AddChild(f.CreateImage("Toggle", "Images/bt_green", size));
-    Label* caption = AddCaption(f, face, caption_name, SwitchCaption(word, is_on), 32,
-                                {size.x, size.y + 10}, 0.8f);
+void OptionsScreens::AddSwitch(Element& panel, Vec2 position, std::string_view name,
+                               std::string_view word, std::string_view caption_name, bool is_on,
+                               std::function<void(bool, Label*)> on_change, Vec2 size) {
+    const ScreenBuilder build(_game.Factory());
+    Element& face = build.Add(panel, ImageSpec{.name = std::string(name),
+                                               .sprite = "Images/bt_gray",
+                                               .position = position,
+                                               .size = size});
+    Element& check =
+        build.Add(face, ImageSpec{.name = "Toggle", .sprite = "Images/bt_green", .size = size});
+    Label* caption =
+        LabelOf(build.Add(face, Caption(std::string(caption_name), SwitchCaption(word, is_on), 32,
+                                        {size.x, size.y + 10}, 0.8f)));
     auto& toggle = face.AddComponent<Toggle>(is_on);
     toggle.SetCheckMark(&check);
     // Attached once the switch shows its state, so building the screen changes nothing.
@@ -136,20 +187,25 @@ void Game::AddSwitch(Element& panel, Vec2 position, std::string_view name, std::
                                   bool ison) { change(ison, shown.Get()); };
 }
 
-void Game::AddVolumeSlider(Element& panel, Vec2 position, std::string_view name, float volume,
-                           std::function<void(float)> on_change,
-                           std::function<void(float)> on_set) {
-    const ElementFactory& f = Factory();
+void OptionsScreens::AddVolumeSlider(Element& panel, Vec2 position, std::string_view name,
+                                     float volume, std::function<void(float)> on_change,
+                                     std::function<void(float)> on_set) {
+    const ScreenBuilder build(_game.Factory());
     // The track is the slider's touch target; gauge and knob only show the value.
-    Element& track =
-        panel.AddChild(f.CreateImage(name, "Images/vip_bar", SLIDER_SIZE, SLIDER_TRACK));
-    track.position = position;
-    Element& fill =
-        track.AddChild(f.CreateImage("Fill", "Images/vip_bar", SLIDER_SIZE, ImageType::Filled));
-    Element& knob = track.AddChild(f.CreateImage("Knob", "Images/coin", SLIDER_KNOB));
-    for (Element* shown : {&fill, &knob}) {
-        if (Image* image = shown->GetComponent<Image>()) image->is_raycast_target = false;
-    }
+    Element& track = build.Add(panel, ImageSpec{.name = std::string(name),
+                                                .sprite = "Images/vip_bar",
+                                                .position = position,
+                                                .size = SLIDER_SIZE,
+                                                .color = SLIDER_TRACK});
+    build.Add(track, ImageSpec{.name = "Fill",
+                               .sprite = "Images/vip_bar",
+                               .size = SLIDER_SIZE,
+                               .type = ImageType::Filled,
+                               .is_touch_target = false});
+    build.Add(track, ImageSpec{.name = "Knob",
+                               .sprite = "Images/coin",
+                               .size = SLIDER_KNOB,
+                               .is_touch_target = false});
     auto& slider = track.AddComponent<Slider>(volume);
     ShowVolume(track, slider.Value());
     slider.on_value_changed = [change = std::move(on_change), shown = track.GetRef()](float v) {
@@ -159,50 +215,55 @@ void Game::AddVolumeSlider(Element& panel, Vec2 position, std::string_view name,
     slider.on_value_committed = std::move(on_set);
 }
 
-void Game::ApplyVolumes() {
-    for (AudioSource* effects : {audioSource, reelSource, bonusSource}) {
-        if (effects != nullptr) effects->SetVolume(soundVolume);
-    }
-    if (backgroundSource != nullptr) backgroundSource->SetVolume(MUSIC_SOURCE_VOLUME * musicVolume);
-}
-
-void Game::OnSoundSwitch(bool ison, Label* caption) {
-    isSound = ison;
+void OptionsScreens::OnSoundSwitch(bool ison, Label* caption) {
+    Game& game = _game;
+    game.isSound = ison;
     if (caption != nullptr) caption->text = SwitchCaption("SOUND", ison);
-    Write(_prefs, IsSoundKey(), ison);
-    PlaySound(sounds.buttonSound, 1);
+    Write(game.Prefs(), IsSoundKey(), ison);
+    game.PlaySound(game.sounds.buttonSound, 1);
     if (ison) return;
-    if (reelSource != nullptr) reelSource->Stop();
-    if (bonusSource != nullptr) bonusSource->Stop();
+    if (game.reelSource != nullptr) game.reelSource->Stop();
+    if (game.bonusSource != nullptr) game.bonusSource->Stop();
     // A clip waiting for its delay would still sound after the player switched sound off.
-    if (audioSource != nullptr) audioSource->Stop();
+    if (game.audioSource != nullptr) game.audioSource->Stop();
 }
 
-void Game::OnAmbientSwitch(bool ison, Label* caption) {
-    isBGM = ison;
+void OptionsScreens::OnAmbientSwitch(bool ison, Label* caption) {
+    Game& game = _game;
+    game.isBGM = ison;
     if (caption != nullptr) caption->text = SwitchCaption("MUSIC", ison);
-    Write(_prefs, IsBGMKey(), ison);
-    PlaySound(sounds.buttonSound, 1);
-    if (backgroundSource == nullptr) return;
+    Write(game.Prefs(), IsBGMKey(), ison);
+    game.PlaySound(game.sounds.buttonSound, 1);
+    if (game.backgroundSource == nullptr) return;
     if (ison) {
-        backgroundSource->Play();
+        game.backgroundSource->Play();
     } else {
-        backgroundSource->Stop();
+        game.backgroundSource->Stop();
     }
 }
 
-void Game::OnRemindersSwitch(bool ison, Label* caption) {
-    isReminders = ison;
+void OptionsScreens::OnRemindersSwitch(bool ison, Label* caption) {
+    Game& game = _game;
+    game.isReminders = ison;
     if (caption != nullptr) caption->text = SwitchCaption("REMINDERS", ison);
-    Write(_prefs, IsRemindersKey(), ison);
-    PlaySound(sounds.buttonSound, 1);
+    Write(game.Prefs(), IsRemindersKey(), ison);
+    game.PlaySound(game.sounds.buttonSound, 1);
     // The schedule follows the switch at once: off takes the reminders away, on brings them.
-    SendNotifications();
+    game.SendNotifications();
 }
 
-void Game::CloseInfo(Ref<Element> dimmer, Ref<Element> panel) {
-    if (AskForReviewOnClose(dimmer)) return;
-    GetPopups().CloseWithAdCadence(dimmer, panel);
+void OptionsScreens::CloseInfo(Ref<Element> dimmer, Ref<Element> panel) {
+    if (_game.AskForReviewOnClose(dimmer)) return;
+    _game.GetPopups().CloseWithAdCadence(dimmer, panel);
+}
+
+// The design's operations of these screens, on the controller.
+void Game::ShowInfo(Element& view) {
+    _options_screens->ShowInfo(view);
+}
+
+void Game::ShowPaytable(Theme theme) {
+    _options_screens->ShowPaytable(theme);
 }
 
 }  // namespace kestrune

@@ -17,7 +17,7 @@ LogSink ConsentErrorLog();
 
 // The display network's side of the game: the consent flow, the network's start, the bottom
 // banner (the first one loaded reports its height) and the interstitial. One on the stage's
-// root; the controller reaches it as `_displayAds`. The network and the consent service
+// root; the controller's ads (`GameAds`) reach it. The network and the consent service
 // outlive it. Main thread only.
 class DisplayAdsScript final : public Component {
   public:
@@ -57,11 +57,12 @@ class DisplayAdsScript final : public Component {
 
     std::unique_ptr<BannerAd> bannerView;  // the banner now on screen
     std::unique_ptr<InterstitialAd> interstitialAd;
+
+  private:
     std::function<void()> _callback_interstitial;  // of the interstitial now on screen
     std::function<void(float)> _callback_init;     // until the first banner loaded
     std::shared_ptr<ConsentForm> _consentForm;
 
-  private:
     // The network's start, and a banner and an interstitial once it has started.
     void InitializeNetwork();
     void OnInterstitialEnded();

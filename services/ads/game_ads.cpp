@@ -1,4 +1,9 @@
-// The ads: the controller's methods.
+// The ads: the controller's part and the operations the controller forwards to it.
+#include "services/ads/game_ads.hpp"
+
+#include <functional>
+#include <utility>
+
 #include "platform/core/element.hpp"
 #include "services/ads/display_ads_script.hpp"
 #include "services/ads/rewarded_ads_button.hpp"
@@ -8,22 +13,46 @@
 namespace kestrune {
 
 void Game::StartAds() {
+    _game_ads->StartAds();
+}
+void Game::ShowInterstitial(std::function<void()> callback) {
+    _game_ads->ShowInterstitial(std::move(callback));
+}
+void Game::AttachRewardedVideo(Element& button) {
+    _game_ads->AttachRewardedVideo(button);
+}
+void Game::ShowRewardedVideo(Element& button, std::function<void(bool)> on_done) {
+    _game_ads->ShowRewardedVideo(button, std::move(on_done));
+}
+void Game::GetAdReward() {
+    _game_ads->GetAdReward();
+}
+bool Game::IsConsentFormAvailable() const {
+    return _game_ads->IsConsentFormAvailable();
+}
+void Game::ShowPrivacyOptionsForm() {
+    _game_ads->ShowPrivacyOptionsForm();
+}
+
+GameAds::GameAds(Game& game, AdNetworks networks) : _game(game), _ad_networks(networks) {}
+
+void GameAds::StartAds() {
     // The banner and interstitial service; the first banner's height resizes the views.
     if (_ad_networks.display != nullptr) {
-        auto& display = GetElement().AddComponent<DisplayAdsScript>(*_ad_networks.display,
-                                                                    _ad_networks.consent);
+        auto& display = _game.GetElement().AddComponent<DisplayAdsScript>(*_ad_networks.display,
+                                                                          _ad_networks.consent);
         _displayAds = &display;
-        display.InitAds([this](float height) { ResizeViews(height, true); });
+        display.InitAds([this](float height) { _game.ResizeViews(height, true); });
     }
     // The video service, loading its interstitial as soon as it has started.
     if (_ad_networks.video != nullptr) {
-        auto& video = GetElement().AddComponent<VideoAdsScript>(*_ad_networks.video);
+        auto& video = _game.GetElement().AddComponent<VideoAdsScript>(*_ad_networks.video);
         _videoAds = &video;
         video.InitializeAds(true);
     }
 }
 
-void Game::ShowInterstitial(std::function<void()> callback) {
+void GameAds::ShowInterstitial(std::function<void()> callback) {
     DisplayAdsScript* display = _displayAds.Get();
     if (display != nullptr && display->IsActiveAndEnabled() && display->IsInterstitialLoaded()) {
         display->ShowInterstitial(std::move(callback));
@@ -39,12 +68,12 @@ void Game::ShowInterstitial(std::function<void()> callback) {
     if (callback) callback();
 }
 
-void Game::AttachRewardedVideo(Element& button) {
+void GameAds::AttachRewardedVideo(Element& button) {
     if (_ad_networks.display == nullptr && _ad_networks.video == nullptr) return;
     button.AddComponent<RewardedAdsButton>(_ad_networks.display, _ad_networks.video).LoadAd();
 }
 
-void Game::ShowRewardedVideo(Element& button, std::function<void(bool)> on_done) {
+void GameAds::ShowRewardedVideo(Element& button, std::function<void(bool)> on_done) {
     if (RewardedAdsButton* video = button.GetComponent<RewardedAdsButton>()) {
         video->ShowAd(std::move(on_done));
         return;
@@ -52,18 +81,18 @@ void Game::ShowRewardedVideo(Element& button, std::function<void(bool)> on_done)
     if (on_done) on_done(false);
 }
 
-void Game::GetAdReward() {
-    PlaySound(sounds.creditSound, 1, 0.1f);
+void GameAds::GetAdReward() {
+    _game.PlaySound(_game.sounds.creditSound, 1, 0.1f);
     // Saved, and every credit counter that exists counts up to the new credits.
-    wallet.ChangeCredit(CreditEvent::RewardedVideo, AD_REWARD);
+    _game.wallet.ChangeCredit(CreditEvent::RewardedVideo, AD_REWARD);
 }
 
-bool Game::IsConsentFormAvailable() const {
+bool GameAds::IsConsentFormAvailable() const {
     const DisplayAdsScript* display = _displayAds.Get();
     return display != nullptr && display->IsConsentFormAvailable();
 }
 
-void Game::ShowPrivacyOptionsForm() {
+void GameAds::ShowPrivacyOptionsForm() {
     if (DisplayAdsScript* display = _displayAds.Get()) display->ShowPrivacyOptionsForm();
 }
 

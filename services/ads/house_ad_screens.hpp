@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/ads/house_ad_screens.hpp"
+#include "platform/ads/house/house_ad_drawing.hpp"
 #include "platform/core/ref.hpp"
 #include "screens/element_factory.hpp"
 #include "services/ads/house_promotions.hpp"

@@ -2,9 +2,9 @@
 
 #include "platform/ads/ad_networks.hpp"
 #include "platform/ads/ad_settings.hpp"
-#include "platform/ads/desktop_consent_service.hpp"
-#include "platform/ads/house_display_network.hpp"
-#include "platform/ads/house_video_network.hpp"
+#include "platform/ads/house/desktop_consent_service.hpp"
+#include "platform/ads/house/house_display_network.hpp"
+#include "platform/ads/house/house_video_network.hpp"
 #include "services/ads/house_ad_screens.hpp"
 
 namespace kestrune {

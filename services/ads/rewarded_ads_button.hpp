@@ -35,6 +35,7 @@ class RewardedAdsButton final : public Component {
     void OnShowStart(const std::string& /*placement*/) {}
     void OnShowClick(const std::string& /*placement*/) {}
 
+  private:
     std::unique_ptr<RewardedAd> _rewardedAd;
     std::string _androidAdUnitId;
     std::string _iOsAdUnitId;
@@ -42,7 +43,6 @@ class RewardedAdsButton final : public Component {
     bool _isLoaded = false;
     std::function<void(bool)> _callback;  // of the video now on screen
 
-  private:
     // Runs the callback of the video on screen with `is_rewarded`, once.
     void Answer(bool is_rewarded);
     void LoadVideo();

@@ -11,7 +11,7 @@ namespace kestrune {
 
 // The video network's side of the game: its start and its interstitial placement, the
 // fallback when the display network has no interstitial. One on the stage's root; the
-// controller reaches it as `_videoAds`. The network outlives it. Main thread only.
+// controller's ads (`GameAds`) reach it. The network outlives it. Main thread only.
 class VideoAdsScript final : public Component {
   public:
     VideoAdsScript(Element& element, VideoAdNetwork& network);
@@ -34,6 +34,7 @@ class VideoAdsScript final : public Component {
     void OnShowStart(const std::string& /*placement*/) {}
     void OnShowClick(const std::string& /*placement*/) {}
 
+  private:
     std::string _androidGameId;
     std::string _iOSGameId;
     std::string _androidAdUnitId;
@@ -45,7 +46,6 @@ class VideoAdsScript final : public Component {
     bool _isLoaded = false;
     bool _isAutoLoad = false;
 
-  private:
     // The end of the video on screen, however it ended: its caller goes on, the placement is
     // loaded again.
     void OnVideoEnded();

@@ -33,10 +33,10 @@ DesktopPurchasing::DesktopPurchasing(App& app, const std::filesystem::path& data
     const std::filesystem::path key_file =
         settings.public_key_file.empty() ? data_folder / SANDBOX_STORE_FOLDER / PUBLIC_KEY_FILE
                                          : std::filesystem::path(settings.public_key_file);
-    std::string error;
-    _public_key = ReadPublicKeyFile(key_file, error);
-    if (!_public_key && log) {
-        log("purchases: no store key (" + error +
+    if (Result<StorePublicKey> key = ReadPublicKeyFile(key_file)) {
+        _public_key = *key;
+    } else if (log) {
+        log("purchases: no store key (" + key.error() +
             "); completed purchases stay with the store until one is given");
     }
 }

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/store/online_services.hpp"
-#include "platform/store/sandbox_store.hpp"
+#include "platform/store/sandbox/sandbox_store.hpp"
 #include "platform/store/store_options.hpp"
 #include "platform/system/logger.hpp"
 #include "services/purchases/purchasing_context.hpp"

@@ -77,13 +77,13 @@ class IAPManager final : public Component, public StoreListener {
 
     const PurchaseLedger& Ledger() const { return _ledger; }
 
+  private:
     StoreController* _controller = nullptr;
     StoreExtensions* _extensions = nullptr;
     std::vector<std::string> _ids;
     PurchaseCallback _purchaseCallback;
     PurchaseCallback _defaultCallback;
 
-  private:
     // Why a receipt is refused, or nothing when it is good.
     std::string Judge(const Product& product) const;
     void Report(const PurchaseCallback& callback, std::string_view message) const;

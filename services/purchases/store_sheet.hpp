@@ -5,7 +5,7 @@
 
 #include "platform/core/ref.hpp"
 #include "platform/input/key_focus.hpp"
-#include "platform/store/sandbox_store.hpp"
+#include "platform/store/sandbox/sandbox_store.hpp"
 #include "screens/element_factory.hpp"
 
 namespace kestrune {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/store/sandbox_store.hpp"
+#include "platform/store/sandbox/sandbox_store.hpp"
 
 namespace kestrune {
 

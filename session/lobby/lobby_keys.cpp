@@ -6,8 +6,9 @@
 #include "platform/core/element.hpp"
 #include "platform/input/button.hpp"
 #include "platform/ui/image.hpp"
+#include "screens/lobby/lobby.hpp"
+#include "screens/lobby/paging.hpp"
 #include "session/game.hpp"
-#include "session/lobby/paging.hpp"
 
 namespace kestrune {
 namespace {
@@ -127,10 +128,10 @@ bool HandleLobbyKey(Game& game, SDL_Keycode key) {
         }
         return true;
     }
-    Paging* pager = game.Pager();
+    Paging* pager = game.GetLobby().Pager();
     if (game.isPlaying || pager == nullptr) return true;
     if (key == SDLK_RETURN || key == SDLK_KP_ENTER) {
-        game.OpenLobbyPage(pager->TargetPage());
+        game.GetLobby().OpenLobbyPage(pager->TargetPage());
         return true;
     }
     const int32_t from = pager->TargetPage();

@@ -3,12 +3,13 @@
 #include <limits>
 
 #include "platform/audio/audio_source.hpp"
-#include "platform/audio/play_sound.hpp"
 #include "platform/core/element.hpp"
 #include "platform/core/stage.hpp"
 #include "platform/locale/language.hpp"
 #include "platform/system/wall_clock.hpp"
+#include "play/spin/spin_cycle.hpp"
 #include "session/bonuses/bonus_rules.hpp"
+#include "session/bonuses/bonuses.hpp"
 #include "session/economy/prices.hpp"
 #include "session/game.hpp"
 #include "session/state/stored_keys.hpp"
@@ -50,16 +51,16 @@ void Game::Start() {
     if (isBGM && backgroundSource != nullptr) backgroundSource->Play();
 
     // 3. The bonus moments, written back at once.
-    LoadBonusMoments();
+    _bonuses->LoadBonusMoments();
 
     // 4-5. The player's credits and VIP points, the bet and the spin counters.
     LoadCash();
     SettlePendingSpin();
-    _bet_index = UsableBetIndex(Read(_prefs, BetIndexKey()));
+    GetSpinCycle().SetBetIndex(UsableBetIndex(Read(_prefs, BetIndexKey())));
     spin._win = 0;
-    spin_count = UsableCount(Read(_prefs, SpinCountKey()));
+    GetSpinCycle().spin_count = UsableCount(Read(_prefs, SpinCountKey()));
     spin.lucky_timer = 0;
-    isSpinning = false;
+    GetSpinCycle().isSpinning = false;
 
     // 6-8. No machine's tables until one is opened (the controller is made with empty ones),
     // no identical groups; the price texts last known; the VIP rank comes with the VIP points.
@@ -80,7 +81,7 @@ void Game::Start() {
     const int32_t open_count = UsableCount(Read(_prefs, OpenCountKey()));
     Write(_prefs, OpenCountKey(),
           std::min(open_count, std::numeric_limits<int32_t>::max() - 1) + 1);
-    if (IsDailyDue(daily, WholeSeconds(_clock.UtcNow()))) {
+    if (IsDailyDue(_bonuses->daily, WholeSeconds(_clock.UtcNow()))) {
         ShowDaily();
     } else if (open_count > 0) {
         stage.StartSequence(WWWBannerInfo());
@@ -98,12 +99,7 @@ void Game::Update(float /*dt*/) {
     if (isHourly) return;
     // A new whole second, also when the clock was set back: the countdown never freezes.
     const int64_t now_ticks = Ticks(_clock.UtcNow());
-    if (now_ticks / TICKS_PER_SECOND != ticks / TICKS_PER_SECOND) UpdateTimer();
-}
-
-void Game::PlaySound(const AudioClipPtr& clip, float volumn, float delay) {
-    if (audioSource == nullptr) return;
-    kestrune::PlaySound(*audioSource, clip, volumn, delay, isSound);
+    if (now_ticks / TICKS_PER_SECOND != _bonuses->ticks / TICKS_PER_SECOND) UpdateTimer();
 }
 
 std::string Game::Language() const {

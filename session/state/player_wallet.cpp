@@ -39,6 +39,20 @@ CreditingRule GetCreditingRule(CreditEvent event) {
     return {};
 }
 
+CounterUpdate CounterRefresh::For(CreditScreen screen) const {
+    switch (screen) {
+        case CreditScreen::Lobby:
+            return main;
+        case CreditScreen::Game:
+            return game;
+        case CreditScreen::Free:
+            return free;
+        case CreditScreen::Shop:
+            return shop;
+    }
+    return CounterUpdate::Skip;
+}
+
 CashChoice ChooseCash(const RecordFileRead& file, int64_t store_credit, int64_t store_vip,
                       std::optional<PlayerData> replaced) {
     const PlayerData store{store_credit, store_vip};
@@ -67,6 +81,14 @@ std::optional<PlayerData> ReadReplacedFigures(SecurePrefs& prefs) {
     const auto vip = ParseDecimal<int64_t>(std::string_view(text).substr(bar + 1));
     if (!credit || !vip) return std::nullopt;
     return PlayerData{*credit, *vip};
+}
+
+CreditRegistration PlayerWallet::RegisterDisplay(CreditScreen screen, CreditObserver& display) {
+    return {_displays, _displays->Add(screen, display)};
+}
+
+void PlayerWallet::ShowOnDisplays(const CounterRefresh& refresh, int64_t credit) {
+    _displays->Show([&refresh](CreditScreen screen) { return refresh.For(screen); }, credit);
 }
 
 PlayerWallet::PlayerWallet(SecurePrefs& prefs, std::filesystem::path data_folder, LogSink log)

@@ -3,10 +3,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "platform/storage/secure_prefs.hpp"
 #include "platform/system/logger.hpp"
+#include "session/state/credit_observers.hpp"
 #include "session/state/record_file.hpp"
 
 namespace kestrune {
@@ -21,15 +23,16 @@ enum class CreditEvent {
     PackBought,     // plus the pack's credits and its VIP points
 };
 
-// How each of the four credit counters shows a change. A counter whose screen is not built is
+// How each screen's credit counter shows a change. A counter whose screen is not built is
 // skipped by whoever applies this.
-enum class CounterUpdate { Skip, Set, Count };
 struct CounterRefresh {
     CounterUpdate main = CounterUpdate::Skip;  // lobby
     CounterUpdate game = CounterUpdate::Skip;  // game screen
     CounterUpdate free = CounterUpdate::Skip;  // free-credits screen
     CounterUpdate shop = CounterUpdate::Skip;  // shop
     int64_t credit = 0;                        // the new total
+
+    CounterUpdate For(CreditScreen screen) const;
 
     friend bool operator==(const CounterRefresh&, const CounterRefresh&) = default;
 };
@@ -101,6 +104,16 @@ class PlayerWallet {
 
     void SetCounterHook(CounterHook hook) { _counter_hook = std::move(hook); }
 
+    // The credit displays on screen register here for as long as they are there (the
+    // registration ends when it goes); each is shown every change as the crediting rule says
+    // for its screen, by the counter hook's owner (ShowOnDisplays).
+    [[nodiscard]] CreditRegistration RegisterDisplay(CreditScreen screen, CreditObserver& display);
+    // The pending count-up completions of the displays of `screen`, run; whether one ran.
+    bool RunPendingCompletions(CreditScreen screen) {
+        return _displays->RunPendingCompletions(screen);
+    }
+    void ShowOnDisplays(const CounterRefresh& refresh, int64_t credit);
+
     int64_t GetCredit() const { return _credit; }
     int64_t GetVIP() const { return _vip; }
     int32_t GetRank() const { return _rank; }
@@ -112,6 +125,7 @@ class PlayerWallet {
     std::filesystem::path _data_folder;
     LogSink _log;
     CounterHook _counter_hook;
+    std::shared_ptr<CreditObservers> _displays = std::make_shared<CreditObservers>();
     int64_t _credit = 0;
     int64_t _vip = 0;
     int32_t _rank = 0;

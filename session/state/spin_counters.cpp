@@ -5,7 +5,9 @@
 // wholly after it.
 #include "engine/stored_stops.hpp"
 #include "platform/storage/secure_prefs.hpp"
+#include "play/spin/spin_cycle.hpp"
 #include "play/spin/spin_rules.hpp"
+#include "screens/lobby/lobby_layout.hpp"
 #include "session/game.hpp"
 #include "session/state/pending_spin.hpp"
 #include "session/state/stored_keys.hpp"
@@ -15,8 +17,8 @@ namespace {
 
 // The machine's place in the lobby's order, stored so that the lobby opens on its page.
 int32_t LobbyPosition(int32_t theme_number) {
-    for (std::size_t i = 0; i < Game::THEME.size(); ++i) {
-        if (static_cast<int32_t>(Game::THEME[i]) == theme_number) return static_cast<int32_t>(i);
+    for (std::size_t i = 0; i < LOBBY_ORDER.size(); ++i) {
+        if (static_cast<int32_t>(LOBBY_ORDER[i]) == theme_number) return static_cast<int32_t>(i);
     }
     return 0;
 }
@@ -50,7 +52,7 @@ int32_t Game::StoredThemeSpinCount(Theme theme) {
 }
 
 void Game::StoreBetIndex() {
-    Write(_prefs, BetIndexKey(), _bet_index);
+    Write(_prefs, BetIndexKey(), GetSpinCycle().BetIndex());
 }
 
 StoredTextReader Game::StoredStopsReader() {
@@ -79,11 +81,12 @@ PendingSpin ThisSpin(const MachineTables& tables, const SpinState& spin, int32_t
 void Game::SaveSpinStake() {
     SecurePrefs::Batch batch(_prefs);
     wallet.SaveCash();
-    Write(_prefs, PendingSpinKey(), FormatPendingSpin(ThisSpin(tables, spin, _bet_index)));
+    Write(_prefs, PendingSpinKey(),
+          FormatPendingSpin(ThisSpin(tables, spin, GetSpinCycle().BetIndex())));
 }
 
 int64_t Game::PaySpinResult() {
-    return PayAndStore(_prefs, wallet, ThisSpin(tables, spin, _bet_index));
+    return PayAndStore(_prefs, wallet, ThisSpin(tables, spin, GetSpinCycle().BetIndex()));
 }
 
 void Game::SettlePendingSpin() {

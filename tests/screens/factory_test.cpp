@@ -13,8 +13,10 @@
 #include "platform/ui/label.hpp"
 #include "screens/ad_cadence.hpp"
 #include "screens/button_controller.hpp"
+#include "screens/credit_display.hpp"
 #include "screens/element_factory.hpp"
 #include "screens/popups.hpp"
+#include "screens/screen_builder.hpp"
 #include "tests/support/ui_assets.hpp"
 
 namespace kestrune {
@@ -32,6 +34,7 @@ class FactoryTest : public testing::Test {
         assets.AddSprite("Images/shop_title", 500, 74);
         assets.AddFont("Fonts/ASAP-Bold");
         assets.AddFont("Fonts/RussoOne-Regular");
+        assets.AddFont("Fonts/Digital-7MonoA");
         resources = assets.MakeResources();
         stage().resources = resources.get();
     }
@@ -73,6 +76,95 @@ TEST_F(FactoryTest, ASizeOfZeroOrWithinAHairOfItTakesTheSpritesNativeSize) {
         EXPECT_EQ(element->Parent(), nullptr);
         EXPECT_TRUE(element->IsActiveSelf());
     }
+}
+
+TEST_F(FactoryTest, TheBuilderPlacesEachDescribedElementUnderItsParent) {
+    const ScreenBuilder builder(factory);
+    Element& column = builder.Add(Layer(), ImageSpec{.name = "Column",
+                                                     .sprite = "Images/popup",
+                                                     .position = {-25, 285},
+                                                     .size = {76, 570},
+                                                     .scale = {0.5f, 2},
+                                                     .is_touch_target = false});
+    EXPECT_EQ(column.Parent(), &Layer());
+    EXPECT_EQ(column.position, (Vec2{-25, 285}));
+    EXPECT_EQ(column.size, (Vec2{76, 570}));
+    EXPECT_EQ(column.scale, (Vec2{0.5f, 2}));
+    EXPECT_FALSE(column.GetComponent<Image>()->is_raycast_target);
+
+    int clicks = 0;
+    Element& buy = builder.Add(column,
+                               ButtonSpec{.name = "Buy",
+                                          .sprite = "Images/bt_spin",
+                                          .position = {225, 0},
+                                          .disabled = "Images/bt_rect_gray"},
+                               [&clicks] { ++clicks; });
+    EXPECT_EQ(buy.Parent(), &column);
+    EXPECT_EQ(buy.size, (Vec2{196, 118})) << "no size: the sprite's own";
+    EXPECT_EQ(buy.GetComponent<Button>()->DisabledSprite(), "Images/bt_rect_gray");
+    buy.GetComponent<Button>()->Click();
+    EXPECT_EQ(clicks, 1);
+
+    const LabelOutline rim{{0, 0, 0, 0.7f}, 1};
+    Element& price = builder.Add(buy, LabelSpec{.name = "Price",
+                                                .text = "$0.99",
+                                                .font_size = 28,
+                                                .size = {140, 80},
+                                                .anchor = TextAnchor::MiddleLeft,
+                                                .line_space = 0.9f,
+                                                .position = {0, 5},
+                                                .outline = rim});
+    const Label& text = *price.GetComponent<Label>();
+    EXPECT_EQ(text.text, "$0.99");
+    EXPECT_EQ(text.font_size, 28);
+    EXPECT_EQ(text.anchor, TextAnchor::MiddleLeft);
+    EXPECT_EQ(text.line_spacing, 0.9f);
+    ASSERT_TRUE(text.outline.has_value());
+    EXPECT_EQ(text.outline->color, rim.color);
+    EXPECT_FALSE(text.is_raycast_target);
+    EXPECT_EQ(price.position, (Vec2{0, 5}));
+}
+
+TEST_F(FactoryTest, TheCreditDisplaysLiveFigureLiesOnItsEightsWithinThePlate) {
+    const ScreenBuilder builder(factory);
+    const CreditDisplay display = AddCreditDisplay(builder, Layer(),
+                                                   {.position = {0, 310},
+                                                    .plate_size = {540, 60},
+                                                    .caption = "CREDITS",
+                                                    .text = "1,234",
+                                                    .digits_size = {350, 100},
+                                                    .digits_at = {75, 5},
+                                                    .slack = 10});
+    EXPECT_EQ(display.plate.name, "CreditNumberBG");
+    EXPECT_EQ(display.plate.position, (Vec2{0, 310}));
+    ASSERT_EQ(display.plate.ChildCount(), 3u) << "the 8s, the caption, the live figure";
+    EXPECT_EQ(&display.plate.Child(0), &display.unlit);
+    EXPECT_EQ(display.plate.Child(1).GetComponent<Label>()->text, "CREDITS");
+    EXPECT_EQ(&display.plate.Child(2), &display.live);
+    const Label& eights = *display.unlit.GetComponent<Label>();
+    const Label& live = *display.live.GetComponent<Label>();
+    EXPECT_EQ(eights.text, CREDIT_EIGHTS);
+    EXPECT_EQ(live.text, "1,234");
+    EXPECT_EQ(eights.color, CREDIT_DIGITS_UNLIT);
+    EXPECT_EQ(live.color, CREDIT_DIGITS_LIT);
+    ASSERT_TRUE(live.outline.has_value());
+    EXPECT_EQ(live.outline->color, CREDIT_DIGITS_OUTLINE);
+    EXPECT_EQ(live.font_size, eights.font_size) << "segment for segment";
+    EXPECT_LE(live.font_size, 42) << "no taller than the plate holds";
+    EXPECT_GT(live.font_size, 0);
+    EXPECT_EQ(display.live.size, (Vec2{360, 100}));
+    EXPECT_EQ(display.live.position, (Vec2{70, 5}));
+
+    // The lobby's plate is a button and is laid out later.
+    int opened = 0;
+    const CreditDisplay lobby = AddCreditDisplay(
+        builder, Layer(),
+        {.plate_name = "CreditBox", .on_click = [&opened] { ++opened; }, .is_fitted = false});
+    ASSERT_NE(lobby.plate.GetComponent<Button>(), nullptr);
+    lobby.plate.GetComponent<Button>()->Click();
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(lobby.plate.ChildCount(), 2u) << "no caption";
+    EXPECT_EQ(lobby.live.GetComponent<Label>()->font_size, 45);
 }
 
 TEST_F(FactoryTest, ImagesDefaultToSlicedWhiteAndTakeSpritesFromMemory) {

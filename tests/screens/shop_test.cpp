@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include "play/widgets/number.hpp"
+#include "screens/lobby/lobby.hpp"
+#include "screens/shop/shop_screens.hpp"
 #include "session/economy/economy_tables.hpp"
 #include "session/state/stored_keys.hpp"
 #include "tests/screens/shop_fixture.hpp"
@@ -61,10 +63,10 @@ std::string FirstLine(const std::string& text) {
 struct HourlyScreen {
     const char* popup;
     void (Game::*show)();
-    Ref<Number> Game::*counter;
+    Ref<Number> ShopScreens::*counter;
 };
-const HourlyScreen HOURLY_SCREENS[] = {{"Shop", &Game::ShowShop, &Game::creditNumber_shop},
-                                       {"Free", &Game::ShowFree, &Game::creditNumber_free}};
+const HourlyScreen HOURLY_SCREENS[] = {{"Shop", &Game::ShowShop, &ShopScreens::creditNumber_shop},
+                                       {"Free", &Game::ShowFree, &ShopScreens::creditNumber_free}};
 
 TEST(Shop, ShowsEveryPackWithTheRanksShareAndTheWayToTheNextRank) {
     const char* amounts[] = {"12,000", "45,000", "105,000", "300,000", "1,050,000", "3,600,000"};
@@ -79,9 +81,9 @@ TEST(Shop, ShowsEveryPackWithTheRanksShareAndTheWayToTheNextRank) {
         const Element* popup = shop.Popup("Shop");
         EXPECT_THAT(testing::TextsUnder(popup), Contains("BUY CREDITS"));
         EXPECT_THAT(testing::TextsUnder(popup), Contains("LOADING..."));
-        ASSERT_NE(game.creditNumber_shop.Get(), nullptr);
+        ASSERT_NE(game.GetShop().creditNumber_shop.Get(), nullptr);
         EXPECT_EQ(testing::TextOf(popup, "CreditNumber"), "1,234,567");
-        EXPECT_EQ(game.creditNumber_shop->Target(), 1'234'567);
+        EXPECT_EQ(game.GetShop().creditNumber_shop->Target(), 1'234'567);
 
         for (int32_t pack = 1; pack <= IAP_COUNT; ++pack) {
             SCOPED_TRACE(pack);
@@ -131,7 +133,8 @@ TEST(Shop, TheCreditFiguresLieOnTheirUnlitEightsBesideTheCaption) {
             const Element& plate = *shop.Popup(screen.popup)->Find("CreditNumberBG");
             const Element& unlit = plate.Child(0);
             const Element& caption = plate.Child(1);
-            const Label& lit = *(game.*screen.counter)->GetElement().GetComponent<Label>();
+            const Label& lit =
+                *(game.GetShop().*screen.counter)->GetElement().GetComponent<Label>();
             const int size = unlit.GetComponent<Label>()->LayOut(pixels_per_unit).font_size;
             EXPECT_EQ(lit.LayOut(pixels_per_unit).font_size, size);
             EXPECT_LE(size, 0.7f * plate.size.y);
@@ -242,7 +245,7 @@ TEST(HourlyButtons, CollectWhenReadyAndCountTheScreensCounterUp) {
 
         ASSERT_TRUE(shop.app().TapName("HourlyBonus"));
         EXPECT_EQ(game.Credit(), 3000);
-        Number& counter = *(game.*screen.counter).Get();
+        Number& counter = *(game.GetShop().*screen.counter).Get();
         EXPECT_EQ(counter.Target(), 3000);
         EXPECT_LT(counter.Shown(), 3000) << "counted up, not set";
         shop.app().Wait(3);
@@ -329,9 +332,9 @@ TEST(Closing, SetsEveryCreditCounterToTheCreditsAtOnce) {
         Game& game = shop.game();
         (game.*screen.show)();
         ASSERT_TRUE(shop.app().TapName("HourlyBonus"));
-        ASSERT_LT(game.creditNumber_main->Shown(), 3000) << "the lobby counts up";
+        ASSERT_LT(game.GetLobby().creditNumber_main->Shown(), 3000) << "the lobby counts up";
         ASSERT_TRUE(shop.Close());
-        EXPECT_EQ(game.creditNumber_main->Shown(), 3000);
+        EXPECT_EQ(game.GetLobby().creditNumber_main->Shown(), 3000);
         EXPECT_EQ(shop.ShopView().ChildCount(), 0u);
     }
 }
@@ -393,10 +396,11 @@ TEST(FreeCredits, ShowsTheCreditsAndLeadsToTheShop) {
     for (const char* text :
          {"FREE CREDITS", "LOADING...", "HOURLY BONUS", "FREE COINS VIDEO", "GET MORE CREDITS"})
         EXPECT_THAT(texts, Contains(text));
-    EXPECT_EQ(game.creditNumber_free->Target(), 48);
+    EXPECT_EQ(game.GetShop().creditNumber_free->Target(), 48);
     ASSERT_TRUE(shop.app().TapName("MoreCredits"));
     EXPECT_THAT(shop.PopupNames(), ElementsAre("Shop"));
-    EXPECT_EQ(game.creditNumber_free.Get(), nullptr) << "the closed screen's counter is gone";
+    EXPECT_EQ(game.GetShop().creditNumber_free.Get(), nullptr)
+        << "the closed screen's counter is gone";
     EXPECT_EQ(game._ads.Ads(), 0) << "no interstitial on the way";
 }
 

@@ -6,6 +6,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "play/spin/spin_cycle.hpp"
+#include "screens/vip/vip_screens.hpp"
 #include "tests/screens/shop_fixture.hpp"
 
 namespace kestrune {
@@ -51,7 +53,7 @@ TEST(VIPScreen, ShowsWhereThePlayerStandsAndEveryRank) {
         ASSERT_EQ(game.Rank(), c.rank);
         game.ShowVIP();
         ASSERT_THAT(shop.PopupNames(), ElementsAre("VIP"));
-        EXPECT_TRUE(game.isVIPView);
+        EXPECT_TRUE(game.GetVIPScreens().isVIPView);
         const Element* popup = shop.Popup("VIP");
         const Element* status = popup->Find("Status");
         const std::vector<std::string> badges = testing::SpritesUnder(status);
@@ -90,7 +92,7 @@ TEST(VIPScreen, OnlyOneIsEverOpenAndItCanOpenAgainOnceGone) {
     EXPECT_THAT(shop.PopupNames(), ElementsAre("VIP"));
 
     ASSERT_TRUE(shop.Close());
-    EXPECT_FALSE(game.isVIPView);
+    EXPECT_FALSE(game.GetVIPScreens().isVIPView);
     EXPECT_THAT(shop.PopupNames(), IsEmpty());
     game.ShowVIP();
     EXPECT_THAT(shop.PopupNames(), ElementsAre("VIP"));
@@ -100,7 +102,7 @@ TEST(VIPScreen, OnlyOneIsEverOpenAndItCanOpenAgainOnceGone) {
                    nullptr);
     while (shop.ShopView().ChildCount() > 0)
         shop.ShopView().Child(shop.ShopView().ChildCount() - 1).Destroy();
-    EXPECT_FALSE(game.isVIPView);
+    EXPECT_FALSE(game.GetVIPScreens().isVIPView);
     game.ShowVIP();
     EXPECT_THAT(shop.PopupNames(), ElementsAre("VIP"));
 }
@@ -116,7 +118,7 @@ TEST(VIPScreen, ItsButtonLeadsToTheOfferWithoutARankAndToTheShopWithOne) {
         shop.game().ShowVIP();
         ASSERT_TRUE(shop.app().TapName("VIPButton"));
         EXPECT_THAT(shop.PopupNames(), ElementsAre(c.opens));
-        EXPECT_FALSE(shop.game().isVIPView);
+        EXPECT_FALSE(shop.game().GetVIPScreens().isVIPView);
     }
 }
 
@@ -127,9 +129,9 @@ TEST(VIPScreens, EndAutoSpinBeforeTheyOpen) {
         game.StartGame(Theme::x5);
         shop.app().Frames(1);
         game.OnHoldButton(true);
-        ASSERT_TRUE(game.isAuto);
+        ASSERT_TRUE(game.GetSpinCycle().isAuto);
         (game.*show)();
-        EXPECT_FALSE(game.isAuto);
+        EXPECT_FALSE(game.GetSpinCycle().isAuto);
     }
 }
 
@@ -169,7 +171,7 @@ TEST(VIPOffer, LeadsToTheVIPScreenAndIsNotGuardedLikeIt) {
     ASSERT_TRUE(shop.Close());
     ASSERT_TRUE(shop.app().TapName("VIPInfo"));
     EXPECT_THAT(shop.PopupNames(), ElementsAre("VIP"));
-    EXPECT_TRUE(game.isVIPView);
+    EXPECT_TRUE(game.GetVIPScreens().isVIPView);
 }
 
 }  // namespace

@@ -39,7 +39,8 @@ SOUND_TREE = {
                         "#include \"screens/shop/shop.hpp\"\n",
     "screens/shop/shop.cpp":
         "#include \"play/reel/reel.hpp\"\n#include \"services/ads/ads.hpp\"\n"
-        "#include \"screens/popups.hpp\"\n#include \"session/game.hpp\"\n",
+        "#include \"screens/popups.hpp\"\n#include \"session/game.hpp\"\n"
+        "#include \"session/economy/economy_tables.hpp\"\n",
     "services/purchases/buy.cpp": "#include \"screens/dialogs/dialogs.hpp\"\n",
     "assets/art/art.hpp": "#include <cairo.h>\n#include \"engine/theme.hpp\"\n",
     "tools/bake/main.cpp": "#include \"assets/art/art.hpp\"\n#include \"session/game.hpp\"\n",
@@ -92,6 +93,8 @@ BREACHES = [
      "screens/<screen>/ may include only session/game.hpp of session/"),
     ("services/ads/ads.hpp", '#include "play/spin/spin.hpp"', "services/ may not include play/"),
     ("play/spin/spin.hpp", '#include "session/state/stored_keys.hpp"',
+     "play/ may include only session/game.hpp of session/"),
+    ("play/spin/spin.hpp", '#include "session/economy/economy_tables.hpp"',
      "play/ may include only session/game.hpp of session/"),
     ("session/game.hpp", '#include "assets/art/art.hpp"', "session/ may not include assets/"),
     ("assets/art/art.hpp", '#include "tools/bake/resource_list.hpp"',

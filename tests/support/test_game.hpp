@@ -20,7 +20,7 @@
 #include "platform/http/http_client.hpp"
 #include "platform/notifications/desktop_notifications.hpp"
 #include "platform/storage/secure_prefs.hpp"
-#include "platform/store/sandbox_store.hpp"
+#include "platform/store/sandbox/sandbox_store.hpp"
 #include "platform/store/store_options.hpp"
 #include "platform/system/wall_clock.hpp"
 #include "session/game.hpp"

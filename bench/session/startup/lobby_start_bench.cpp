@@ -44,6 +44,7 @@
 #include "platform/render/painter.hpp"
 #include "platform/storage/secure_prefs.hpp"
 #include "platform/system/wall_clock.hpp"
+#include "screens/lobby/lobby.hpp"
 #include "session/game.hpp"
 #include "session/game_random.hpp"
 #include "session/state/stored_keys.hpp"
@@ -216,7 +217,7 @@ Measured Visits(int machines, int first = 0) {
         };
         frames(1);
         for (int i = first; i < first + machines && i < THEME_COUNT; ++i) {
-            game.StartGame(Game::THEME[static_cast<std::size_t>(i)]);
+            game.StartGame(Lobby::THEME[static_cast<std::size_t>(i)]);
             frames(120);
             game.GoLobby();
             frames(60);
@@ -381,7 +382,7 @@ void BM_VisitOne(benchmark::State& state) {
         if (measured.is_ok)
             Peaks().largest_machine_kib = std::max(Peaks().largest_machine_kib, measured.peak_kib);
     }
-    state.SetLabel(std::string(ThemeName(Game::THEME[static_cast<std::size_t>(machine)])));
+    state.SetLabel(std::string(ThemeName(Lobby::THEME[static_cast<std::size_t>(machine)])));
 }
 
 void BM_Visits(benchmark::State& state) {

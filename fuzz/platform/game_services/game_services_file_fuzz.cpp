@@ -15,8 +15,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace kestrune;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    std::string error;
-    if (const auto record = ParseGameServicesFile(text, error)) {
+    const auto record = ParseGameServicesFile(text);
+    if (record) {
         if (record->players.size() > MAX_SERVICE_PLAYERS) std::abort();
         for (const ServicePlayer& player : record->players) {
             if (!IsValidPlayerName(player.name)) std::abort();
@@ -26,10 +26,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
         }
         if (record->is_signed_in && record->Find(record->player) == nullptr) std::abort();
-        std::string again;
-        const auto reread = ParseGameServicesFile(FormatGameServicesFile(*record), again);
+        const auto reread = ParseGameServicesFile(FormatGameServicesFile(*record));
         if (!reread || !(*reread == *record)) std::abort();
-    } else if (error.empty()) {
+    } else if (record.error().empty()) {
         std::abort();
     }
 

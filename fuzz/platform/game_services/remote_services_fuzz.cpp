@@ -14,16 +14,15 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace kestrune;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    std::string error;
-    if (const auto record = ParseRemoteRecord(text, error)) {
+    const auto record = ParseRemoteRecord(text);
+    if (record) {
         if (record->pending.size() > MAX_PENDING_REPORTS) std::abort();
         for (const PendingReport& report : record->pending) {
             if (report.spins < 0 || report.total < 0) std::abort();
         }
-        std::string again;
-        const auto reread = ParseRemoteRecord(FormatRemoteRecord(*record), again);
+        const auto reread = ParseRemoteRecord(FormatRemoteRecord(*record));
         if (!reread || !(*reread == *record)) std::abort();
-    } else if (error.empty()) {
+    } else if (record.error().empty()) {
         std::abort();
     }
     if (const auto board = ParseBoard(text)) {

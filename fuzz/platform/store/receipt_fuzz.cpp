@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "platform/store/receipt.hpp"
-#include "platform/store/sandbox_store_files.hpp"
+#include "platform/store/sandbox/sandbox_store_files.hpp"
 
 namespace {
 

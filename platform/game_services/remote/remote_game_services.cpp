@@ -9,18 +9,15 @@
 #include "platform/core/screen_geometry.hpp"
 #include "platform/core/stage.hpp"
 #include "platform/game_services/player_name.hpp"
-#include "platform/resources/resources.hpp"
 #include "platform/storage/durable_file.hpp"
 #include "platform/storage/file_read.hpp"
 #include "platform/storage/secure_prefs.hpp"
 #include "platform/system/utc_text.hpp"
 #include "platform/system/wall_clock.hpp"
-#include "platform/ui/label.hpp"
 
 namespace kestrune {
 namespace {
 
-constexpr float CARET_BLINK_SECONDS = 0.5f;
 constexpr std::chrono::seconds LONGEST_RETRY{120};
 constexpr std::string_view NAME_PROBLEM = "Type a name of 1 to 20 characters";
 constexpr std::string_view SIGNING_IN = "Signing in...";
@@ -56,27 +53,35 @@ RemoteGameServices::RemoteGameServices(Element& layer, KeyFocus& focus,
                                        HttpClient& http, SecurePrefs& prefs,
                                        RemoteGameServicesSettings settings, LogSink log)
     : Component(layer),
-      _focus(focus),
-      _geometry(geometry),
       _clock(clock),
       _http(http),
       _prefs(prefs),
       _settings(std::move(settings)),
       _log(std::move(log)),
       _file(_settings.folder / REMOTE_SERVICES_FILE_NAME),
-      _backoff(_settings.first_retry) {
+      _backoff(_settings.first_retry),
+      _screens(layer, focus, geometry, _settings.text_font, _settings.title_font,
+               {.accept_name = [this] { AcceptName(); },
+                .cancel_sign_in = [this] { FinishSignIn(SignInStatus::Canceled); },
+                .sign_out = [this] { SignOut(); },
+                .reopen_leaderboard = [this] { OpenLeaderboard(); },
+                .reopen_achievements = [this] { OpenAchievements(); },
+                .is_name_locked = [this] { return _is_signing_in; },
+                .locked_note = SIGNING_IN}) {
     RemoveUnfinishedWrites(_file);
     const FileRead read = ReadSmallFile(_file, 256 * 1024);
     if (read.status == FileRead::Status::Good || read.status == FileRead::Status::TooLarge) {
-        std::string error = "too large";
-        auto record = read.status == FileRead::Status::Good ? ParseRemoteRecord(read.bytes, error)
-                                                            : std::nullopt;
+        Result<RemoteRecord> record = read.status == FileRead::Status::Good
+                                          ? ParseRemoteRecord(read.bytes)
+                                          : Result<RemoteRecord>(Failure("too large"));
         if (record) {
             _record = std::move(*record);
         } else if (const auto moved = SetAside(_file, "damaged")) {
-            Log("game services queue damaged (" + error + "); set aside as " + moved->string());
+            Log("game services queue damaged (" + record.error() + "); set aside as " +
+                moved->string());
         } else {
-            Log("game services queue damaged (" + error + ") and kept; nothing is written");
+            Log("game services queue damaged (" + record.error() +
+                ") and kept; nothing is written");
             _can_save = false;
         }
     } else if (read.status != FileRead::Status::Missing) {
@@ -91,7 +96,6 @@ RemoteGameServices::RemoteGameServices(Element& layer, KeyFocus& focus,
 }
 
 RemoteGameServices::~RemoteGameServices() {
-    if (_focus_token != 0) _focus.Release(_focus_token);
     Save();
 }
 
@@ -101,17 +105,6 @@ void RemoteGameServices::Log(const std::string& line) const {
 
 std::chrono::sys_seconds RemoteGameServices::Now() const {
     return std::chrono::floor<std::chrono::seconds>(_clock.UtcNow());
-}
-
-ServiceScreenFrame RemoteGameServices::Frame() const {
-    // The cover spans the whole window, a landscape one's sides too.
-    return {_geometry.window_size, _geometry.SAFE_SIZE, _geometry.SAFE_POSITION};
-}
-
-ServiceFonts RemoteGameServices::Fonts() const {
-    Resources* resources = GetStage().resources;
-    if (resources == nullptr) return {};
-    return {resources->GetFont(_settings.text_font), resources->GetFont(_settings.title_font)};
 }
 
 bool RemoteGameServices::IsIdle() const {
@@ -126,7 +119,7 @@ void RemoteGameServices::Authenticate(SignInPrompt prompt,
         _secret = _prefs.GetString(SECRET_KEY, "");
         _player = _prefs.GetString(PLAYER_KEY, "");
         _is_authenticated = !_secret.empty() && IsValidPlayerName(_player);
-        if (_is_authenticated) Notify("Welcome back", _player);
+        if (_is_authenticated) _screens.Notify("Welcome back", _player);
     }
     if (_is_authenticated) {
         if (on_status) on_status(SignInStatus::Success);
@@ -136,86 +129,24 @@ void RemoteGameServices::Authenticate(SignInPrompt prompt,
         if (on_status) on_status(SignInStatus::NeedsSignIn);
         return;
     }
-    _waiting.push_back(std::move(on_status));
-    if (_shown != Shown::SignIn) {
-        const std::string last = _prefs.GetString(PLAYER_KEY, "");
-        // The name offered stands selected: what the player types replaces it.
-        _name = TextField::Suggesting(last.empty() ? _settings.default_name : last,
-                                      MAX_PLAYER_NAME_CHARACTERS);
-        OpenSignIn();
-    }
-}
-
-void RemoteGameServices::OpenSignIn() {
-    Element& cover =
-        BuildSignInDialog(GetElement(), Frame(), Fonts(), _name.Text(),
-                          {.accept = [this] { AcceptName(); },
-                           .cancel = [this] { FinishSignIn(SignInStatus::Canceled); }});
-    OpenScreen(cover, Shown::SignIn,
-               {.on_key = [this](FocusKey key) { OnNameKey(key); },
-                .on_text =
-                    [this](std::string_view text) {
-                        if (_is_signing_in) return;  // the name on its way stays as sent
-                        _name.Type(text);
-                        RefreshNameField();
-                    }});
-    Element* field = cover.Find("PlayerName");
-    _name_field = field != nullptr ? field->GetComponent<Label>() : nullptr;
-    _is_caret_on = true;
-    RefreshNameField();
-    if (_is_signing_in) ShowSignInProblem(cover, SIGNING_IN);
-    cover.StartSequence(BlinkCaret());
-}
-
-void RemoteGameServices::OnNameKey(FocusKey key) {
-    switch (key) {
-        case FocusKey::Backspace:
-            if (_is_signing_in) return;
-            _name.Backspace();
-            RefreshNameField();
-            break;
-        case FocusKey::Accept:
-            AcceptName();
-            break;
-        case FocusKey::Cancel:
-            FinishSignIn(SignInStatus::Canceled);
-            break;
-        case FocusKey::Other:
-            break;
-    }
-}
-
-void RemoteGameServices::RefreshNameField() {
-    if (Label* field = _name_field.Get()) ShowNameField(*field, _name, _is_caret_on);
-    if (Element* dialog = _screen.Get(); dialog != nullptr && _shown == Shown::SignIn) {
-        ShowSignInProblem(*dialog, "");
-    }
-}
-
-Sequence RemoteGameServices::BlinkCaret() {
-    while (true) {
-        co_await WaitSeconds(CARET_BLINK_SECONDS);
-        _is_caret_on = !_is_caret_on;
-        if (Label* field = _name_field.Get()) ShowNameField(*field, _name, _is_caret_on);
-    }
+    const std::string last = _prefs.GetString(PLAYER_KEY, "");
+    _screens.AskForName(last.empty() ? _settings.default_name : last, std::move(on_status));
 }
 
 void RemoteGameServices::AcceptName() {
     if (_is_signing_in) return;  // one request at a time
-    Element* dialog = _screen.Get();
-    const std::string name = TrimPlayerName(_name.Text());
+    const std::string name = TrimPlayerName(_screens.Name().Text());
     if (name.empty()) {
-        if (dialog != nullptr) ShowSignInProblem(*dialog, NAME_PROBLEM);
+        _screens.ShowProblem(NAME_PROBLEM);
         return;
     }
     _sign_in = _http.Send(SignInCall(_settings.server, name));
     _is_signing_in = true;
-    if (dialog != nullptr) ShowSignInProblem(*dialog, SIGNING_IN);
+    _screens.ShowProblem(SIGNING_IN);
 }
 
 void RemoteGameServices::OnSignInAnswer(const HttpResult& result) {
     const SignInAnswer answer = ReadSignIn(result);
-    Element* dialog = _shown == Shown::SignIn ? _screen.Get() : nullptr;
     switch (answer.kind) {
         case SignInAnswer::Kind::SignedIn:
             _player = answer.player;
@@ -232,14 +163,14 @@ void RemoteGameServices::OnSignInAnswer(const HttpResult& result) {
             FinishSignIn(SignInStatus::Success);
             return;
         case SignInAnswer::Kind::Taken:
-            if (dialog != nullptr) ShowSignInProblem(*dialog, NAME_TAKEN_TEXT);
+            _screens.ShowProblem(NAME_TAKEN_TEXT);
             return;
         case SignInAnswer::Kind::Refused:
-            if (dialog != nullptr) ShowSignInProblem(*dialog, NAME_REFUSED_TEXT);
+            _screens.ShowProblem(NAME_REFUSED_TEXT);
             return;
         case SignInAnswer::Kind::Unreachable:
             Log("sign-in not answered: " + result.error);
-            if (dialog != nullptr) ShowSignInProblem(*dialog, SERVER_UNREACHABLE_TEXT);
+            _screens.ShowProblem(SERVER_UNREACHABLE_TEXT);
             return;
     }
 }
@@ -247,12 +178,7 @@ void RemoteGameServices::OnSignInAnswer(const HttpResult& result) {
 void RemoteGameServices::FinishSignIn(SignInStatus status) {
     _sign_in = HttpRequest();  // one still on its way is cancelled
     _is_signing_in = false;
-    auto waiting = std::move(_waiting);
-    _waiting.clear();
-    CloseScreen();
-    for (auto& on_status : waiting) {
-        if (on_status) on_status(status);
-    }
+    _screens.FinishSignIn(status);
 }
 
 void RemoteGameServices::SignOut() {
@@ -272,7 +198,7 @@ void RemoteGameServices::SignOut() {
     _unlocks_fetch = Fetch::None;
     _record = FreshRecord(_settings.server);
     Changed();
-    CloseScreen();
+    _screens.CloseScreen();
 }
 
 // ---- the screens
@@ -306,10 +232,7 @@ void RemoteGameServices::OpenLeaderboard() {
                                             _clock.ToLocal(WallClock::TimePoint{_record.board_at})))
                                   : "Offline: no copy yet";
     }
-    Element& cover =
-        BuildLeaderboard(GetElement(), Frame(), Fonts(), view,
-                         {.close = [this] { CloseScreen(); }, .sign_out = [this] { SignOut(); }});
-    OpenScreen(cover, Shown::Leaderboard, ClosingKeys());
+    _screens.ShowLeaderboard(view);
 }
 
 void RemoteGameServices::ShowAchievements() {
@@ -343,71 +266,7 @@ void RemoteGameServices::OpenAchievements() {
         }
         rows.push_back(std::move(row));
     }
-    Element& cover =
-        BuildAchievements(GetElement(), Frame(), Fonts(), rows, _player,
-                          {.close = [this] { CloseScreen(); }, .sign_out = [this] { SignOut(); }});
-    OpenScreen(cover, Shown::Achievements, ClosingKeys());
-}
-
-KeyFocus::Holder RemoteGameServices::ClosingKeys() {
-    return {.on_key =
-                [this](FocusKey key) {
-                    if (key == FocusKey::Accept || key == FocusKey::Cancel) CloseScreen();
-                },
-            .on_text = nullptr};
-}
-
-void RemoteGameServices::OpenScreen(Element& cover, Shown shown, KeyFocus::Holder holder) {
-    // A sign-in dialog that another screen replaces was not answered: it counts as cancelled.
-    std::vector<std::function<void(SignInStatus)>> cancelled;
-    if (_shown == Shown::SignIn && shown != Shown::SignIn) cancelled.swap(_waiting);
-    CloseScreen();
-    _screen = &cover;
-    _shown = shown;
-    _built_for = _geometry.window_size;
-    _focus_token = _focus.Take(std::move(holder));
-    for (auto& on_status : cancelled) {
-        if (on_status) on_status(SignInStatus::Canceled);
-    }
-}
-
-void RemoteGameServices::CloseScreen() {
-    if (_focus_token != 0) {
-        _focus.Release(_focus_token);
-        _focus_token = 0;
-    }
-    if (Element* screen = _screen.Get()) screen->Destroy();
-    _screen.Reset();
-    _name_field.Reset();
-    _shown = Shown::None;
-}
-
-void RemoteGameServices::Rebuild() {
-    switch (_shown) {
-        case Shown::SignIn:
-            OpenSignIn();
-            break;
-        case Shown::Leaderboard:
-            OpenLeaderboard();
-            break;
-        case Shown::Achievements:
-            OpenAchievements();
-            break;
-        case Shown::None:
-            break;
-    }
-}
-
-void RemoteGameServices::Notify(std::string_view caption, std::string_view text) {
-    if (Element* shown = _notice.Get()) shown->Destroy();
-    Element& notice = BuildNotice(GetElement(), Frame(), Fonts(), caption, text);
-    _notice = &notice;
-    notice.StartSequence(RemoveAfter(&notice, NOTICE_SECONDS));
-}
-
-Sequence RemoteGameServices::RemoveAfter(Ref<Element> element, float seconds) {
-    co_await WaitSeconds(seconds);
-    if (Element* shown = element.Get()) shown->Destroy();
+    _screens.ShowAchievements(rows, _player);
 }
 
 // ---- scores and achievements
@@ -447,7 +306,7 @@ void RemoteGameServices::ReportProgress(std::string_view achievement_id, double 
         QueueUnlock(_record, achievement_id, Now());
         if (_record.pending.size() != before) {
             Changed();
-            Notify("Achievement unlocked", info->title);
+            _screens.Notify("Achievement unlocked", info->title);
         }
     }
     if (on_done) on_done(is_taken);
@@ -513,7 +372,7 @@ void RemoteGameServices::OnBoardAnswer(const HttpResult& result) {
             (result.error.empty() ? "a board that does not read" : result.error));
         _board_fetch = Fetch::Failed;
     }
-    if (_shown == Shown::Leaderboard) OpenLeaderboard();
+    if (_screens.Showing() == ServiceScreen::Leaderboard) OpenLeaderboard();
 }
 
 void RemoteGameServices::OnUnlocksAnswer(const HttpResult& result) {
@@ -523,13 +382,13 @@ void RemoteGameServices::OnUnlocksAnswer(const HttpResult& result) {
         _record.unlocked = std::move(*unlocks);
         Changed();
     }
-    if (_shown == Shown::Achievements) OpenAchievements();
+    if (_screens.Showing() == ServiceScreen::Achievements) OpenAchievements();
 }
 
 // ---- every frame
 
 void RemoteGameServices::Update(float dt) {
-    GetElement().size = _geometry.WIN_SIZE;
+    _screens.FitLayer();
     if (_is_signing_in && _sign_in.IsDone()) {
         _is_signing_in = false;
         OnSignInAnswer(_sign_in.TakeResult());
@@ -540,7 +399,7 @@ void RemoteGameServices::Update(float dt) {
     if (_unlocks_fetch == Fetch::Loading && _unlocks.IsDone())
         OnUnlocksAnswer(_unlocks.TakeResult());
     Pump(dt);
-    if (_shown != Shown::None && !(_built_for == _geometry.window_size)) Rebuild();
+    _screens.RebuildIfResized();
     Save();
 }
 

@@ -6,16 +6,11 @@
 #include <functional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "platform/core/component.hpp"
-#include "platform/core/ref.hpp"
-#include "platform/core/sequence.hpp"
-#include "platform/core/vec2.hpp"
 #include "platform/game_services/game_services.hpp"
-#include "platform/game_services/player_name.hpp"
 #include "platform/game_services/remote/remote_record.hpp"
-#include "platform/game_services/service_screens.hpp"
+#include "platform/game_services/service_screen_host.hpp"
 #include "platform/http/http_client.hpp"
 #include "platform/input/key_focus.hpp"
 #include "platform/system/logger.hpp"
@@ -23,7 +18,6 @@
 namespace kestrune {
 
 class Element;
-class Label;
 class SecurePrefs;
 class Stage;
 class WallClock;
@@ -80,7 +74,7 @@ class RemoteGameServices final : public Component, public GameServices {
 
     const std::string& Player() const { return _player; }
     const RemoteRecord& Record() const { return _record; }
-    Element* OpenScreen() const { return _screen.Get(); }
+    Element* OpenScreen() const { return _screens.Screen(); }
     // Nothing waits to be sent and nothing is on its way.
     bool IsIdle() const;
     void Save();
@@ -88,39 +82,26 @@ class RemoteGameServices final : public Component, public GameServices {
     void Update(float dt) override;
 
   private:
-    enum class Shown { None, SignIn, Leaderboard, Achievements };
     enum class Fetch { None, Loading, Failed };
 
-    ServiceScreenFrame Frame() const;
-    ServiceFonts Fonts() const;
     void Log(const std::string& line) const;
     void Changed() { _is_changed = true; }
     std::chrono::sys_seconds Now() const;
 
-    void OpenSignIn();
-    void OnNameKey(FocusKey key);
-    void RefreshNameField();
-    Sequence BlinkCaret();
     void AcceptName();
     void OnSignInAnswer(const HttpResult& result);
+    // A sign-in still on its way is cancelled; the dialog goes and everyone who waited hears
+    // `status`.
     void FinishSignIn(SignInStatus status);
 
     void OpenLeaderboard();
     void OpenAchievements();
-    void OpenScreen(Element& cover, Shown shown, KeyFocus::Holder holder);
-    void CloseScreen();
-    KeyFocus::Holder ClosingKeys();
-    void Rebuild();
-    void Notify(std::string_view caption, std::string_view text);
-    Sequence RemoveAfter(Ref<Element> element, float seconds);
 
     void Pump(float dt);
     void OnReportAnswer(const HttpResult& result);
     void OnBoardAnswer(const HttpResult& result);
     void OnUnlocksAnswer(const HttpResult& result);
 
-    KeyFocus& _focus;
-    const ScreenGeometry& _geometry;
     const WallClock& _clock;
     HttpClient& _http;
     SecurePrefs& _prefs;
@@ -147,15 +128,9 @@ class RemoteGameServices final : public Component, public GameServices {
     Fetch _board_fetch = Fetch::None;
     Fetch _unlocks_fetch = Fetch::None;
 
-    Shown _shown = Shown::None;
-    Ref<Element> _screen;
-    KeyFocus::Token _focus_token = 0;
-    Vec2 _built_for;
-    TextField _name{MAX_PLAYER_NAME_CHARACTERS};
-    bool _is_caret_on = true;
-    Ref<Label> _name_field;
-    std::vector<std::function<void(SignInStatus)>> _waiting;
-    Ref<Element> _notice;
+    // The sign-in dialog, the boards and the notices on the service's layer, as the desktop's
+    // own service has them.
+    ServiceScreenHost _screens;
 };
 
 // Makes the service's layer under the stage's root and the service on it.

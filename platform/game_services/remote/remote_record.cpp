@@ -98,15 +98,13 @@ std::string FormatRemoteRecord(const RemoteRecord& record) {
     return text.dump(1);
 }
 
-std::optional<RemoteRecord> ParseRemoteRecord(std::string_view text, std::string& error) {
+Result<RemoteRecord> ParseRemoteRecord(std::string_view text) {
     if (text.size() > MAX_RECORD_BYTES) {
-        error = "larger than " + std::to_string(MAX_RECORD_BYTES) + " bytes";
-        return std::nullopt;
+        return Failure("larger than " + std::to_string(MAX_RECORD_BYTES) + " bytes");
     }
     const json value = json::parse(text, nullptr, false);
     if (value.is_discarded() || !value.is_object()) {
-        error = "not a JSON object";
-        return std::nullopt;
+        return Failure("not a JSON object");
     }
     RemoteRecord record;
     const json server = value.value("server", json());
@@ -114,14 +112,12 @@ std::optional<RemoteRecord> ParseRemoteRecord(std::string_view text, std::string
     const json unlocked = value.value("unlocked", json::array());
     if (!server.is_string() || !pending.is_array() || pending.size() > MAX_PENDING_REPORTS ||
         !unlocked.is_array() || unlocked.size() > 256) {
-        error = "no server, or lists of the wrong kind or length";
-        return std::nullopt;
+        return Failure("no server, or lists of the wrong kind or length");
     }
     record.server = server.get<std::string>();
     for (const json& entry : pending) {
         if (!entry.is_object()) {
-            error = "a waiting report that is not an object";
-            return std::nullopt;
+            return Failure("a waiting report that is not an object");
         }
         if (entry.contains("achievement")) {
             const json id = entry["achievement"];
@@ -129,8 +125,7 @@ std::optional<RemoteRecord> ParseRemoteRecord(std::string_view text, std::string
             const auto moment = at.is_string() ? ParseUtc(at.get<std::string>()) : std::nullopt;
             if (!id.is_string() || id.get<std::string>().empty() ||
                 id.get<std::string>().size() > MAX_ID_BYTES || !moment) {
-                error = "a waiting unlock without its id or moment";
-                return std::nullopt;
+                return Failure("a waiting unlock without its id or moment");
             }
             record.pending.push_back({.kind = PendingReport::Kind::Unlock,
                                       .spins = 0,
@@ -142,24 +137,21 @@ std::optional<RemoteRecord> ParseRemoteRecord(std::string_view text, std::string
         const auto spins = Count(entry.value("spins", json()));
         const auto total = Count(entry.value("total", json()));
         if (!spins || !total) {
-            error = "a waiting score without whole numbers";
-            return std::nullopt;
+            return Failure("a waiting score without whole numbers");
         }
         record.pending.push_back(Score(*spins, *total));
     }
     if (const auto unlocks = ParseUnlocks(json{{"unlocked", unlocked}}.dump())) {
         record.unlocked = *unlocks;
     } else {
-        error = "an unlocked achievement without its id or moment";
-        return std::nullopt;
+        return Failure("an unlocked achievement without its id or moment");
     }
     if (value.contains("board")) {
         const json at = value.value("board_at", json());
         const auto moment = at.is_string() ? ParseUtc(at.get<std::string>()) : std::nullopt;
         record.board = ParseBoard(value["board"].dump());
         if (!record.board || !moment) {
-            error = "a board copy that does not read";
-            return std::nullopt;
+            return Failure("a board copy that does not read");
         }
         record.board_at = *moment;
     }

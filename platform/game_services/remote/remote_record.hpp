@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/game_services/remote/remote_protocol.hpp"
+#include "platform/system/result.hpp"
 
 namespace kestrune {
 
@@ -38,7 +39,7 @@ void QueueUnlock(RemoteRecord& record, std::string_view achievement_id,
                  std::chrono::sys_seconds at);
 
 std::string FormatRemoteRecord(const RemoteRecord& record);
-// Nothing, with `error` set, when the text is not such a record or breaks a bound.
-std::optional<RemoteRecord> ParseRemoteRecord(std::string_view text, std::string& error);
+// Why not, when the text is not such a record or breaks a bound.
+Result<RemoteRecord> ParseRemoteRecord(std::string_view text);
 
 }  // namespace kestrune

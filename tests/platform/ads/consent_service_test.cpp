@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/ads/desktop_consent_service.hpp"
+#include "platform/ads/house/desktop_consent_service.hpp"
 #include "platform/core/stage.hpp"
 #include "platform/storage/secure_prefs.hpp"
 #include "tests/platform/ads/recording_screens.hpp"

@@ -8,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/ads/house_display_network.hpp"
-#include "platform/ads/house_video_network.hpp"
+#include "platform/ads/house/house_display_network.hpp"
+#include "platform/ads/house/house_video_network.hpp"
 #include "platform/core/stage.hpp"
 #include "tests/platform/ads/recording_screens.hpp"
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/ads/house_ad_screens.hpp"
+#include "platform/ads/house/house_ad_drawing.hpp"
 #include "platform/core/stage.hpp"
 
 namespace kestrune::testing {

@@ -216,16 +216,15 @@ TEST_F(DesktopServices, ReportsAreKeptInThePlayersFolderAtTheEndOfTheirFrame) {
     Report(1'000);
     Report(FIRST, 100);
     Report(FIRST, 100);
-    std::string error;
     auto on_disk = [&] {
         std::ifstream in(file);
         const std::string text{std::istreambuf_iterator<char>(in), {}};
-        return ParseGameServicesFile(text, error);
+        return ParseGameServicesFile(text);
     };
     EXPECT_FALSE(on_disk()->Find("Ada")->Score(BOARD)) << "not before the frame ends";
     app->Frames(1);
     const auto kept = on_disk();
-    ASSERT_TRUE(kept) << error;
+    ASSERT_TRUE(kept) << kept.error();
     EXPECT_EQ(kept->Find("Ada")->Score(BOARD)->value, 1'000);
     EXPECT_EQ(kept->Find("Ada")->Unlocked(FIRST)->at,
               floor<seconds>(sys_days{2026y / December / 23} + 10h + 5min));

@@ -82,9 +82,8 @@ TEST(RemoteRecordFile, IsReadBackAsWrittenAndRefusedWhenItIsNotOne) {
         .own = LeaderboardRow{.rank = 2, .player = "Ana", .value = 900, .is_local_player = false}};
     record.board_at = AT;
     record.unlocked = {{.achievement_id = "kestrune-ach-00016", .at = AT}};
-    std::string error;
-    const auto read = ParseRemoteRecord(FormatRemoteRecord(record), error);
-    ASSERT_TRUE(read.has_value()) << error;
+    const auto read = ParseRemoteRecord(FormatRemoteRecord(record));
+    ASSERT_TRUE(read.has_value()) << read.error();
     EXPECT_EQ(*read, record);
 
     const std::string damaged[] = {
@@ -102,9 +101,9 @@ TEST(RemoteRecordFile, IsReadBackAsWrittenAndRefusedWhenItIsNotOne) {
         "{\"server\": \"s\", \"pad\": \"" + std::string(300 * 1024, 'x') + "\"}",
     };
     for (const std::string& text : damaged) {
-        std::string why;
-        EXPECT_FALSE(ParseRemoteRecord(text, why).has_value()) << text.substr(0, 80);
-        EXPECT_FALSE(why.empty()) << text.substr(0, 80);
+        const auto refused = ParseRemoteRecord(text);
+        EXPECT_FALSE(refused.has_value()) << text.substr(0, 80);
+        EXPECT_FALSE(refused.has_value() || refused.error().empty()) << text.substr(0, 80);
     }
 }
 

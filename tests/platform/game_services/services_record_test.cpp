@@ -113,9 +113,8 @@ TEST(ServicesFile, ARecordReadsBackAsItWasWritten) {
     GameServicesRecord record = WithBests({{"Ada", 12'345'678'901}, {"Zo\xc3\xab", 7}});
     RecordUnlock(*record.Find("Ada"), "kestrune-ach-00001", At("2026-12-23 10:05:09"));
     SignIn(record, "Ada");
-    std::string error;
-    const auto read = ParseGameServicesFile(FormatGameServicesFile(record), error);
-    ASSERT_TRUE(read) << error;
+    const auto read = ParseGameServicesFile(FormatGameServicesFile(record));
+    ASSERT_TRUE(read) << read.error();
     EXPECT_EQ(*read, record);
 }
 
@@ -170,12 +169,12 @@ TEST(ServicesFile, AFileThatBreaksAnyRuleIsRefusedWhole) {
         {"over 256 KiB", std::string(MAX_GAME_SERVICES_FILE + 1, ' ')},
     };
     for (const auto& c : cases) {
-        std::string error;
-        EXPECT_FALSE(ParseGameServicesFile(c.text, error)) << c.what;
-        EXPECT_FALSE(error.empty()) << c.what;
+        const auto read = ParseGameServicesFile(c.text);
+        EXPECT_FALSE(read) << c.what;
+        EXPECT_FALSE(read || read.error().empty()) << c.what;
     }
-    std::string error;
-    EXPECT_TRUE(ParseGameServicesFile(file(good_player), error)) << error;
+    const auto good = ParseGameServicesFile(file(good_player));
+    EXPECT_TRUE(good) << good.error();
 }
 
 TEST(ServicesFile, WhatIsInThePlaceOfTheFileDecidesHowItIsRead) {

@@ -1,7 +1,7 @@
 // The sandbox store from the game's side: its key in its own folder, a purchase confirmed,
 // cancelled or refused, a charged purchase kept on disk until the game completes it, and its
 // files when they are damaged.
-#include "platform/store/sandbox_store.hpp"
+#include "platform/store/sandbox/sandbox_store.hpp"
 
 #include <deque>
 #include <fstream>
@@ -114,19 +114,18 @@ TEST_F(Sandbox, KeepsItsKeyInItsOwnFolderForTheUserAlone) {
     ASSERT_TRUE(store->PublicKey());
     EXPECT_EQ(ModeOf(StoreFolder()), 0700u);
     EXPECT_EQ(ModeOf(StoreFolder() / SIGNING_KEY_FILE), 0600u);
-    std::string error;
-    EXPECT_EQ(ReadPublicKeyFile(StoreFolder() / PUBLIC_KEY_FILE, error), store->PublicKey());
+    EXPECT_EQ(ReadPublicKeyFile(StoreFolder() / PUBLIC_KEY_FILE), *store->PublicKey());
     EXPECT_EQ(Open(StoreMode::Confirm)->PublicKey(), store->PublicKey()) << "the same key again";
 
     // A public-key file changed by hand is put right; a key file that is no key is set aside.
     std::ofstream(StoreFolder() / PUBLIC_KEY_FILE) << std::string(64, '0');
     EXPECT_EQ(Open(StoreMode::Confirm)->PublicKey(), store->PublicKey());
-    EXPECT_EQ(ReadPublicKeyFile(StoreFolder() / PUBLIC_KEY_FILE, error), store->PublicKey());
+    EXPECT_EQ(ReadPublicKeyFile(StoreFolder() / PUBLIC_KEY_FILE), *store->PublicKey());
     std::ofstream(StoreFolder() / SIGNING_KEY_FILE) << "not a key\n";
     const auto renewed = Open(StoreMode::Confirm);
     ASSERT_TRUE(renewed->PublicKey());
     EXPECT_NE(renewed->PublicKey(), store->PublicKey());
-    EXPECT_EQ(ReadPublicKeyFile(StoreFolder() / PUBLIC_KEY_FILE, error), renewed->PublicKey());
+    EXPECT_EQ(ReadPublicKeyFile(StoreFolder() / PUBLIC_KEY_FILE), *renewed->PublicKey());
     int set_aside = 0;
     for (const auto& entry : std::filesystem::directory_iterator(StoreFolder())) {
         set_aside += entry.path().filename().string().starts_with("signing-key.damaged-");

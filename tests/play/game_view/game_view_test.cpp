@@ -19,6 +19,7 @@
 #include "play/reel/reel.hpp"
 #include "play/widgets/number.hpp"
 #include "screens/button_controller.hpp"
+#include "screens/game/game_screen.hpp"
 #include "session/game.hpp"
 #include "session/state/stored_keys.hpp"
 #include "tests/support/review_shots.hpp"
@@ -211,17 +212,17 @@ TEST(GameView, TheFourMachineAndTheBonusMachineKeepTheirOwnParts) {
     }
     EXPECT_EQ(root.Find("BetBox")->ChildCount(), 4u);  // the 8s, the bet, its caption, "4x"
     EXPECT_EQ(root.Find("BetBox")->Child(3).GetComponent<Label>()->text, "4x");
-    EXPECT_FALSE(game.bonusObject);
+    EXPECT_FALSE(game.GetGameScreen().bonusObject);
 
     game.StartGame(Theme::bigbonus);
-    ASSERT_TRUE(game.bonusObject);
+    ASSERT_TRUE(game.GetGameScreen().bonusObject);
     EXPECT_EQ(game.gameView->ChildCount(), 1u);  // the old screen is gone
-    EXPECT_EQ(game.bonusObject->ItemCount(), 7u);
-    EXPECT_FLOAT_EQ(game.reelObject[0][0]->GetElement().Parent()->position.x, -225);
-    EXPECT_FLOAT_EQ(game.reelObject[0][0]->GetElement().scale.x, 0.82f);
+    EXPECT_EQ(game.GetGameScreen().bonusObject->ItemCount(), 7u);
+    EXPECT_FLOAT_EQ(game.GetGameScreen().reelObject[0][0]->GetElement().Parent()->position.x, -225);
+    EXPECT_FLOAT_EQ(game.GetGameScreen().reelObject[0][0]->GetElement().scale.x, 0.82f);
     // The wheel shows its last value, 5, in the centre until it first turns.
-    EXPECT_EQ(game.bonusObject->ItemAt(1)->GetType(), 5);
-    EXPECT_FALSE(game.reelObject[1][0]);
+    EXPECT_EQ(game.GetGameScreen().bonusObject->ItemAt(1)->GetType(), 5);
+    EXPECT_FALSE(game.GetGameScreen().reelObject[1][0]);
     EXPECT_EQ(game.gameView->Child(0).Find("BetBox")->ChildCount(), 3u);
 }
 
@@ -241,7 +242,7 @@ TEST(GameView, TheVIPCardShowsTheRankAndTheWayToTheNext) {
         TestGame h;
         Write(h.prefs(), VIPKey(), c.vip);
         Game& game = h.Open(Theme::x5);
-        const auto* card = game.vipObject_game.Get();
+        const auto* card = game.GetGameScreen().vipObject_game.Get();
         ASSERT_NE(card, nullptr);
         EXPECT_EQ(card->GetIcon()->SpritePath(), c.badge);
         EXPECT_EQ(card->GetLabel()->text, c.text);
@@ -256,7 +257,8 @@ TEST(GameView, TheDigitsLieOnTheirUnlitEightsInsideTheirBox) {
         TestGame h(shape.options);
         Write(h.prefs(), CreditKey(), int64_t{123'456});
         Game& game = h.Open(Theme::x5);
-        EXPECT_EQ(game.creditNumber_game->GetElement().GetComponent<Label>()->text, "123,456");
+        EXPECT_EQ(game.GetGameScreen().creditNumber_game->GetElement().GetComponent<Label>()->text,
+                  "123,456");
         for (std::string_view box : {"CreditBox", "BetBox", "WinBox"}) {
             const Element& display = *game.gameView->Child(0).Find(box);
             const auto* unlit = display.Child(0).GetComponent<Label>();

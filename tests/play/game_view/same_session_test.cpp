@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "play/spin/spin_cycle.hpp"
 #include "session/game.hpp"
 #include "session/state/stored_keys.hpp"
 #include "tests/support/temp_folder.hpp"
@@ -29,7 +30,7 @@ Session Play(Theme theme, const testing::TempFolder& shots) {
     Game& game = h.Open(theme);
     game.OnHoldButton(true);
     Session session;
-    EXPECT_TRUE(h.WaitUntil([&] { return game.isRunLineEffect; }, 120));
+    EXPECT_TRUE(h.WaitUntil([&] { return game.GetSpinCycle().isRunLineEffect; }, 120));
     for (int shot = 0; shot < 2; ++shot) {
         h.app().Wait(shot == 0 ? 0.4 : 2.0);
         session.dumps.push_back(h.app().Dump().dump());

@@ -9,6 +9,8 @@
 
 #include "platform/core/element.hpp"
 #include "play/bonus_wheel/bonus.hpp"
+#include "play/spin/spin_cycle.hpp"
+#include "screens/game/game_screen.hpp"
 #include "session/game.hpp"
 #include "session/state/stored_keys.hpp"
 #include "tests/support/review_shots.hpp"
@@ -23,9 +25,10 @@ using testing::TestGame;
 // when it was opened.
 void ShootReopenedAfterAWheelLeft(TestGame& h, const std::filesystem::path& name) {
     Game& game = h.game();
-    if (!game.isAuto) game.OnHoldButton(true);
+    if (!game.GetSpinCycle().isAuto) game.OnHoldButton(true);
     const auto is_turning = [&] {
-        return game.bonusObject && game.bonusObject->IsSpinning() && game.isSpinning;
+        return game.GetGameScreen().bonusObject && game.GetGameScreen().bonusObject->IsSpinning() &&
+               game.GetSpinCycle().isSpinning;
     };
     ASSERT_TRUE(h.WaitUntil(is_turning, 60 * 60 * 30)) << "no wheel turned";
     h.app().Wait(0.5);
@@ -58,11 +61,14 @@ TEST(GameScreenShots, EveryMachineAtRestAndDuringAWin) {
             game.OnHoldButton(true);
             bool is_shown = false;
             for (int spin = 0; spin < 1500 && !is_shown; ++spin) {
-                const uint64_t number_before = game._spin_number;
+                const uint64_t number_before = game.GetSpinCycle().SpinNumber();
                 ASSERT_TRUE(h.WaitUntil(
-                    [&] { return game.isRunLineEffect || game._spin_number != number_before; },
+                    [&] {
+                        return game.GetSpinCycle().isRunLineEffect ||
+                               game.GetSpinCycle().SpinNumber() != number_before;
+                    },
                     120));
-                if (!game.isRunLineEffect) continue;
+                if (!game.GetSpinCycle().isRunLineEffect) continue;
                 h.app().Frames(1);
                 const bool has_banner = game.gameView->ChildCount() > 1;
                 if (has_banner || spin >= 1200) {
@@ -70,7 +76,7 @@ TEST(GameScreenShots, EveryMachineAtRestAndDuringAWin) {
                     EXPECT_TRUE(h.app().Screenshot(folder / (name + "_win.png")));
                     is_shown = true;
                 }
-                h.WaitUntil([&] { return game._spin_number != number_before; }, 120);
+                h.WaitUntil([&] { return game.GetSpinCycle().SpinNumber() != number_before; }, 120);
             }
             EXPECT_TRUE(is_shown);
             if (theme == Theme::bigbonus) ShootReopenedAfterAWheelLeft(h, folder / name);

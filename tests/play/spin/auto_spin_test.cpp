@@ -11,8 +11,10 @@
 #include "platform/core/stage.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/label.hpp"
+#include "play/spin/spin_cycle.hpp"
 #include "screens/button_controller.hpp"
 #include "screens/element_factory.hpp"
+#include "screens/game/game_screen.hpp"
 #include "session/game.hpp"
 #include "session/state/stored_keys.hpp"
 #include "tests/support/test_game.hpp"
@@ -30,7 +32,7 @@ Game& OpenForAutoSpin(TestGame& h, int64_t credits, Theme theme = Theme::x5) {
 }
 
 std::string SpinFace(const Game& game) {
-    return game.spinButton->GetImage()->SpritePath();
+    return game.GetGameScreen().spinButton->GetImage()->SpritePath();
 }
 
 // The pop-ups of that name on the shop view ("Free", "Shop", "VIP Promotion").
@@ -51,14 +53,14 @@ TEST(AutoSpin, HoldingTheSpinButtonRunsSpinsUntilTheCreditsAreShort) {
     TestGame h({.seed = 3});
     Game& game = OpenForAutoSpin(h, 600);
     ASSERT_TRUE(h.app().Hold("SpinButton", 1.6));
-    EXPECT_TRUE(game.isAuto);
-    EXPECT_TRUE(game.isSpinning);
+    EXPECT_TRUE(game.GetSpinCycle().isAuto);
+    EXPECT_TRUE(game.GetSpinCycle().isSpinning);
     EXPECT_TRUE(h.app().GetApp().IsScreenKeptAwake());
     EXPECT_EQ(SpinFace(game), "Images/bt_spin_auto");
 
-    ASSERT_TRUE(h.WaitUntil([&] { return !game.isAuto; }, 3600));
+    ASSERT_TRUE(h.WaitUntil([&] { return !game.GetSpinCycle().isAuto; }, 3600));
     EXPECT_EQ(PopupsNamed(game, "Free"), 1) << "the free credits are offered once";
-    EXPECT_FALSE(game.isSpinning);
+    EXPECT_FALSE(game.GetSpinCycle().isSpinning);
     EXPECT_LT(game.Credit(), 50);
     EXPECT_FALSE(h.app().GetApp().IsScreenKeptAwake());
     EXPECT_EQ(SpinFace(game), "Images/bt_spin");
@@ -81,17 +83,17 @@ TEST(AutoSpin, AnyOtherButtonOfTheGameScreenEndsIt) {
         TestGame h;
         Game& game = OpenForAutoSpin(h, 100'000);
         game.OnHoldButton(true);
-        ASSERT_TRUE(game.isSpinning);
+        ASSERT_TRUE(game.GetSpinCycle().isSpinning);
         ASSERT_TRUE(h.app().TapName(c.button));
-        EXPECT_FALSE(game.isAuto);
+        EXPECT_FALSE(game.GetSpinCycle().isAuto);
         if (c.opens != nullptr) {
             EXPECT_EQ(PopupsNamed(game, c.opens), 1);
         }
         EXPECT_EQ(SpinFace(game), "Images/bt_spin");
         // The spin under way ends and no other follows.
-        ASSERT_TRUE(h.WaitUntil([&] { return !game.isSpinning; }, 30));
+        ASSERT_TRUE(h.WaitUntil([&] { return !game.GetSpinCycle().isSpinning; }, 30));
         h.app().Wait(3);
-        EXPECT_FALSE(game.isSpinning);
+        EXPECT_FALSE(game.GetSpinCycle().isSpinning);
         EXPECT_EQ(StoredSpins(h), 1);
     }
 }
@@ -100,45 +102,45 @@ TEST(AutoSpin, HoldingDuringASpinNeverStartsASecondOneAndATapEndsIt) {
     TestGame h;
     Game& game = OpenForAutoSpin(h, 100'000);
     ASSERT_TRUE(h.app().TapName("SpinButton"));
-    const uint64_t first = game._spin_number;
+    const uint64_t first = game.GetSpinCycle().SpinNumber();
     ASSERT_TRUE(h.app().Hold("SpinButton", 1.6));  // the release's click is refused
-    EXPECT_TRUE(game.isAuto);
-    EXPECT_EQ(game._spin_number, first);
+    EXPECT_TRUE(game.GetSpinCycle().isAuto);
+    EXPECT_EQ(game.GetSpinCycle().SpinNumber(), first);
     // Auto-spin takes over at the end of the spin: one new spin each time, never two.
-    ASSERT_TRUE(h.WaitUntil([&] { return game._spin_number == first + 2; }, 60));
+    ASSERT_TRUE(h.WaitUntil([&] { return game.GetSpinCycle().SpinNumber() == first + 2; }, 60));
     EXPECT_EQ(StoredSpins(h), 2);
-    EXPECT_TRUE(game.isSpinning);
+    EXPECT_TRUE(game.GetSpinCycle().isSpinning);
     ASSERT_TRUE(h.app().TapName("SpinButton"));
-    EXPECT_FALSE(game.isAuto);
-    EXPECT_EQ(game._spin_number, first + 2);
-    ASSERT_TRUE(h.WaitUntil([&] { return !game.isSpinning; }, 30));
+    EXPECT_FALSE(game.GetSpinCycle().isAuto);
+    EXPECT_EQ(game.GetSpinCycle().SpinNumber(), first + 2);
+    ASSERT_TRUE(h.WaitUntil([&] { return !game.GetSpinCycle().isSpinning; }, 30));
     h.app().Wait(3);
-    EXPECT_EQ(game._spin_number, first + 2);
+    EXPECT_EQ(game.GetSpinCycle().SpinNumber(), first + 2);
     // A second hold turns it on again, a third off.
     game.OnHoldButton(true);
-    EXPECT_TRUE(game.isAuto);
+    EXPECT_TRUE(game.GetSpinCycle().isAuto);
     game.OnHoldButton(true);
-    EXPECT_FALSE(game.isAuto);
+    EXPECT_FALSE(game.GetSpinCycle().isAuto);
 }
 
 TEST(BetButtons, StepTheLadderWhenIdleHoldAtItsEndsAndAreDeadDuringASpin) {
     TestGame h;
     Game& game = OpenForAutoSpin(h, 100'000);
-    EXPECT_EQ(game.betNumber->text, "50");
+    EXPECT_EQ(game.GetGameScreen().betNumber->text, "50");
     ASSERT_TRUE(h.app().TapName("BetMinusButton"));  // already at the bottom
-    EXPECT_EQ(game._bet_index, 0);
+    EXPECT_EQ(game.GetSpinCycle().BetIndex(), 0);
     for (int i = 0; i < 12; ++i)
         ASSERT_TRUE(h.app().TapName("BetPlusButton"));
-    EXPECT_EQ(game._bet_index, 10);
-    EXPECT_EQ(game.betNumber->text, "100,000");
+    EXPECT_EQ(game.GetSpinCycle().BetIndex(), 10);
+    EXPECT_EQ(game.GetGameScreen().betNumber->text, "100,000");
     EXPECT_EQ(Read(h.prefs(), BetIndexKey()), 10);
     ASSERT_TRUE(h.app().TapName("BetMinusButton"));
-    EXPECT_EQ(game.betNumber->text, "50,000");
+    EXPECT_EQ(game.GetGameScreen().betNumber->text, "50,000");
 
     game.OnSpin();
     EXPECT_EQ(game.Credit(), 50'000);
     ASSERT_TRUE(h.app().TapName("BetMinusButton"));
-    EXPECT_EQ(game._bet_index, 9);
+    EXPECT_EQ(game.GetSpinCycle().BetIndex(), 9);
     EXPECT_EQ(Read(h.prefs(), BetIndexKey()), 9);
 }
 
@@ -153,21 +155,21 @@ class GameKeysTest : public ::testing::Test {
 TEST_F(GameKeysTest, SpaceSpinsAndHeldTurnsAutoSpinOnTheArrowsStepTheBet) {
     ASSERT_TRUE(h.app().Key("Up"));
     ASSERT_TRUE(h.app().Key("Keypad +"));
-    EXPECT_EQ(game->_bet_index, 2);
+    EXPECT_EQ(game->GetSpinCycle().BetIndex(), 2);
     ASSERT_TRUE(h.app().Key("-"));
-    EXPECT_EQ(game->betNumber->text, "100");
+    EXPECT_EQ(game->GetGameScreen().betNumber->text, "100");
     ASSERT_TRUE(h.app().Key("Space"));
-    EXPECT_TRUE(game->isSpinning);
-    EXPECT_FALSE(game->isAuto);
+    EXPECT_TRUE(game->GetSpinCycle().isSpinning);
+    EXPECT_FALSE(game->GetSpinCycle().isAuto);
     ASSERT_TRUE(h.app().Key("Down"));  // dead during a spin, as the button is
-    EXPECT_EQ(game->_bet_index, 1);
-    ASSERT_TRUE(h.WaitUntil([&] { return !game->isSpinning; }, 30));
+    EXPECT_EQ(game->GetSpinCycle().BetIndex(), 1);
+    ASSERT_TRUE(h.WaitUntil([&] { return !game->GetSpinCycle().isSpinning; }, 30));
 
     ASSERT_TRUE(h.app().HoldKey("Space", 1.6));
-    EXPECT_TRUE(game->isAuto);
+    EXPECT_TRUE(game->GetSpinCycle().isAuto);
     EXPECT_EQ(PopupsNamed(*game, "Free"), 0);
     ASSERT_TRUE(h.app().Key("Space"));  // a short press ends it
-    EXPECT_FALSE(game->isAuto);
+    EXPECT_FALSE(game->GetSpinCycle().isAuto);
 }
 
 TEST_F(GameKeysTest, KeysDoNothingThroughAPopUpOrOffTheGameScreen) {
@@ -177,15 +179,15 @@ TEST_F(GameKeysTest, KeysDoNothingThroughAPopUpOrOffTheGameScreen) {
     h.app().Frames(1);
     for (const char* key : {"Space", "Up", "Down"})
         ASSERT_TRUE(h.app().Key(key));
-    EXPECT_FALSE(game->isSpinning);
-    EXPECT_EQ(game->_bet_index, 0);
+    EXPECT_FALSE(game->GetSpinCycle().isSpinning);
+    EXPECT_EQ(game->GetSpinCycle().BetIndex(), 0);
     dimmer.Destroy();
 
     // The lobby shown instead of the machine.
     game->gameView->SetActive(false);
     game->isPlaying = false;
     ASSERT_TRUE(h.app().Key("Space"));
-    EXPECT_FALSE(game->isSpinning);
+    EXPECT_FALSE(game->GetSpinCycle().isSpinning);
 }
 
 }  // namespace

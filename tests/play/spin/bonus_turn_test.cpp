@@ -13,8 +13,10 @@
 #include "platform/ui/label.hpp"
 #include "play/bonus_wheel/bonus.hpp"
 #include "play/reel/item.hpp"
+#include "play/spin/spin_cycle.hpp"
 #include "play/widgets/number.hpp"
 #include "play/widgets/sprite_animation.hpp"
+#include "screens/game/game_screen.hpp"
 #include "session/game.hpp"
 #include "session/state/stored_keys.hpp"
 #include "tests/support/test_game.hpp"
@@ -74,10 +76,13 @@ struct LeavingCase {
 const LeavingCase LEAVING_CASES[] = {
     {"in the pause after the last reel",
      [](const Game& game) {
-         return game.isSpinning && !game.isRunLineEffect && game.status_machine[0] == 0;
+         return game.GetSpinCycle().isSpinning && !game.GetSpinCycle().isRunLineEffect &&
+                game.GetSpinCycle().status_machine[0] == 0;
      }},
-    {"in the pause before the wheel turns", [](const Game& game) { return game.isRunLineEffect; }},
-    {"while the wheel turns", [](const Game& game) { return game.bonusObject->IsSpinning(); }},
+    {"in the pause before the wheel turns",
+     [](const Game& game) { return game.GetSpinCycle().isRunLineEffect; }},
+    {"while the wheel turns",
+     [](const Game& game) { return game.GetGameScreen().bonusObject->IsSpinning(); }},
 };
 
 // The bonus machine opened for a player with many spins behind them (not the staged first spin
@@ -126,12 +131,12 @@ TEST(BonusTurn, TheWinIsPaidWhenTheWheelRestsWithItsMultiplier) {
     const int64_t staked = 10'000 - 50;
 
     // The reels stop; the wheel is announced and turns, and nothing is paid yet.
-    ASSERT_TRUE(h.WaitUntil([&] { return game.isRunLineEffect; }, 10));
-    EXPECT_EQ(game.winNumber->text, "BO,NUS");
+    ASSERT_TRUE(h.WaitUntil([&] { return game.GetSpinCycle().isRunLineEffect; }, 10));
+    EXPECT_EQ(game.GetGameScreen().winNumber->text, "BO,NUS");
     EXPECT_EQ(Banners(game), (std::vector<std::string>{"Images/txt_spinbonus"}));
-    EXPECT_EQ(game.bonusFade->color.a, 0.0f);
-    EXPECT_TRUE(game.bonusEffect->GetElement().IsActiveSelf());
-    Bonus& wheel = *game.bonusObject.Get();
+    EXPECT_EQ(game.GetGameScreen().bonusFade->color.a, 0.0f);
+    EXPECT_TRUE(game.GetGameScreen().bonusEffect->GetElement().IsActiveSelf());
+    Bonus& wheel = *game.GetGameScreen().bonusObject.Get();
     ASSERT_TRUE(h.WaitUntil([&] { return wheel.IsSpinning(); }, 3));
     EXPECT_EQ(game.reelSource->SoundingClip(), game.sounds.bonusSound.get());
     EXPECT_EQ(game.Credit(), staked);
@@ -144,21 +149,21 @@ TEST(BonusTurn, TheWinIsPaidWhenTheWheelRestsWithItsMultiplier) {
     EXPECT_TRUE(wheel.ItemAt(2)->isRunningEffect);
     EXPECT_EQ(game.Credit(), staked + win);
     EXPECT_EQ(Read(h.prefs(), WinAllKey()), win);
-    EXPECT_EQ(game.winNumber->text, "12,000");
+    EXPECT_EQ(game.GetGameScreen().winNumber->text, "12,000");
     h.app().Frames(1);
     EXPECT_EQ(Banners(game).back(), "Images/txt_bonus4x");
 
     // The count-up ends the spin and the lit value with it.
-    ASSERT_TRUE(h.WaitUntil([&] { return !game.isSpinning; }, 30));
-    EXPECT_EQ(game.creditNumber_game->Shown(), staked + win);
+    ASSERT_TRUE(h.WaitUntil([&] { return !game.GetSpinCycle().isSpinning; }, 30));
+    EXPECT_EQ(game.GetGameScreen().creditNumber_game->Shown(), staked + win);
     EXPECT_FALSE(wheel.ItemAt(2)->isRunningEffect);
     EXPECT_TRUE(h.random.mismatches.empty()) << h.random.mismatches.front();
     EXPECT_EQ(h.random.Pending(), 0u);
 
     // The next spin dims the wheel again.
     game.OnSpin();
-    EXPECT_NEAR(game.bonusFade->color.a, 0.7f, 1e-6);
-    EXPECT_FALSE(game.bonusEffect->GetElement().IsActiveSelf());
+    EXPECT_NEAR(game.GetGameScreen().bonusFade->color.a, 0.7f, 1e-6);
+    EXPECT_FALSE(game.GetGameScreen().bonusEffect->GetElement().IsActiveSelf());
 }
 
 // Leaving the machine halts the wheel with the reels: the spin is over and unpaid (its stake
@@ -169,11 +174,13 @@ TEST(BonusTurn, ASpinLeftDuringTheWheelsTurnIsNotPaid) {
         bool (*is_left_now)(const Game&);
     } cases[] = {
         {"in the pause before the wheel turns",
-         [](const Game& game) { return game.isRunLineEffect; }},
-        {"while the wheel turns", [](const Game& game) { return game.bonusObject->IsSpinning(); }},
+         [](const Game& game) { return game.GetSpinCycle().isRunLineEffect; }},
+        {"while the wheel turns",
+         [](const Game& game) { return game.GetGameScreen().bonusObject->IsSpinning(); }},
         {"as the wheel slows to its stop",
          [](const Game& game) {
-             return game.bonusObject->StopIndex() >= 0 && game.bonusObject->IsSpinning();
+             return game.GetGameScreen().bonusObject->StopIndex() >= 0 &&
+                    game.GetGameScreen().bonusObject->IsSpinning();
          }},
     };
     for (const auto& c : cases) {
@@ -187,10 +194,10 @@ TEST(BonusTurn, ASpinLeftDuringTheWheelsTurnIsNotPaid) {
         ASSERT_TRUE(h.WaitUntil([&] { return c.is_left_now(game); }, 15));
 
         game.GoLobby();
-        Bonus& wheel = *game.bonusObject.Get();
+        Bonus& wheel = *game.GetGameScreen().bonusObject.Get();
         EXPECT_FALSE(wheel.IsSpinning());
-        EXPECT_FALSE(game.isSpinning);
-        EXPECT_FALSE(game.isRunLineEffect);
+        EXPECT_FALSE(game.GetSpinCycle().isSpinning);
+        EXPECT_FALSE(game.GetSpinCycle().isRunLineEffect);
         EXPECT_FALSE(game.bonusSource->IsPlaying()) << "the bonus music ends with the spin";
         h.app().Wait(10);  // the controller's own sequences run on in the lobby
 
@@ -205,8 +212,8 @@ TEST(BonusTurn, ASpinLeftDuringTheWheelsTurnIsNotPaid) {
 
         // The next spin plays on the wheel as it rests, from its own draws.
         game.OnSpin();
-        ASSERT_TRUE(game.isSpinning);
-        ASSERT_TRUE(h.WaitUntil([&] { return !game.isSpinning; }, 60));
+        ASSERT_TRUE(game.GetSpinCycle().isSpinning);
+        ASSERT_TRUE(h.WaitUntil([&] { return !game.GetSpinCycle().isSpinning; }, 60));
         EXPECT_FALSE(wheel.IsSpinning());
         EXPECT_EQ(Read(h.prefs(), SpinCountKey()), 101);
         EXPECT_EQ(game.Credit(), Read(h.prefs(), CreditKey()));
@@ -246,11 +253,12 @@ TEST(BonusTurn, AMachineLeftDuringTheBonusLooksFreshlyOpenedWhenShownAgain) {
         game.OnSpin();
         for (int frame = 0; frame < 60; ++frame) {
             h.app().Frames(1);
-            ASSERT_EQ(game.winNumber->text, "0");
-            ASSERT_EQ(game.winNumber->color.a, 1.0f) << "frame " << frame;
+            ASSERT_EQ(game.GetGameScreen().winNumber->text, "0");
+            ASSERT_EQ(game.GetGameScreen().winNumber->color.a, 1.0f) << "frame " << frame;
         }
-        ASSERT_TRUE(h.WaitUntil([&] { return game.bonusObject->IsSpinning(); }, 10));
-        ASSERT_TRUE(h.WaitUntil([&] { return !game.isSpinning; }, 60));
+        ASSERT_TRUE(
+            h.WaitUntil([&] { return game.GetGameScreen().bonusObject->IsSpinning(); }, 10));
+        ASSERT_TRUE(h.WaitUntil([&] { return !game.GetSpinCycle().isSpinning; }, 60));
         EXPECT_EQ(game.Credit(), 10'000 - 2 * 50 + 60 * 4 * 50);
         EXPECT_TRUE(h.random.mismatches.empty()) << h.random.mismatches.front();
     }
@@ -279,7 +287,7 @@ TEST(BonusTurn, TheNextMachineShowsNothingOfABonusLeftBehind) {
             h.app().Frames(1);
             ASSERT_TRUE(Banners(game).empty()) << "frame " << frame << ": " << Banners(game)[0];
         }
-        EXPECT_EQ(game.winNumber->text, "0");
+        EXPECT_EQ(game.GetGameScreen().winNumber->text, "0");
         EXPECT_EQ(GameLayerLook(h), x5);
     }
 }

@@ -14,6 +14,7 @@
 
 #include "platform/app/app.hpp"
 #include "platform/core/clock.hpp"
+#include "play/spin/spin_cycle.hpp"
 #include "session/game.hpp"
 #include "session/state/record_file.hpp"
 #include "session/state/stored_keys.hpp"
@@ -51,26 +52,28 @@ struct AutoSpinRun {
 AutoSpinRun AutoSpin(TestGame& h, Game& game, int64_t spins) {
     AutoSpinRun run;
     game.OnHoldButton(true);
-    uint64_t number = game._spin_number;
+    uint64_t number = game.GetSpinCycle().SpinNumber();
     int64_t win = game.spin._win;
     // A spin lasts over a second, so each one is seen in a frame of its own; when the next
     // one has begun, the one before it was paid.
     while (run.spins < spins - 1) {
         h.app().Frames(1);
-        if (game._spin_number != number) {
-            run.spins += static_cast<int64_t>(game._spin_number - number);
+        if (game.GetSpinCycle().SpinNumber() != number) {
+            run.spins += static_cast<int64_t>(game.GetSpinCycle().SpinNumber() - number);
             run.wins += win;
-            EXPECT_EQ(game._spin_number, number + 1) << "two spins began in one frame";
+            EXPECT_EQ(game.GetSpinCycle().SpinNumber(), number + 1)
+                << "two spins began in one frame";
         }
-        number = game._spin_number;
+        number = game.GetSpinCycle().SpinNumber();
         win = game.spin._win;
-        if (!game.isAuto) {
+        if (!game.GetSpinCycle().isAuto) {
             ADD_FAILURE() << "auto-spin stopped after " << run.spins << " spins";
             return run;
         }
     }
     game.OnHoldButton(false);
-    EXPECT_TRUE(h.WaitUntil([&] { return !game.isSpinning; }, 60)) << "the last spin never ended";
+    EXPECT_TRUE(h.WaitUntil([&] { return !game.GetSpinCycle().isSpinning; }, 60))
+        << "the last spin never ended";
     run.spins += 1;
     run.wins += game.spin._win;
     return run;

@@ -1,5 +1,7 @@
 // A spin from the press to its paid result, on the real game screen, headless, with every draw
 // that matters scripted.
+#include "play/spin/spin_cycle.hpp"
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -16,6 +18,7 @@
 #include "platform/ui/label.hpp"
 #include "play/reel/reel.hpp"
 #include "play/widgets/number.hpp"
+#include "screens/game/game_screen.hpp"
 #include "services/game_services/game_service_ids.hpp"
 #include "session/game.hpp"
 #include "session/state/record_file.hpp"
@@ -51,7 +54,7 @@ std::vector<Draw> SpinDraws(const Stops& stops, int32_t k = 20, int32_t a = 5) {
 constexpr Draw NO_REVIEW{0, 100, 99};
 
 bool SpinEnded(const Game& game) {
-    return !game.isSpinning;
+    return !game.GetSpinCycle().isSpinning;
 }
 
 TEST(SpinCycle, AWinAndALossTakeAndSaveTheStakeAtOnceAndSaveTheResult) {
@@ -76,9 +79,9 @@ TEST(SpinCycle, AWinAndALossTakeAndSaveTheStakeAtOnceAndSaveTheResult) {
 
         ASSERT_TRUE(h.app().TapName("SpinButton"));
         // The stake is taken, shown and saved at once, so quitting mid-spin does not give it back.
-        EXPECT_TRUE(game.isSpinning);
+        EXPECT_TRUE(game.GetSpinCycle().isSpinning);
         EXPECT_EQ(game.Credit(), CREDITS - BET_50);
-        EXPECT_EQ(game.creditNumber_game->Shown(), CREDITS - BET_50);
+        EXPECT_EQ(game.GetGameScreen().creditNumber_game->Shown(), CREDITS - BET_50);
         EXPECT_EQ(Read(h.prefs(), CreditKey()), CREDITS - BET_50);
         EXPECT_EQ(ReadRecordFile(record).data.credit, CREDITS - BET_50);
         EXPECT_EQ(game.spin._win, c.win);
@@ -86,8 +89,8 @@ TEST(SpinCycle, AWinAndALossTakeAndSaveTheStakeAtOnceAndSaveTheResult) {
         ASSERT_TRUE(h.WaitUntil([&] { return SpinEnded(game); }, 20));
         const int64_t after = CREDITS - BET_50 + c.win;
         EXPECT_EQ(game.Credit(), after);
-        EXPECT_EQ(game.creditNumber_game->Shown(), after);
-        EXPECT_EQ(game.winNumber->text, c.win > 0 ? "4,000" : "0");
+        EXPECT_EQ(game.GetGameScreen().creditNumber_game->Shown(), after);
+        EXPECT_EQ(game.GetGameScreen().winNumber->text, c.win > 0 ? "4,000" : "0");
         EXPECT_EQ(Read(h.prefs(), CreditKey()), after);
         const RecordFileRead file = ReadRecordFile(record);
         EXPECT_EQ(file.status, RecordFileRead::Status::Good);
@@ -134,7 +137,7 @@ SpinTrace TraceSpin(Theme theme, const Stops& stops) {
     for (int frame = 0; frame < 600 && trace.ended < 0; ++frame) {
         h.app().Frames(1);
         for (std::size_t r = 0; r < 3; ++r) {
-            const Reel& reel = *game.reelObject[0][r].Get();
+            const Reel& reel = *game.GetGameScreen().reelObject[0][r].Get();
             if (trace.ordered[r] < 0 && reel.StopIndex() >= 0) {
                 trace.ordered[r] = h.FrameCount();
                 trace.centre_at_order[r] = reel.ItemAt(3)->GetIndex();
@@ -145,7 +148,8 @@ SpinTrace TraceSpin(Theme theme, const Stops& stops) {
                 trace.stopped[r] = h.FrameCount();
             }
         }
-        if (!game.isSpinning || game.isRunLineEffect) trace.ended = h.FrameCount();
+        if (!game.GetSpinCycle().isSpinning || game.GetSpinCycle().isRunLineEffect)
+            trace.ended = h.FrameCount();
     }
     return trace;
 }
@@ -191,23 +195,23 @@ TEST(SpinCycle, NudgedReelsSlideOneAfterAnotherAndAreStoredWhereTheyRest) {
     EXPECT_EQ(game.spin.reel_adjust[0], (std::array<int32_t, 3>{-1, 1, 0}));
     std::array<int64_t, 3> slide_began{-1, -1, -1};
     std::array<int64_t, 3> slide_ended{-1, -1, -1};
-    for (int frame = 0; frame < 600 && game.isSpinning; ++frame) {
+    for (int frame = 0; frame < 600 && game.GetSpinCycle().isSpinning; ++frame) {
         h.app().Frames(1);
         for (std::size_t r = 0; r < 2; ++r) {
-            const Reel& reel = *game.reelObject[0][r].Get();
+            const Reel& reel = *game.GetGameScreen().reelObject[0][r].Get();
             if (slide_began[r] < 0 && reel.IsAdjusting()) slide_began[r] = h.FrameCount();
             if (slide_began[r] >= 0 && slide_ended[r] < 0 && !reel.IsAdjusting()) {
                 slide_ended[r] = h.FrameCount();
             }
         }
     }
-    ASSERT_FALSE(game.isSpinning);
+    ASSERT_FALSE(game.GetSpinCycle().isSpinning);
     ASSERT_GE(slide_ended[1], 0);
     EXPECT_LE(slide_ended[0], slide_began[1]);
     EXPECT_NEAR(static_cast<double>(slide_ended[0] - slide_began[0]) / 60, 0.3, 2.0 / 60);
-    EXPECT_EQ(game.reelObject[0][0]->ShownIndex(0), 4);
-    EXPECT_EQ(game.reelObject[0][1]->ShownIndex(0), 2);
-    EXPECT_EQ(game.reelObject[0][2]->ShownIndex(0), 5);
+    EXPECT_EQ(game.GetGameScreen().reelObject[0][0]->ShownIndex(0), 4);
+    EXPECT_EQ(game.GetGameScreen().reelObject[0][1]->ShownIndex(0), 2);
+    EXPECT_EQ(game.GetGameScreen().reelObject[0][2]->ShownIndex(0), 5);
     EXPECT_EQ(Read(h.prefs(), ReelKey(5, 0, "")), "4|2|5");
     EXPECT_TRUE(h.random.mismatches.empty()) << h.random.mismatches.front();
 }
@@ -223,7 +227,7 @@ TEST(SpinCycle, TooFewCreditsRefuseTheSpinAndOfferFreeCredits) {
         SetUpPlayer(h, c.credits);
         Game& game = h.Open(Theme::x5);
         game.OnSpin();
-        EXPECT_EQ(game.isSpinning, c.is_accepted);
+        EXPECT_EQ(game.GetSpinCycle().isSpinning, c.is_accepted);
         const bool is_offered =
             game.shopView->ChildCount() == 1 && game.shopView->Child(0).name == "Free";
         EXPECT_EQ(is_offered, !c.is_accepted);
@@ -283,11 +287,11 @@ TEST(SpinCycle, DamagedStoredValuesFallBackAndTheMachineStillPlays) {
         c.damage(h.prefs());
         Game& game = h.Open(Theme::x5);
         for (std::size_t r = 0; r < 3; ++r) {
-            EXPECT_EQ(game.reelObject[0][r]->ShownIndex(0), c.shown[r]) << r;
+            EXPECT_EQ(game.GetGameScreen().reelObject[0][r]->ShownIndex(0), c.shown[r]) << r;
         }
-        EXPECT_EQ(game.betNumber->text, "50");
+        EXPECT_EQ(game.GetGameScreen().betNumber->text, "50");
         game.OnSpin();
-        ASSERT_TRUE(game.isSpinning);
+        ASSERT_TRUE(game.GetSpinCycle().isSpinning);
         const int64_t win = game.spin._win;
         ASSERT_TRUE(h.WaitUntil([&] { return SpinEnded(game); }, 30));
         EXPECT_EQ(game.Credit(), CREDITS - BET_50 + win);
@@ -309,19 +313,19 @@ TEST(SpinCycle, AnAdRewardDuringTheCountUpEndsTheSpinAndAutoSpinGoesOn) {
         h.random.Script({NO_REVIEW});
         game.OnSpin();
         if (is_auto) game.OnHoldButton(true);
-        ASSERT_TRUE(h.WaitUntil([&] { return game.isRunLineEffect; }, 10));
+        ASSERT_TRUE(h.WaitUntil([&] { return game.GetSpinCycle().isRunLineEffect; }, 10));
         h.app().Frames(20);  // counting up
-        ASSERT_TRUE(game.creditNumber_game->HasPendingCompletion());
-        const uint64_t paid_spin = game._spin_number;
+        ASSERT_TRUE(game.GetGameScreen().creditNumber_game->HasPendingCompletion());
+        const uint64_t paid_spin = game.GetSpinCycle().SpinNumber();
 
         // A finished rewarded video re-targets the count-up mid-way.
         game.wallet.ChangeCredit(CreditEvent::RewardedVideo, 300);
-        EXPECT_FALSE(game.isRunLineEffect);
-        EXPECT_EQ(game.isSpinning, is_auto);
-        EXPECT_EQ(game._spin_number, paid_spin + (is_auto ? 1 : 0));
+        EXPECT_FALSE(game.GetSpinCycle().isRunLineEffect);
+        EXPECT_EQ(game.GetSpinCycle().isSpinning, is_auto);
+        EXPECT_EQ(game.GetSpinCycle().SpinNumber(), paid_spin + (is_auto ? 1 : 0));
         const int64_t stake = is_auto ? BET_50 : 0;
         EXPECT_EQ(game.Credit(), CREDITS - BET_50 + 80 * BET_50 + 300 - stake);
-        EXPECT_EQ(game.creditNumber_game->Target(), game.Credit());
+        EXPECT_EQ(game.GetGameScreen().creditNumber_game->Target(), game.Credit());
     }
 }
 
@@ -332,7 +336,7 @@ TEST(SpinCycle, AMachineReopensWhereItsReelSetsLastRested) {
     const std::array<Stops, 4> first = {{{2, 10, 6}, {10, 8, 4}, {10, 8, 4}, {2, 10, 6}}};
     for (std::size_t m = 0; m < 4; ++m) {
         for (std::size_t r = 0; r < 3; ++r)
-            EXPECT_EQ(game.reelObject[m][r]->ShownIndex(0), first[m][r]) << m << r;
+            EXPECT_EQ(game.GetGameScreen().reelObject[m][r]->ShownIndex(0), first[m][r]) << m << r;
     }
     EXPECT_EQ(game.tables.MACHINE, 4);
     game.OnSpin();
@@ -343,11 +347,11 @@ TEST(SpinCycle, AMachineReopensWhereItsReelSetsLastRested) {
 
     game.StartGame(Theme::x5);
     EXPECT_EQ(game.tables.MACHINE, 1);
-    EXPECT_FALSE(game.reelObject[1][0]);
+    EXPECT_FALSE(game.GetGameScreen().reelObject[1][0]);
     game.StartGame(Theme::triplex4);
     for (std::size_t m = 0; m < 4; ++m) {
         for (std::size_t r = 0; r < 3; ++r)
-            EXPECT_EQ(game.reelObject[m][r]->ShownIndex(0), rested[m][r]) << m << r;
+            EXPECT_EQ(game.GetGameScreen().reelObject[m][r]->ShownIndex(0), rested[m][r]) << m << r;
     }
 }
 
@@ -360,8 +364,10 @@ TEST(SpinCycle, TheReelSoundLastsUntilTheLastMachineRests) {
     game.OnSpin();
     ASSERT_TRUE(game.reelSource->IsPlaying());
     int frames_with_some_at_rest = 0;
-    while (std::ranges::any_of(game.status_machine, [](int32_t s) { return s == 1; })) {
-        if (std::ranges::any_of(game.status_machine, [](int32_t s) { return s == 0; })) {
+    while (
+        std::ranges::any_of(game.GetSpinCycle().status_machine, [](int32_t s) { return s == 1; })) {
+        if (std::ranges::any_of(game.GetSpinCycle().status_machine,
+                                [](int32_t s) { return s == 0; })) {
             ++frames_with_some_at_rest;
             ASSERT_TRUE(game.reelSource->IsPlaying()) << "machines still spin";
         }

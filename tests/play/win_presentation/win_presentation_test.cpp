@@ -11,7 +11,9 @@
 #include "platform/ui/image.hpp"
 #include "play/reel/item.hpp"
 #include "play/reel/reel.hpp"
+#include "play/spin/spin_cycle.hpp"
 #include "play/widgets/effect.hpp"
+#include "screens/game/game_screen.hpp"
 #include "session/game.hpp"
 #include "session/state/stored_keys.hpp"
 #include "tests/support/test_game.hpp"
@@ -49,7 +51,7 @@ std::vector<Draw> FourMachineDraws(const std::array<Stops, 4>& stops) {
 using testing::Banners;
 
 bool IsFlashing(const Game& game, std::size_t machine) {
-    for (const Ref<Effect>& frame : game.reelEffect[machine]) {
+    for (const Ref<Effect>& frame : game.GetGameScreen().reelEffect[machine]) {
         if (!frame->isRunningEffect) return false;
     }
     return true;
@@ -98,17 +100,17 @@ TEST(WinPresentation, IdenticalMachinesPayTimesTheirNumberAndNameTheBanner) {
             total += c.paid[m];
         }
         EXPECT_EQ(game.spin._win, total);
-        ASSERT_TRUE(h.WaitUntil([&] { return game.isRunLineEffect; }, 10));
+        ASSERT_TRUE(h.WaitUntil([&] { return game.GetSpinCycle().isRunLineEffect; }, 10));
         EXPECT_EQ(Banners(game), (std::vector<std::string>{c.banner}));
         // Every winning machine of a four-machine theme flashes its frames and pulses its line.
         h.app().Frames(1);
         for (std::size_t m = 0; m < 4; ++m) {
             const bool is_winner = c.paid[m] > 0;
             EXPECT_EQ(IsFlashing(game, m), is_winner) << m;
-            const Item* centre = game.reelObject[m][1]->ItemAt(3);
+            const Item* centre = game.GetGameScreen().reelObject[m][1]->ItemAt(3);
             EXPECT_EQ(centre->isRunningEffect, is_winner) << m;
         }
-        ASSERT_TRUE(h.WaitUntil([&] { return !game.isSpinning; }, 60));
+        ASSERT_TRUE(h.WaitUntil([&] { return !game.GetSpinCycle().isSpinning; }, 60));
         EXPECT_EQ(game.Credit(), 1'000'000 - 200 + total);
         EXPECT_TRUE(h.random.mismatches.empty()) << h.random.mismatches.front();
     }
@@ -129,18 +131,18 @@ TEST(WinPresentation, ASmallWinOnOneLineCyclesItsSymbolsWithoutFlashOrBanner) {
                      {0, 30, ONE_CHERRY[2]}});
     game.OnSpin();
     EXPECT_EQ(game.spin._win, 100);
-    ASSERT_TRUE(h.WaitUntil([&] { return game.isRunLineEffect; }, 10));
+    ASSERT_TRUE(h.WaitUntil([&] { return game.GetSpinCycle().isRunLineEffect; }, 10));
     h.app().Frames(1);
     EXPECT_FALSE(IsFlashing(game, 0));
     EXPECT_TRUE(Banners(game).empty());
     // The cherry pulses, once every half second, the blanks beside it do not.
-    const Item* cherry = game.reelObject[0][0]->ItemAt(3);
+    const Item* cherry = game.GetGameScreen().reelObject[0][0]->ItemAt(3);
     EXPECT_TRUE(cherry->isRunningEffect);
-    EXPECT_FALSE(game.reelObject[0][1]->ItemAt(3)->isRunningEffect);
+    EXPECT_FALSE(game.GetGameScreen().reelObject[0][1]->ItemAt(3)->isRunningEffect);
     h.app().Wait(0.55);
     EXPECT_TRUE(cherry->isRunningEffect);
     // The one payline of the machine stays lit throughout.
-    EXPECT_EQ(game.paylineImages[0][0]->color.a, 1.0f);
+    EXPECT_EQ(game.GetGameScreen().paylineImages[0][0]->color.a, 1.0f);
 }
 
 TEST(WinPresentation, NinePaylinesLightTheWinningOneAndDimItAfterThePayment) {
@@ -159,22 +161,23 @@ TEST(WinPresentation, NinePaylinesLightTheWinningOneAndDimItAfterThePayment) {
                      {0, 26, 4}});
     game.OnSpin();
     ASSERT_GT(game.spin._win, 0);
-    ASSERT_EQ(game.paylineImages[0].size(), 9u);
-    for (const Ref<Image>& line : game.paylineImages[0])
+    ASSERT_EQ(game.GetGameScreen().paylineImages[0].size(), 9u);
+    for (const Ref<Image>& line : game.GetGameScreen().paylineImages[0])
         EXPECT_NEAR(line->color.a, 0.3f, 1e-6);
-    ASSERT_TRUE(h.WaitUntil([&] { return game.isRunLineEffect; }, 10));
+    ASSERT_TRUE(h.WaitUntil([&] { return game.GetSpinCycle().isRunLineEffect; }, 10));
     h.app().Frames(1);
-    EXPECT_EQ(game.paylineImages[0][0]->color.a, 1.0f);
+    EXPECT_EQ(game.GetGameScreen().paylineImages[0][0]->color.a, 1.0f);
     for (std::size_t p = 1; p < 9; ++p)
-        EXPECT_NEAR(game.paylineImages[0][p]->color.a, 0.3f, 1e-6) << p;
+        EXPECT_NEAR(game.GetGameScreen().paylineImages[0][p]->color.a, 0.3f, 1e-6) << p;
     // Lit in front of the other lines of its machine.
-    const Element& machine = *game.paylineImages[0][0]->GetElement().Parent();
-    EXPECT_EQ(&machine.Child(machine.ChildCount() - 1), &game.paylineImages[0][0]->GetElement());
+    const Element& machine = *game.GetGameScreen().paylineImages[0][0]->GetElement().Parent();
+    EXPECT_EQ(&machine.Child(machine.ChildCount() - 1),
+              &game.GetGameScreen().paylineImages[0][0]->GetElement());
 
-    ASSERT_TRUE(h.WaitUntil([&] { return !game.isSpinning; }, 30));
+    ASSERT_TRUE(h.WaitUntil([&] { return !game.GetSpinCycle().isSpinning; }, 30));
     h.app().Wait(0.6);
-    EXPECT_NEAR(game.paylineImages[0][0]->color.a, 0.3f, 1e-6);
-    EXPECT_FALSE(game.isRunLineEffect);
+    EXPECT_NEAR(game.GetGameScreen().paylineImages[0][0]->color.a, 0.3f, 1e-6);
+    EXPECT_FALSE(game.GetSpinCycle().isRunLineEffect);
 }
 
 }  // namespace

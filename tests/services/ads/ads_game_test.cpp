@@ -12,6 +12,8 @@
 #include "platform/core/element.hpp"
 #include "platform/core/stage.hpp"
 #include "play/widgets/number.hpp"
+#include "screens/game/game_screen.hpp"
+#include "screens/lobby/lobby.hpp"
 #include "screens/popups.hpp"
 #include "services/ads/house_ad_screens.hpp"
 #include "services/ads/house_ads.hpp"
@@ -62,8 +64,8 @@ TEST(Banner, TheFirstLoadedBannerSizesTheViews) {
         Game& game = h.Start();
         h.app().Wait(LOADED);
         EXPECT_NEAR(game.BANNER_HEIGHT, c.banner_height, 0.01f);
-        ASSERT_TRUE(game.mainBottom);
-        EXPECT_NEAR(game.mainBottom->size.y, c.banner_height + 122, 0.01f);
+        ASSERT_TRUE(game.GetLobby().mainBottom);
+        EXPECT_NEAR(game.GetLobby().mainBottom->size.y, c.banner_height + 122, 0.01f);
         EXPECT_EQ(CountIn(h.app().GetStage(), "BannerView", AD_BANNER), c.banners);
         if (c.banners == 0) continue;
         // The banner lies across the bottom of the window at its height.
@@ -233,8 +235,9 @@ TEST_P(RewardedVideo, WatchedToItsEndPaysTheRewardOnceTheAlertIsConfirmed) {
     h.app().Wait(3);
     EXPECT_FALSE(IsRewardAlertUp());
     EXPECT_EQ(game->Credit(), 1000 + AD_REWARD) << "paid once";
-    ASSERT_TRUE(game->creditNumber_game);
-    EXPECT_EQ(game->creditNumber_game->Shown(), 1000 + AD_REWARD) << "the game screen counted up";
+    ASSERT_TRUE(game->GetGameScreen().creditNumber_game);
+    EXPECT_EQ(game->GetGameScreen().creditNumber_game->Shown(), 1000 + AD_REWARD)
+        << "the game screen counted up";
 }
 
 // The video button's caller hears exactly one answer however the video ends: closed early is

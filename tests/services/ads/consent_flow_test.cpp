@@ -9,7 +9,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "platform/ads/desktop_consent_service.hpp"
+#include "platform/ads/house/desktop_consent_service.hpp"
 #include "platform/app/headless_app.hpp"
 #include "platform/core/element.hpp"
 #include "platform/core/stage.hpp"

@@ -22,6 +22,7 @@
 #include "platform/ui/image.hpp"
 #include "platform/ui/label.hpp"
 #include "services/cross_promotion/banner_cache.hpp"
+#include "services/cross_promotion/cross_promotion.hpp"
 #include "services/cross_promotion/cross_promotion_settings.hpp"
 #include "session/game.hpp"
 #include "tests/support/loopback_server.hpp"
@@ -175,8 +176,8 @@ TEST_F(CrossPromotionTest, TheAnsweredPictureIsShownOverEverythingAndKept) {
     EXPECT_EQ(server.Requests()[0],
               "/cross/?title=kestrune&platform=linux&lang=" + game.Language());
     EXPECT_EQ(server.Requests()[1], "/cross/pictures/spring.png");
-    EXPECT_TRUE(game.isBanner);
-    EXPECT_EQ(game.bannerLink, LINK_A);
+    EXPECT_TRUE(game.GetCrossPromotion().isBanner);
+    EXPECT_EQ(game.GetCrossPromotion().bannerLink, LINK_A);
 
     // The dimmer on the banner view, the picture at the pop-up centre at 900 / 1200.
     ASSERT_EQ(promoted.ShownCount(), 1u);
@@ -222,7 +223,7 @@ TEST_F(CrossPromotionTest, ThePictureClosesWithItsCloseButton) {
 
     ASSERT_TRUE(promoted.App().TapSprite("Images/bt_close"));
     EXPECT_EQ(promoted.ShownCount(), 0u);
-    EXPECT_FALSE(promoted.game->isBanner);
+    EXPECT_FALSE(promoted.game->GetCrossPromotion().isBanner);
     EXPECT_TRUE(promoted.Opened().empty());
 }
 
@@ -233,7 +234,7 @@ TEST_F(CrossPromotionTest, DownloadOpensTheLinkAndClosesThePictureInOnePress) {
     ASSERT_TRUE(promoted.App().TapName("Download"));
     EXPECT_EQ(promoted.Opened(), (std::vector<std::string>{LINK_A}));
     EXPECT_EQ(promoted.ShownCount(), 0u);
-    EXPECT_FALSE(promoted.game->isBanner);
+    EXPECT_FALSE(promoted.game->GetCrossPromotion().isBanner);
 }
 
 TEST_F(CrossPromotionTest, OnlyHttpsLinksAreOpened) {
@@ -261,7 +262,7 @@ TEST_F(CrossPromotionTest, ACachedPictureIsShownWithoutASecondDownload) {
     EXPECT_EQ(server.RequestCount(REQUEST_PATH), 2);
     ASSERT_NE(promoted.Banner(), nullptr);
     EXPECT_EQ(promoted.Banner()->size, (Vec2{400, 300}));
-    EXPECT_EQ(promoted.game->bannerLink, LINK_B);
+    EXPECT_EQ(promoted.game->GetCrossPromotion().bannerLink, LINK_B);
     ASSERT_TRUE(promoted.App().TapName("Download"));
     EXPECT_EQ(promoted.Opened(), (std::vector<std::string>{LINK_B}));
 }
@@ -283,7 +284,7 @@ TEST_F(CrossPromotionTest, ASecondFetchWhileAPictureIsShownKeepsItsPictureButSho
     server.Answer("/cross/second.png", {.body = PictureFile(500, 200)});
     PromotedGame promoted(server);
     ASSERT_TRUE(promoted.Fetch());
-    ASSERT_TRUE(promoted.game->isBanner);
+    ASSERT_TRUE(promoted.game->GetCrossPromotion().isBanner);
 
     // Coming back to the game two hours later: a new answer while the first is still shown.
     server.Answer(REQUEST_PATH, {.body = "second.png|" + LINK_B});
@@ -295,7 +296,7 @@ TEST_F(CrossPromotionTest, ASecondFetchWhileAPictureIsShownKeepsItsPictureButSho
     // The picture on screen still leads to its own game.
     ASSERT_TRUE(promoted.App().TapName("Download"));
     EXPECT_EQ(promoted.Opened(), (std::vector<std::string>{LINK_A}));
-    EXPECT_FALSE(promoted.game->isBanner);
+    EXPECT_FALSE(promoted.game->GetCrossPromotion().isBanner);
 }
 
 TEST_F(CrossPromotionTest, AnswersWithoutAPictureShowNothingAndDownloadNothing) {
@@ -317,7 +318,7 @@ TEST_F(CrossPromotionTest, AnswersWithoutAPictureShowNothingAndDownloadNothing) 
         PromotedGame promoted(server);
         ASSERT_TRUE(promoted.Fetch()) << c.name;
         EXPECT_EQ(promoted.ShownCount(), 0u) << c.name;
-        EXPECT_FALSE(promoted.game->isBanner) << c.name;
+        EXPECT_FALSE(promoted.game->GetCrossPromotion().isBanner) << c.name;
         EXPECT_EQ(server.RequestCount("/cross/spring.png"), downloads) << c.name;
         EXPECT_EQ(server.RequestCount("/cross/ab"), 0) << c.name;
         EXPECT_TRUE(promoted.Cached().empty()) << c.name;

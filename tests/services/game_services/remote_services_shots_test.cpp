@@ -12,6 +12,7 @@
 #include "platform/http/curl_http_client.hpp"
 #include "platform/ui/label.hpp"
 #include "server/accounts.hpp"
+#include "services/game_services/game_service_ids.hpp"
 #include "services/game_services/game_services_catalogue.hpp"
 #include "session/game.hpp"
 #include "tests/server/in_process_server.hpp"

@@ -10,6 +10,7 @@
 
 #include <unistd.h>
 
+#include "services/purchases/game_purchases.hpp"
 #include "services/purchases/iap_manager.hpp"
 #include "tests/services/purchases/purchase_run.hpp"
 
@@ -45,7 +46,7 @@ int main(int argc, char** argv) {
     }
     if (mode == "settle") {
         int granted = 0;
-        for (const LedgerEntry& entry : game._iapManager->Ledger().Entries())
+        for (const LedgerEntry& entry : game.GetGamePurchases().iapManager()->Ledger().Entries())
             granted += entry.is_granted;
         Say(std::to_string(game.Credit()) + " " + std::to_string(game.VIP()) + " " +
             std::to_string(granted) + " " + std::to_string(run.store().Pending().size()));

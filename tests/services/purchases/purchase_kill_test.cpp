@@ -19,7 +19,7 @@
 #include <unistd.h>
 
 #include "platform/storage/file_read.hpp"
-#include "platform/store/sandbox_store_files.hpp"
+#include "platform/store/sandbox/sandbox_store_files.hpp"
 #include "services/purchases/purchase_ledger.hpp"
 #include "session/state/record_file.hpp"
 #include "tests/support/temp_folder.hpp"

@@ -1,6 +1,7 @@
 #include "tests/services/purchases/purchase_run.hpp"
 
 #include "platform/core/element.hpp"
+#include "services/purchases/game_purchases.hpp"
 #include "services/purchases/iap_manager.hpp"
 #include "session/state/stored_keys.hpp"
 
@@ -25,7 +26,8 @@ PurchaseRun::PurchaseRun(const std::filesystem::path& folder, PurchaseRunOptions
 
 bool PurchaseRun::UntilReady() {
     const auto is_ready = [this] {
-        return game()._iapManager != nullptr && game()._iapManager->IsInitialized();
+        IAPManager* iap = game().GetGamePurchases().iapManager();
+        return iap != nullptr && iap->IsInitialized();
     };
     WaitUntil(is_ready, 1);
     app().Frames(2);  // what the store kept is handed over right after

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/store/sandbox_store.hpp"
+#include "platform/store/sandbox/sandbox_store.hpp"
 #include "platform/store/store_options.hpp"
 #include "services/purchases/desktop_purchasing.hpp"
 #include "tests/support/test_game.hpp"

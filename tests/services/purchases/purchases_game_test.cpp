@@ -8,8 +8,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/element.hpp"
-#include "platform/store/sandbox_store_files.hpp"
+#include "platform/store/sandbox/sandbox_store_files.hpp"
 #include "play/widgets/number_format.hpp"
+#include "screens/vip/vip_screens.hpp"
 #include "services/purchases/iap_manager.hpp"
 #include "services/purchases/purchase_ledger.hpp"
 #include "session/economy/store_catalogue.hpp"
@@ -47,7 +48,7 @@ class Purchases : public ::testing::Test {
                                        .transaction_id = NewTransactionId(),
                                        .product_id = std::string(product),
                                        .purchased_at = "2026-12-23 10:00:00"};
-        return {contents.transaction_id, contents.product_id, SignReceipt(contents, *key.key)};
+        return {contents.transaction_id, contents.product_id, SignReceipt(contents, *key)};
     }
     std::vector<LedgerEntry> Ledger() {
         return PurchaseLedger(folder.Path() / LEDGER_FILE_NAME, LogSink{}).Entries();
@@ -104,7 +105,7 @@ TEST_F(Purchases, APackCreditsItsCreditsAtTheRankBeforeAndItsPointsAndSaysSo) {
                         HasSubstr(std::string("<color=#ffff00ff>") + c.rank + "</color> VIP!"));
             ASSERT_TRUE(buy.Press("VIP RANK UP!", "Ok"));
             buy.Frames(1);
-            EXPECT_TRUE(game.isVIPView) << "the VIP screen opens";
+            EXPECT_TRUE(game.GetVIPScreens().isVIPView) << "the VIP screen opens";
         }
     }
 }

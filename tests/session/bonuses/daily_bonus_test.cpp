@@ -6,6 +6,7 @@
 #include "platform/core/element.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/label.hpp"
+#include "session/bonuses/bonuses.hpp"
 #include "session/state/stored_keys.hpp"
 #include "tests/support/kept_folder_game.hpp"
 #include "tests/support/temp_folder.hpp"
@@ -104,10 +105,10 @@ TEST_F(DailyBonus, CannotBeCollectedBeforeTheRevealHasShownTheButton) {
     run->app().Wait(1);
     run->app().TapName("Collect");
     EXPECT_EQ(run->game().Credit(), 2500);
-    EXPECT_TRUE(run->game().isDailyView);
+    EXPECT_TRUE(run->game().GetBonuses().isDailyView);
     ASSERT_TRUE(run->CollectDaily());
     EXPECT_EQ(run->game().Credit(), 3000);
-    EXPECT_FALSE(run->game().isDailyView);
+    EXPECT_FALSE(run->game().GetBonuses().isDailyView);
 }
 
 TEST_F(DailyBonus, TheRevealEndsOnTodaysTokenAndTheTotalCountedUp) {

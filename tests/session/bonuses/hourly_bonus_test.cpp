@@ -7,6 +7,7 @@
 #include "platform/ui/label.hpp"
 #include "play/widgets/float.hpp"
 #include "play/widgets/number.hpp"
+#include "session/bonuses/bonuses.hpp"
 #include "session/state/stored_keys.hpp"
 #include "tests/support/kept_folder_game.hpp"
 #include "tests/support/temp_folder.hpp"
@@ -89,6 +90,25 @@ TEST_F(HourlyBonus, IsReadyAfterItsWaitAndPaysOnce) {
     EXPECT_FALSE(run->game().isHourly);
     EXPECT_EQ(Countdown(), "30:00");
     EXPECT_EQ(run->game().Credit(), 3500);
+}
+
+// Every screen that shows the bonus keeps its own button up to date while it is there; a screen
+// that went is forgotten, however often it was shown.
+TEST_F(HourlyBonus, AScreensButtonFollowsTheCountdownWhileItIsThereAndIsForgottenWhenItGoes) {
+    ASSERT_TRUE(run->CollectDaily());
+    Bonuses& bonuses = run->game().GetBonuses();
+    EXPECT_EQ(bonuses.HourlyButtonCount(), 1u) << "the lobby's";
+    for (int shown = 0; shown < 3; ++shown) {
+        run->game().ShowFree();
+        EXPECT_EQ(bonuses.HourlyButtonCount(), 2u);
+        Pass(seconds{1});
+        EXPECT_EQ(testing::TextOf(run->Find("ShopView", "Free"), "HourlyText"), Countdown());
+        ASSERT_TRUE(run->app().TapSprite("Images/bt_close"));
+        run->app().Wait(1);
+        ASSERT_EQ(run->Find("ShopView", "Free"), nullptr);
+    }
+    Pass(seconds{1});
+    EXPECT_EQ(bonuses.HourlyButtonCount(), 1u);
 }
 
 // The wait is measured against the stored moment, and the countdown shows the minutes and

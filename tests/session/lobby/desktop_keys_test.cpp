@@ -9,8 +9,10 @@
 #include "platform/core/stage.hpp"
 #include "platform/ui/label.hpp"
 #include "screens/control_focus.hpp"
+#include "screens/lobby/lobby.hpp"
+#include "screens/lobby/paging.hpp"
+#include "session/bonuses/bonuses.hpp"
 #include "session/lobby/lobby_keys.hpp"
-#include "session/lobby/paging.hpp"
 #include "session/state/stored_keys.hpp"
 #include "tests/support/kept_folder_game.hpp"
 #include "tests/support/test_game.hpp"
@@ -98,10 +100,10 @@ TEST_F(DesktopKeys, PagingKeysTurnTheLobby) {
                           {"End", 13, 13},  {"Home", 0, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.key) + " from " + std::to_string(c.from));
-        game().Pager()->Adjust(c.from);
+        game().GetLobby().Pager()->Adjust(c.from);
         Press(c.key);
         run->app().Wait(1.5);
-        EXPECT_EQ(game().Pager()->CurrentPage(), c.to);
+        EXPECT_EQ(game().GetLobby().Pager()->CurrentPage(), c.to);
     }
     EXPECT_FALSE(game().isPlaying);
 }
@@ -124,12 +126,12 @@ TEST_F(DesktopKeys, EnterPressesADialogsDefaultButton) {
 TEST_F(DesktopKeys, EnterCollectsTheDailyBonus) {
     Store(DailyKey({}), std::chrono::floor<std::chrono::days>(testing::Day(0)));
     Start();
-    ASSERT_TRUE(game().isDailyView);
+    ASSERT_TRUE(game().GetBonuses().isDailyView);
     const int64_t before = game().Credit();
     run->app().Wait(8);
     Press("Return");
     run->app().Wait(3);
-    EXPECT_FALSE(game().isDailyView);
+    EXPECT_FALSE(game().GetBonuses().isDailyView);
     EXPECT_GT(game().Credit(), before);
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/element.hpp"
+#include "play/spin/spin_cycle.hpp"
 #include "session/state/stored_keys.hpp"
 #include "tests/support/review_shots.hpp"
 #include "tests/support/temp_folder.hpp"
@@ -47,7 +48,7 @@ TEST(LobbyShots, OfEveryScreenShape) {
         ASSERT_TRUE(app.Screenshot(out / "lobby_review.png"));
         ASSERT_TRUE(app.TapName("Cancel"));
         ASSERT_TRUE(app.TapName("american"));
-        game.isSpinning = true;
+        game.GetSpinCycle().isSpinning = true;
         game.OnBack();
         app.Frames(2);
         ASSERT_TRUE(app.Screenshot(out / "lobby_back_to_lobby.png"));

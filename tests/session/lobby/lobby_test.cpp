@@ -1,5 +1,7 @@
 // The lobby in the running game: its fourteen machines in order, paging by finger, wheel and
 // keys, opening a machine and coming back, and the way out of every pop-up by Escape.
+#include "screens/lobby/lobby.hpp"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -11,8 +13,11 @@
 #include "platform/ui/image.hpp"
 #include "platform/ui/label.hpp"
 #include "play/reel/reel.hpp"
+#include "play/spin/spin_cycle.hpp"
+#include "screens/game/game_screen.hpp"
+#include "screens/lobby/paging.hpp"
+#include "session/bonuses/bonuses.hpp"
 #include "session/lobby/lobby_keys.hpp"
-#include "session/lobby/paging.hpp"
 #include "session/state/stored_keys.hpp"
 #include "tests/support/kept_folder_game.hpp"
 #include "tests/support/temp_folder.hpp"
@@ -29,7 +34,7 @@ class Lobby : public testing::KeptFolderGame {
         Start();
     }
     Game& game() { return run->game(); }
-    int32_t Page() { return game().Pager()->CurrentPage(); }
+    int32_t Page() { return game().GetLobby().Pager()->CurrentPage(); }
     void Key(SDL_Keycode key) {
         HandleLobbyKey(game(), key);
         run->app().Frames(1);
@@ -142,7 +147,7 @@ TEST_F(Lobby, ComingBackStopsTheReelsAndLetsTheScreenSleep) {
     Reel& reel = reel_element.AddComponent<Reel>();
     const std::vector<int32_t> strip = {11, 20, 30, 40, 50, 60, 70, 0, 10};
     reel.InitReel(nullptr, "american", 0, 0, strip, 0);
-    game().reelObject[0][0] = &reel;
+    game().GetGameScreen().reelObject[0][0] = &reel;
     reel.SpinReel(0);
     run->app().GetApp().KeepScreenAwake(true);
     run->app().Wait(0.5);
@@ -165,7 +170,7 @@ TEST_F(Lobby, OpeningEachMachineAndComingBackLeavesNothingBehind) {
     const std::size_t sequences = run->stage().LiveSequenceCount();
     for (int32_t page = 0; page < THEME_COUNT; ++page) {
         SCOPED_TRACE(page);
-        game().OpenLobbyPage(page);
+        game().GetLobby().OpenLobbyPage(page);
         run->app().Frames(2);
         EXPECT_TRUE(game().isPlaying);
         Key(SDLK_ESCAPE);
@@ -173,7 +178,7 @@ TEST_F(Lobby, OpeningEachMachineAndComingBackLeavesNothingBehind) {
         EXPECT_FALSE(game().isPlaying);
         EXPECT_EQ(Page(), page);
     }
-    game().OpenLobbyPage(0);
+    game().GetLobby().OpenLobbyPage(0);
     Key(SDLK_ESCAPE);
     run->app().Wait(1);
     EXPECT_EQ(testing::StructureOf(run->app().Dump()), before);
@@ -208,18 +213,18 @@ TEST_F(Lobby, EscapeTakesTheWayOutOfTheTopmostPopup) {
 TEST_F(Lobby, TheDailyDialogIsLeftOnlyByCollecting) {
     Store(DailyKey({}), std::chrono::floor<std::chrono::days>(testing::Day(0)));
     Start();
-    ASSERT_TRUE(game().isDailyView);
+    ASSERT_TRUE(game().GetBonuses().isDailyView);
     run->app().Wait(8);
     Key(SDLK_ESCAPE);
-    EXPECT_TRUE(game().isDailyView);
+    EXPECT_TRUE(game().GetBonuses().isDailyView);
     EXPECT_EQ(game().Credit(), 2500);
 }
 
 TEST_F(Lobby, EscapeDuringASpinAsksBeforeLeavingTheMachine) {
     ASSERT_TRUE(run->app().TapName("american"));
     const std::size_t screen = Dialogs("GameView");  // the machine's own screen, when built
-    game().isSpinning = true;
-    game().isAuto = true;
+    game().GetSpinCycle().isSpinning = true;
+    game().GetSpinCycle().isAuto = true;
     Key(SDLK_ESCAPE);
     ASSERT_EQ(Dialogs("GameView"), screen + 1);
     Element& question = Layer("GameView").Child(screen);
@@ -227,14 +232,14 @@ TEST_F(Lobby, EscapeDuringASpinAsksBeforeLeavingTheMachine) {
     EXPECT_EQ(question.Find("Title")->GetComponent<Label>()->text, "BACK TO LOBBY?");
     Key(SDLK_ESCAPE);  // CANCEL: the spin goes on
     EXPECT_TRUE(game().isPlaying);
-    EXPECT_TRUE(game().isSpinning);
+    EXPECT_TRUE(game().GetSpinCycle().isSpinning);
     EXPECT_EQ(Dialogs("GameView"), screen);
 
     Key(SDLK_ESCAPE);
     ASSERT_TRUE(run->app().TapName("Ok"));  // TO LOBBY
     EXPECT_FALSE(game().isPlaying);
-    EXPECT_FALSE(game().isSpinning);
-    EXPECT_FALSE(game().isAuto) << "auto-spin goes off";
+    EXPECT_FALSE(game().GetSpinCycle().isSpinning);
+    EXPECT_FALSE(game().GetSpinCycle().isAuto) << "auto-spin goes off";
 }
 
 }  // namespace

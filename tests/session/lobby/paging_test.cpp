@@ -1,16 +1,16 @@
 // The pager on its own, on a bare stage: how drags, buttons, keys and the wheel turn its pages,
 // and the sparks that run round the picture in the middle.
-#include "session/lobby/paging.hpp"
+#include "screens/lobby/paging.hpp"
 
 #include <gtest/gtest.h>
 
+#include "engine/xoshiro256.hpp"
 #include "platform/core/clock.hpp"
 #include "platform/core/stage.hpp"
 #include "platform/input/button.hpp"
-#include "session/game_random.hpp"
-#include "session/lobby/page.hpp"
-#include "session/lobby/pager_rules.hpp"
-#include "session/lobby/particle.hpp"
+#include "screens/lobby/page.hpp"
+#include "screens/lobby/pager_rules.hpp"
+#include "screens/lobby/particle.hpp"
 
 namespace kestrune {
 namespace {
@@ -160,7 +160,7 @@ TEST(SparkPath, RunsClockwiseRoundTheRectangleStoppingAtEachCorner) {
 TEST(Sparkles, LightTheMiddlePageOnlyAndTheirSparksFadeAway) {
     Stage stage;
     VirtualClock clock;
-    SeededRandom random(Xoshiro256(3));
+    Xoshiro256 random(3);
     Element& view = stage.FindLayer("MainView")->AddChild({.name = "ScrollView"});
     Element& middle = view.AddChild({.name = "Middle"});
     Element& aside = view.AddChild({.name = "Aside", .position = {360, 0}});

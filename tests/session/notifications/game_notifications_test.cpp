@@ -9,6 +9,7 @@
 #include "platform/notifications/desktop_notifications.hpp"
 #include "platform/notifications/desktop_notifier.hpp"
 #include "platform/system/utc_text.hpp"
+#include "session/bonuses/bonuses.hpp"
 #include "session/game.hpp"
 #include "tests/support/temp_folder.hpp"
 #include "tests/support/test_game.hpp"
@@ -80,8 +81,8 @@ TEST_F(GameNotificationsTest, LeavingAtTenWithTheHourlyReadyAndTheDailyCollected
     // Id 1 was scheduled at an earlier leave; the hourly bonus has been ready since 8:00 UTC.
     game.SendNotification(1, 600, "FREE CREDITS🎁 ready on 🍒KESTRUNE!", "🎰Tap to Play!");
     const ScheduledNotification before = *service.Current().Find(1);
-    game.hourly = Utc(2026, 12, 23, 8);
-    game.daily = Utc(2026, 12, 24);  // collected today
+    game.GetBonuses().hourly = Utc(2026, 12, 23, 8);
+    game.GetBonuses().daily = Utc(2026, 12, 24);  // collected today
     random.Script(Hours({12, 13, 14, 15, 16, 17, 18, 19, 20, 12, 13, 14, 15}));
     const int64_t calls_before = random.range_calls;
     game.OnBackground();
@@ -120,8 +121,8 @@ TEST_F(GameNotificationsTest, LeavingAtTenWithTheHourlyReadyAndTheDailyCollected
 }
 
 TEST_F(GameNotificationsTest, ComingBackAfterTwoDaysMovesTheComeBackReminders) {
-    game.hourly = Utc(2026, 12, 23, 8);
-    game.daily = Utc(2026, 12, 23);
+    game.GetBonuses().hourly = Utc(2026, 12, 23, 8);
+    game.GetBonuses().daily = Utc(2026, 12, 23);
     game.OnBackground();
     EXPECT_EQ(Fires().at(24), "2026-12-26 10:00:00");
     clock.Advance(days{2} + 3h);
@@ -133,8 +134,8 @@ TEST_F(GameNotificationsTest, ComingBackAfterTwoDaysMovesTheComeBackReminders) {
 }
 
 TEST_F(GameNotificationsTest, ADeliveredReminderIsWithdrawnAndScheduledAnew) {
-    game.hourly = Utc(2026, 12, 23, 9, 10);
-    game.daily = Utc(2026, 12, 24);
+    game.GetBonuses().hourly = Utc(2026, 12, 23, 9, 10);
+    game.GetBonuses().daily = Utc(2026, 12, 24);
     game.SendNotifications();
     EXPECT_EQ(Fires().at(1), "2026-12-23 10:10:00");
 
@@ -160,8 +161,8 @@ TEST_F(GameNotificationsTest, ADeliveredReminderIsWithdrawnAndScheduledAnew) {
 TEST_F(GameNotificationsTest, TheBonusRemindersComeNotASecondBeforeTheBonus) {
     // The whole seconds to the bonus are cut from a fractional now: 599.7 s gives 599.
     clock.Advance(300ms);
-    game.hourly = Utc(2026, 12, 23, 9, 10);
-    game.daily = Utc(2026, 12, 24);
+    game.GetBonuses().hourly = Utc(2026, 12, 23, 9, 10);
+    game.GetBonuses().daily = Utc(2026, 12, 24);
     game.SendNotifications();
     EXPECT_EQ(Fires().at(1), "2026-12-23 10:10:00");
     EXPECT_EQ(Fires().at(2), "2026-12-24 01:00:00");

@@ -9,7 +9,10 @@
 #include "platform/core/element.hpp"
 #include "platform/input/button.hpp"
 #include "platform/ui/label.hpp"
-#include "session/lobby/paging.hpp"
+#include "play/spin/spin_cycle.hpp"
+#include "screens/lobby/lobby.hpp"
+#include "screens/lobby/paging.hpp"
+#include "session/bonuses/bonuses.hpp"
 #include "session/state/stored_keys.hpp"
 #include "tests/support/kept_folder_game.hpp"
 #include "tests/support/temp_folder.hpp"
@@ -44,7 +47,7 @@ TEST_F(GameStart, TheFirstStartEverOffersTheDailyBonusAndRunsTheStepsInOrder) {
     ASSERT_EQ(lobby_layer.ChildCount(), 2u);
     EXPECT_EQ(lobby_layer.Child(0).name, "BG");
     EXPECT_EQ(lobby_layer.Child(1).name, "DailyBonus");
-    EXPECT_TRUE(game.isDailyView);
+    EXPECT_TRUE(game.GetBonuses().isDailyView);
     EXPECT_EQ(Read(run->prefs(), OpenCountKey()), 1);
     EXPECT_EQ(Read(run->prefs(), HourlyKey({})), floor<seconds>(testing::Day(0)) + minutes{10});
     EXPECT_EQ(Read(run->prefs(), DailyKey({})), floor<days>(testing::Day(0)));
@@ -61,12 +64,12 @@ TEST_F(GameStart, LaterStartsFetchTheBannerUnlessTheDailyBonusIsDue) {
     Start(testing::Day(0));
     ASSERT_TRUE(run->CollectDaily());
     Start(testing::Day(0, hours{18}));
-    EXPECT_FALSE(run->game().isDailyView);
+    EXPECT_FALSE(run->game().GetBonuses().isDailyView);
     EXPECT_THAT(run->BannerRequests(), Not(IsEmpty()));
     EXPECT_EQ(Read(run->prefs(), OpenCountKey()), 2);
 
     Start(testing::Day(1));
-    EXPECT_TRUE(run->game().isDailyView);
+    EXPECT_TRUE(run->game().GetBonuses().isDailyView);
     EXPECT_THAT(run->BannerRequests(), IsEmpty());
     ASSERT_TRUE(run->CollectDaily());
     EXPECT_THAT(run->BannerRequests(), Not(IsEmpty())) << "the banner follows the collect";
@@ -111,12 +114,12 @@ TEST_F(GameStart, ComingBackShowsTheDailyDialogWhenDueOrTheBannerWhenItIsOld) {
     clock.Advance(hours{3});
     app.Foreground();
     EXPECT_THAT(run->BannerRequests(), Not(IsEmpty())) << "the banner is over two hours old";
-    EXPECT_FALSE(run->game().isDailyView);
+    EXPECT_FALSE(run->game().GetBonuses().isDailyView);
 
     app.Background();
     clock.Set(testing::Day(1));
     app.Foreground();
-    EXPECT_TRUE(run->game().isDailyView) << "a new day's bonus";
+    EXPECT_TRUE(run->game().GetBonuses().isDailyView) << "a new day's bonus";
     app.Background();
     app.Foreground();
     EXPECT_EQ(run->stage().FindLayer("MainView")->ChildCount(), 2u) << "one dialog, not two";
@@ -130,7 +133,7 @@ TEST_F(GameStart, TheFirstReturnOffersTheDailyBonusDueThen) {
     run->app().Background();
     run->clock.Set(testing::Day(1));
     run->app().Foreground();
-    EXPECT_TRUE(run->game().isDailyView);
+    EXPECT_TRUE(run->game().GetBonuses().isDailyView);
     EXPECT_EQ(Read(run->prefs(), BannerKey()), floor<seconds>(testing::Day(1)));
     EXPECT_THAT(run->BannerRequests(), IsEmpty());
 }
@@ -155,11 +158,11 @@ TEST_F(GameStart, DamagedCountersFallBackToSafeValues) {
         Store(OpenCountKey(), c.opens);
         Store(ThemeIndexKey(), c.page);
         Start(testing::Day(0));
-        EXPECT_EQ(run->game()._bet_index, c.bet_taken);
-        EXPECT_EQ(run->game().spin_count, c.spins_taken);
+        EXPECT_EQ(run->game().GetSpinCycle().BetIndex(), c.bet_taken);
+        EXPECT_EQ(run->game().GetSpinCycle().spin_count, c.spins_taken);
         EXPECT_EQ(Read(run->prefs(), OpenCountKey()), c.opens_stored);
-        ASSERT_NE(run->game().Pager(), nullptr);
-        EXPECT_EQ(run->game().Pager()->CurrentPage(), c.page_shown);
+        ASSERT_NE(run->game().GetLobby().Pager(), nullptr);
+        EXPECT_EQ(run->game().GetLobby().Pager()->CurrentPage(), c.page_shown);
     }
 }
 

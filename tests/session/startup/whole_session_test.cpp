@@ -4,9 +4,12 @@
 
 #include "platform/core/element.hpp"
 #include "platform/ui/label.hpp"
+#include "play/spin/spin_cycle.hpp"
 #include "play/widgets/number_format.hpp"
+#include "screens/lobby/lobby.hpp"
+#include "screens/lobby/paging.hpp"
+#include "session/bonuses/bonuses.hpp"
 #include "session/lobby/lobby_keys.hpp"
-#include "session/lobby/paging.hpp"
 #include "session/state/stored_keys.hpp"
 #include "tests/support/temp_folder.hpp"
 #include "tests/support/test_game.hpp"
@@ -26,7 +29,7 @@ struct Kept {
 // the machine played).
 Kept KeptOf(testing::TestGame& run) {
     Game& game = run.game();
-    return {game.Credit(), game.VIP(), game._bet_index,
+    return {game.Credit(), game.VIP(), game.GetSpinCycle().BetIndex(),
             UsableLobbyPage(Read(run.prefs(), ThemeIndexKey())), Read(run.prefs(), DayKey())};
 }
 
@@ -55,15 +58,15 @@ TEST(WholeSession, TheDailyAMachineTheHourlyAndEverythingKeptForTheNextStart) {
         for (int spin = 0; spin < SPINS; ++spin) {
             SCOPED_TRACE(spin);
             ASSERT_TRUE(run.app().TapName("SpinButton"));
-            ASSERT_TRUE(game.isSpinning);
-            ASSERT_TRUE(run.WaitUntil([&] { return !game.isSpinning; }, 30));
+            ASSERT_TRUE(game.GetSpinCycle().isSpinning);
+            ASSERT_TRUE(run.WaitUntil([&] { return !game.GetSpinCycle().isSpinning; }, 30));
         }
         const int64_t won = Read(run.prefs(), WinAllKey());
         EXPECT_EQ(Read(run.prefs(), SpinCountKey()), SPINS);
         EXPECT_EQ(game.Credit(), 3000 - SPINS * BET + won);
         ASSERT_TRUE(run.app().TapName("LobbyButton"));
         EXPECT_FALSE(game.isPlaying);
-        EXPECT_EQ(game.Pager()->CurrentPage(), 2);
+        EXPECT_EQ(game.GetLobby().Pager()->CurrentPage(), 2);
 
         // The clock passes the hourly bonus; the lobby's button opens the free-credits screen,
         // where it is collected, and the screen is closed.
@@ -82,9 +85,9 @@ TEST(WholeSession, TheDailyAMachineTheHourlyAndEverythingKeptForTheNextStart) {
     }
     testing::TestGame again(folder.Path(), {.now = left + minutes{5}});
     again.Start();
-    EXPECT_FALSE(again.game().isDailyView);
+    EXPECT_FALSE(again.game().GetBonuses().isDailyView);
     EXPECT_EQ(KeptOf(again), kept);
-    EXPECT_EQ(again.game().Pager()->CurrentPage(), kept.page);
+    EXPECT_EQ(again.game().GetLobby().Pager()->CurrentPage(), kept.page);
     EXPECT_EQ(kept.streak, 1);
     EXPECT_EQ(kept.vip, 10);
     EXPECT_EQ(kept.bet, 1);

@@ -22,6 +22,7 @@
 #include "platform/core/element.hpp"
 #include "platform/storage/secure_prefs.hpp"
 #include "platform/ui/label.hpp"
+#include "play/spin/spin_cycle.hpp"
 #include "session/game.hpp"
 #include "session/state/stored_keys.hpp"
 #include "tests/support/review_shots.hpp"
@@ -98,19 +99,19 @@ class SmallDisk : public ::testing::Test {
     template <class EachFrame>
     void AutoSpin(testing::TestGame& run, uint64_t spins, EachFrame each_frame) {
         Game& game = run.game();
-        const uint64_t until = game._spin_number + spins;
+        const uint64_t until = game.GetSpinCycle().SpinNumber() + spins;
         game.OnHoldButton(true);
-        for (int frame = 0; frame < 600'000 && game._spin_number < until; ++frame) {
+        for (int frame = 0; frame < 600'000 && game.GetSpinCycle().SpinNumber() < until; ++frame) {
             run.app().Frames(1);
             each_frame();
-            if (!game.isAuto) {
+            if (!game.GetSpinCycle().isAuto) {
                 run.app().TapName("Cancel");
                 run.app().Frames(1);
                 game.OnHoldButton(true);
             }
         }
         game.OnHoldButton(false);
-        ASSERT_TRUE(run.WaitUntil([&] { return !game.isSpinning; }, 30));
+        ASSERT_TRUE(run.WaitUntil([&] { return !game.GetSpinCycle().isSpinning; }, 30));
     }
 
     static bool IsNoticeShown(testing::TestGame& run) {
@@ -137,7 +138,8 @@ TEST_F(SmallDisk, TheStoresLogStaysSmallAndEverySaveLandsOverHundredsOfSpins) {
     EXPECT_EQ(unsaved_frames, 0) << "the disk filled up";
     EXPECT_FALSE(IsNoticeShown(*run));
     EXPECT_LE(largest_log, 2 * SecurePrefs::WAL_SIZE_LIMIT_BYTES);
-    EXPECT_EQ(Read(run->prefs(), SpinCountKey()), static_cast<int32_t>(game._spin_number));
+    EXPECT_EQ(Read(run->prefs(), SpinCountKey()),
+              static_cast<int32_t>(game.GetSpinCycle().SpinNumber()));
 }
 
 TEST_F(SmallDisk, AFullDiskIsToldCalmlyAndSavingResumesWhenThereIsRoom) {
@@ -162,7 +164,7 @@ TEST_F(SmallDisk, AFullDiskIsToldCalmlyAndSavingResumesWhenThereIsRoom) {
     }
     // The player plays on: the spins go on, and so do the credits, in memory.
     const int64_t credit = game.Credit();
-    const uint64_t spins = game._spin_number;
+    const uint64_t spins = game.GetSpinCycle().SpinNumber();
 
     MakeRoom();
     run->app().Wait(4);  // the next try

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "platform/app/headless_app.hpp"
+#include "play/spin/spin_cycle.hpp"
 #include "session/game.hpp"
 #include "session/state/stored_keys.hpp"
 #include "session/theme_option.hpp"
@@ -54,13 +55,14 @@ int main(int argc, char** argv) {
     if (mode != "play") return 2;
     Game& game = run->Open(*theme);
     game.OnHoldButton(true);
-    if (!game.isAuto) return 1;
-    Say("spinning " + std::to_string(int64_t{game.CurrentBet()} * game.tables.MACHINE));
+    if (!game.GetSpinCycle().isAuto) return 1;
+    Say("spinning " +
+        std::to_string(int64_t{game.GetSpinCycle().CurrentBet()} * game.tables.MACHINE));
     std::string last;
     const auto give_up = std::chrono::steady_clock::now() + std::chrono::minutes(1);
     while (std::chrono::steady_clock::now() < give_up) {
         run->app().Frames(1);
-        if (!game.isAuto) {
+        if (!game.GetSpinCycle().isAuto) {
             if (run->app().TapName("Cancel")) Say("review");
             run->app().Frames(1);
             game.OnHoldButton(true);

@@ -26,7 +26,7 @@ grep -q '"signed_in": true' player/game_services.json || fail "the sign-in was n
 grep -q '^  isSound = False$' first.txt || fail "the sound switch was not stored"
 grep -q '^  isBGM = False$' first.txt || fail "the music switch was not stored"
 
-"$game" --headless --seed 4 --data-dir "$work/player" --script "$scripts/next_start.txt"
+"$game" --headless --seed 4 --data-dir "$work/player" --script "$scripts/signed_in_next_start.txt"
 grep -q '"Welcome back"' welcome.json || fail "the second start did not sign the player in"
 grep -q '"Leaderboard"' leaderboard_again.json || fail "the ranking button did not open the board"
 if grep -q '"SignInDialog"' leaderboard_again.json; then fail "a signed-in player was asked again"; fi
