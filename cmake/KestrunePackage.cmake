@@ -1,8 +1,9 @@
 # The Debian package of the game, made by CPack from the install rules (cmake/KestruneInstall.cmake):
 #   cpack -G DEB --config <build>/CPackConfig.cmake      (scripts/package.sh does it all)
 # Its dependencies are the Debian packages of the shared libraries the programs link (found by
-# dpkg-shlibdeps: SDL2 and its image, font and mixer libraries, libsodium, SQLite, libcurl, ...)
-# and the font packages whose files the installed set links to.
+# dpkg-shlibdeps: SDL2 and its image, font and mixer libraries, libsodium, SQLite, ...), libcurl
+# (loaded at its first use, so named below) and the font packages whose files the installed set
+# links to.
 set(KESTRUNE_PACKAGE_MAINTAINER "Brindlecap <kestrune@example.org>" CACHE STRING
     "The Debian package's maintainer: name <address>")
 
@@ -33,6 +34,13 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 if(KESTRUNE_INSTALL_FONT_LINKS)
     list(JOIN KESTRUNE_FONT_PACKAGES ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
+endif()
+# The game loads libcurl at its first web request (platform/http/curl_library.cpp), so
+# dpkg-shlibdeps does not see it: named here.
+if(CPACK_DEBIAN_PACKAGE_DEPENDS)
+    string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", libcurl4")
+else()
+    set(CPACK_DEBIAN_PACKAGE_DEPENDS libcurl4)
 endif()
 
 include(CPack)

@@ -37,7 +37,7 @@ function(kestrune_web_library name)
 endfunction()
 
 kestrune_web_library(PkgConfig::SDL2 LIBS libSDL2.a INCLUDES ${_web}/include/SDL2)
-kestrune_web_library(PkgConfig::SDL2_IMAGE LIBS libSDL2_image.a INCLUDES ${_web}/include/SDL2)
+kestrune_web_library(PkgConfig::SDL2_IMAGE LIBS libSDL2_image.a libwebp.a INCLUDES ${_web}/include/SDL2)
 kestrune_web_library(PkgConfig::FREETYPE LIBS libfreetype.a)
 kestrune_web_library(PkgConfig::SDL2_TTF LIBS libSDL2_ttf.a libfreetype.a INCLUDES ${_web}/include/SDL2)
 kestrune_web_library(PkgConfig::SDL2_MIXER LIBS libSDL2_mixer.a INCLUDES ${_web}/include/SDL2)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -25,11 +26,14 @@ namespace kestrune {
 KESTRUNE_SPIN_INLINE void GetItemByTable(const MachineTables& tables, SpinState& state,
                                          int32_t machine, int32_t reel);
 
-// GetWin of one machine whose windows are filled, read from the line tables.
+// GetWin of one machine whose windows are filled, read from the line tables. N: the paylines its
+// theme plays, where the caller knows them when compiled (0: as the tables say).
+template <int32_t N = 0>
 KESTRUNE_SPIN_INLINE void GetWinByTable(const MachineTables& tables, SpinState& state,
                                         int32_t machine, int32_t bet);
 
 // A machine stopped on `stops`: its stop indexes, GetItem of its three reels and GetWin.
+template <int32_t N = 0>
 KESTRUNE_SPIN_INLINE void StopAndPayByTable(const MachineTables& tables, SpinState& state,
                                             int32_t machine, const Stops& stops, int32_t bet);
 
@@ -39,14 +43,19 @@ struct LinePlan {
     const LineTables* lines = nullptr;   // nullptr: the rule chains answer
     const LineEntry* variant = nullptr;  // the tables of MULTIPLE as the run starts, if any
     std::array<int32_t, 3> lengths{};    // of the strips, as the draws use them
+    // The rows of the paylines not played are empty already: in a run of spins, every spin after
+    // the first (nothing but the run writes the state between them).
+    bool rows_clean = false;
 };
 
 // The plan for spins of the tables as they stand: the line tables serve when they were built
 // for this theme and payline count and for strips of these lengths (every drawn stop is then on
-// them).
+// them), and for N paylines where the spin was compiled for them (the plan's spins pay N).
+template <int32_t N = 0>
 KESTRUNE_SPIN_INLINE LinePlan PlanLines(const MachineTables& tables);
 
 // StopAndPayByTable under a plan; `variant` is the plan's, or the one of a MULTIPLE drawn since.
+template <int32_t N = 0>
 KESTRUNE_SPIN_INLINE void StopAndPay(const MachineTables& tables, const LinePlan& plan,
                                      const LineEntry* variant, SpinState& state, int32_t machine,
                                      const Stops& stops, int32_t bet);
@@ -68,11 +77,20 @@ inline constexpr std::array<std::array<int32_t, 3>, MAX_PAYLINES> NO_MARKS = {{{
                                                                                {-1, -1, -1},
                                                                                {-1, -1, -1}}};
 
+// Whether the line tables were built for the machine as it stands, and for N paylines where the
+// caller was compiled for them (N = 0: any count).
+template <int32_t N>
+KESTRUNE_SPIN_INLINE bool Serve(const MachineTables& tables) {
+    const LineTables& lines = tables.line_tables;
+    return lines.theme == tables._theme && lines.evaluated == tables._payline &&
+           lines.paylines == tables.PAYLINES && (N == 0 || lines.evaluated == N);
+}
+
 // The variant of the line tables that pays the machine now, or nullptr when they do not serve.
+template <int32_t N>
 KESTRUNE_SPIN_INLINE const LineEntry* ServingVariant(const MachineTables& tables) {
     const LineTables& lines = tables.line_tables;
-    if (lines.theme != tables._theme || lines.evaluated != tables._payline ||
-        lines.paylines != tables.PAYLINES) {
+    if (!Serve<N>(tables)) {
         return nullptr;
     }
     return lines.Variant(tables.MULTIPLE);
@@ -103,17 +121,21 @@ KESTRUNE_SPIN_INLINE void ShowThree(SpinState& state, size_t m, const ReelStop& 
     state.reel_adjust[m] = {a.adjust, b.adjust, c.adjust};
 }
 
-// GetWin's writes for a machine whose reels show stops a, b and c.
+// GetWin's writes for a machine whose reels show stops a, b and c, on the N paylines the tables
+// were built for (0: read from them; a count known when compiled gives straight code).
+template <int32_t N>
 KESTRUNE_SPIN_INLINE void Pay(const LineTables& lines, const LineEntry* variant, SpinState& state,
                               size_t m, const ReelStop& a, const ReelStop& b, const ReelStop& c,
-                              int32_t bet) {
-    const int32_t evaluated = std::clamp(lines.evaluated, 0, MAX_PAYLINES);
-    // Whole rows are cleared at once, then the paylines played are written over them.
-    if (evaluated < MAX_PAYLINES) {
+                              int32_t bet, bool rows_clean = false) {
+    // Whole rows are cleared at once, then the paylines that can win are written over them. A
+    // machine of a few lines writes every line it plays, so where the others are empty already
+    // nothing needs clearing.
+    if (!(N > 0 && N < LineTables::WINNING_LINES_FROM && rows_clean)) {
         state.win_line[m] = {};
         state.win_type[m] = NO_KINDS;
         state.win_position[m] = NO_MARKS;
     }
+    const int32_t evaluated = N > 0 ? N : std::clamp(lines.evaluated, 0, MAX_PAYLINES);
     if (evaluated == 1) {
         // Most themes play the centre line alone.
         const LineEntry& entry = variant[a.key[0] + b.key[0] + c.key[0]];
@@ -127,8 +149,7 @@ KESTRUNE_SPIN_INLINE void Pay(const LineTables& lines, const LineEntry* variant,
     }
     int64_t total = 0;
     Types best = state.win_type_name;
-    for (int32_t l = 0; l < evaluated; ++l) {
-        const auto i = static_cast<size_t>(l);
+    const auto pay_line = [&](size_t i) KESTRUNE_SPIN_LAMBDA {
         const LineEntry& entry = variant[a.key[i] + b.key[i] + c.key[i]];
         const int64_t amount = LineAmount(entry.payout, static_cast<float>(bet), entry.multiplier);
         total += amount;
@@ -136,6 +157,15 @@ KESTRUNE_SPIN_INLINE void Pay(const LineTables& lines, const LineEntry* variant,
         state.win_type[m][i] = entry.kind;
         state.win_position[m][i] = entry.marks;
         best = std::min(best, entry.kind);
+    };
+    if constexpr (N > 0 && N < LineTables::WINNING_LINES_FROM) {
+        // A machine of a few lines reads them all.
+        for (size_t i = 0; i < static_cast<size_t>(N); ++i)
+            pay_line(i);
+    } else {
+        // One of many lines reads only those that can win on these stops.
+        for (uint32_t won = lines.WinningLines(a, b, c); won != 0; won &= won - 1)
+            pay_line(static_cast<size_t>(std::countr_zero(won)));
     }
     state.win_machine[m] = total;
     state.win_type_name = best;
@@ -156,21 +186,23 @@ KESTRUNE_SPIN_INLINE void GetItemByTable(const MachineTables& tables, SpinState&
     line_lookup::Show(state, m, r, lines.stops[r][s]);
 }
 
+template <int32_t N>
 KESTRUNE_SPIN_INLINE void GetWinByTable(const MachineTables& tables, SpinState& state,
                                         int32_t machine, int32_t bet) {
     const LineTables& lines = tables.line_tables;
     const auto m = static_cast<size_t>(machine);
     const Stops& stops = state.reel_index[m];
-    const LineEntry* variant = line_lookup::ServingVariant(tables);
+    const LineEntry* variant = line_lookup::ServingVariant<N>(tables);
     if (variant == nullptr || !line_lookup::OnStrips(lines, stops)) {
         GetWin(tables, state, machine, bet);
         return;
     }
-    line_lookup::Pay(lines, variant, state, m, lines.stops[0][static_cast<size_t>(stops[0])],
-                     lines.stops[1][static_cast<size_t>(stops[1])],
-                     lines.stops[2][static_cast<size_t>(stops[2])], bet);
+    line_lookup::Pay<N>(lines, variant, state, m, lines.stops[0][static_cast<size_t>(stops[0])],
+                        lines.stops[1][static_cast<size_t>(stops[1])],
+                        lines.stops[2][static_cast<size_t>(stops[2])], bet);
 }
 
+template <int32_t N>
 KESTRUNE_SPIN_INLINE void StopAndPayByTable(const MachineTables& tables, SpinState& state,
                                             int32_t machine, const Stops& stops, int32_t bet) {
     const LineTables& lines = tables.line_tables;
@@ -180,7 +212,7 @@ KESTRUNE_SPIN_INLINE void StopAndPayByTable(const MachineTables& tables, SpinSta
     state.reel_index[m][0] = s0;
     state.reel_index[m][1] = s1;
     state.reel_index[m][2] = s2;
-    const LineEntry* variant = line_lookup::ServingVariant(tables);
+    const LineEntry* variant = line_lookup::ServingVariant<N>(tables);
     if (variant == nullptr || !line_lookup::OnStrips(lines, {s0, s1, s2})) {
         for (int32_t r = 0; r < REELS; ++r)
             GetItemByTable(tables, state, machine, r);
@@ -191,18 +223,16 @@ KESTRUNE_SPIN_INLINE void StopAndPayByTable(const MachineTables& tables, SpinSta
     const ReelStop& b = lines.stops[1][static_cast<size_t>(s1)];
     const ReelStop& c = lines.stops[2][static_cast<size_t>(s2)];
     line_lookup::ShowThree(state, m, a, b, c);
-    line_lookup::Pay(lines, variant, state, m, a, b, c, bet);
+    line_lookup::Pay<N>(lines, variant, state, m, a, b, c, bet);
 }
 
+template <int32_t N>
 KESTRUNE_SPIN_INLINE LinePlan PlanLines(const MachineTables& tables) {
     const LineTables& lines = tables.line_tables;
     LinePlan plan;
     for (size_t r = 0; r < REELS; ++r)
         plan.lengths[r] = static_cast<int32_t>(tables.REEL[r].size());
-    if (lines.theme != tables._theme || lines.evaluated != tables._payline ||
-        lines.paylines != tables.PAYLINES) {
-        return plan;
-    }
+    if (!line_lookup::Serve<N>(tables)) return plan;
     for (size_t r = 0; r < REELS; ++r) {
         if (lines.stop_count[r] == 0 || lines.stop_count[r] != tables.REEL[r].size()) return plan;
     }
@@ -211,6 +241,7 @@ KESTRUNE_SPIN_INLINE LinePlan PlanLines(const MachineTables& tables) {
     return plan;
 }
 
+template <int32_t N>
 KESTRUNE_SPIN_INLINE void StopAndPay(const MachineTables& tables, const LinePlan& plan,
                                      const LineEntry* variant, SpinState& state, int32_t machine,
                                      const Stops& stops, int32_t bet) {
@@ -231,7 +262,7 @@ KESTRUNE_SPIN_INLINE void StopAndPay(const MachineTables& tables, const LinePlan
     const ReelStop& b = lines.stops[1][static_cast<size_t>(s1)];
     const ReelStop& c = lines.stops[2][static_cast<size_t>(s2)];
     line_lookup::ShowThree(state, m, a, b, c);
-    line_lookup::Pay(lines, variant, state, m, a, b, c, bet);
+    line_lookup::Pay<N>(lines, variant, state, m, a, b, c, bet, plan.rows_clean);
 }
 
 }  // namespace kestrune

@@ -46,6 +46,32 @@ bool WindowOfKeyPart(const LineTables& lines, size_t reel, int32_t part, int32_t
     return LowestCherryRow(window) == cherry && window[static_cast<size_t>(row)] == symbol;
 }
 
+// For every three stops, the evaluated paylines that win there in some variant.
+void MarkWinningLines(LineTables& lines, int32_t evaluated, size_t variants) {
+    const LineEntry nothing;
+    const size_t places = lines.stops[0].size() * lines.stops[1].size() * lines.stops[2].size();
+    lines.winning_lines.assign(places, 0);
+    for (const ReelStop& a : lines.stops[0]) {
+        for (const ReelStop& b : lines.stops[1]) {
+            for (const ReelStop& c : lines.stops[2]) {
+                uint32_t won = 0;
+                for (size_t v = 0; v < variants; ++v) {
+                    const LineEntry* variant =
+                        lines.entries.data() + v * static_cast<size_t>(lines.variant_size);
+                    for (size_t l = 0; l < static_cast<size_t>(evaluated); ++l) {
+                        const LineEntry& entry = variant[a.key[l] + b.key[l] + c.key[l]];
+                        const bool wins = entry.payout != 0 || entry.kind != nothing.kind ||
+                                          entry.marks != nothing.marks;
+                        won |= static_cast<uint32_t>(wins) << l;
+                    }
+                }
+                lines.winning_lines[static_cast<size_t>(a.place + b.place + c.place)] =
+                    static_cast<uint16_t>(won);
+            }
+        }
+    }
+}
+
 }  // namespace
 
 int32_t LineTables::KeyPart(int32_t reel, int32_t code,
@@ -134,6 +160,8 @@ LineTables BuildLineTables(const MachineTables& tables, Theme theme) {
         }
     }
     // Every stop as GetItem fills it, with its part of each payline's place.
+    const std::array<size_t, 3> place_stride = {tables.REEL[1].size() * tables.REEL[2].size(),
+                                                tables.REEL[2].size(), 1};
     for (int32_t r = 0; r < 3; ++r) {
         const auto i = static_cast<size_t>(r);
         for (int32_t s = 0; s < static_cast<int32_t>(tables.REEL[i].size()); ++s) {
@@ -148,8 +176,13 @@ LineTables BuildLineTables(const MachineTables& tables, Theme theme) {
                 stop.key[li] = lines.KeyPart(r, CodeAfterNudge(scratch, 0, r, row), stop.window) +
                                (r == 0 ? lines.line_offset[li] : 0);
             }
+            stop.place = static_cast<int32_t>(static_cast<size_t>(s) * place_stride[i]);
+            stop.centre = CodeAfterNudge(scratch, 0, r, 1);
             lines.stops[i].push_back(stop);
         }
+    }
+    if (evaluated >= LineTables::WINNING_LINES_FROM) {
+        MarkWinningLines(lines, evaluated, multiples.size());
     }
 
     std::copy(multiples.begin(), multiples.end(), lines.multiples.begin());

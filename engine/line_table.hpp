@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -18,6 +19,8 @@ struct alignas(64) ReelStop {
     std::array<int32_t, 3> window{};  // codes of rows 0 (bottom), 1 (centre), 2 (top)
     int32_t adjust = 0;
     std::array<int32_t, 9> key{};  // by payline
+    int32_t place = 0;   // this reel's part of the stop's place in `LineTables::winning_lines`
+    int32_t centre = 0;  // the code in the centre row once the nudge is played
 };
 
 // What a payline pays for one combination of what its reels show: the rule chain's answer with
@@ -59,6 +62,20 @@ struct LineTables {
     int32_t combinations = 0;              // keys of one payline's table
     int32_t variant_size = 0;              // entries of one variant
     std::vector<LineEntry> entries;
+    // With many paylines, per place of three stops (the sum of their `place`) the paylines that
+    // can win there in some variant, a bit each: a spin pays those and leaves the others' rows
+    // empty (most stops of a nine-line machine pay on no line or one). On five lines, half the
+    // spins winning, reading every line measured faster than stepping through the bits.
+    static constexpr int32_t WINNING_LINES_FROM = 6;
+    std::vector<uint16_t> winning_lines;
+
+    // The paylines that can win on the stops a, b and c: every evaluated one where
+    // `winning_lines` was not built.
+    uint32_t WinningLines(const ReelStop& a, const ReelStop& b, const ReelStop& c) const {
+        const auto place = static_cast<size_t>(a.place + b.place + c.place);
+        if (place < winning_lines.size()) return winning_lines[place];
+        return (1u << static_cast<uint32_t>(std::clamp(evaluated, 0, 9))) - 1;
+    }
 
     // The first entry of the variant built for `multiple`, or nullptr.
     const LineEntry* Variant(int32_t multiple) const {

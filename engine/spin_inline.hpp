@@ -5,8 +5,12 @@
 // last, where a call between two draws would send it through memory.
 #if defined(__GNUC__) || defined(__clang__)
 #define KESTRUNE_SPIN_INLINE [[gnu::always_inline]] inline
+// The same for a lambda, written after its parameters: a lambda is otherwise free to stay a
+// call of its own.
+#define KESTRUNE_SPIN_LAMBDA __attribute__((always_inline))
 #else
 #define KESTRUNE_SPIN_INLINE inline
+#define KESTRUNE_SPIN_LAMBDA
 #endif
 
 namespace kestrune {

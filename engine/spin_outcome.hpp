@@ -75,6 +75,13 @@ Luck DrawLuck(const MachineTables& tables, SpinState& state, const SpinInputs& i
 
 namespace outcome {
 
+// The paylines theme T plays (its tables say so too; where they differ, the count is read from
+// them): known when the spin is compiled, its payment is straight code.
+template <Theme T>
+inline constexpr int32_t PAYLINES_OF = T == Theme::x5
+                                           ? 5
+                                           : (T == Theme::x2345 || T == Theme::triple9 ? 9 : 1);
+
 // deluxe breaks a line of bars on every reel, and three red sevens on the centre row, unless a
 // draw under the luck percentage lets it stand.
 template <RandomSource R>
@@ -108,6 +115,42 @@ KESTRUNE_SPIN_INLINE void DeluxeBreaks(const MachineTables& tables, SpinState& s
     }
 }
 
+// A deluxe machine stopped on `stops` under a plan whose tables serve: DeluxeBreaks's draws and
+// moves made on the tables' stops, then the machine shown and paid once, from registers rather
+// than through the spin state.
+template <int32_t N, RandomSource R>
+KESTRUNE_SPIN_INLINE void DeluxeStopAndPay(const LinePlan& plan, SpinState& state, int32_t machine,
+                                           const Stops& stops, int32_t lb, int32_t bet, R& random) {
+    const auto m = static_cast<size_t>(machine);
+    const LineTables& lines = *plan.lines;
+    std::array<int32_t, 3> s = {stops[0], stops[1], stops[2]};
+    std::array<const ReelStop*, 3> shown = {&lines.stops[0][static_cast<size_t>(s[0])],
+                                            &lines.stops[1][static_cast<size_t>(s[1])],
+                                            &lines.stops[2][static_cast<size_t>(s[2])]};
+    const int32_t Q = 100 - lb;
+    if (AllTrue(shown[0]->centre > 10, shown[1]->centre > 10, shown[2]->centre > 10) &&
+        random.Range(0, 100) < Q) {
+        const auto k = static_cast<size_t>(random.Range(0, 3));
+        const int32_t n = plan.lengths[k];
+        const int32_t e = shown[k]->adjust;
+        const int32_t move = e != 0 ? -2 * e : (NudgeOf(shown[k]->window[1]) == 1 ? 1 : -1);
+        s[k] = (s[k] + move + n) % n;
+        shown[k] = &lines.stops[k][static_cast<size_t>(s[k])];
+    }
+    if (AllTrue(shown[0]->window[1] == 2, shown[1]->window[1] == 2, shown[2]->window[1] == 2) &&
+        random.Range(0, 100) < Q) {
+        const auto k = static_cast<size_t>(random.Range(0, 3));
+        s[k] = (s[k] + 1) % plan.lengths[k];
+        shown[k] = &lines.stops[k][static_cast<size_t>(s[k])];
+    }
+    state.reel_index[m][0] = s[0];
+    state.reel_index[m][1] = s[1];
+    state.reel_index[m][2] = s[2];
+    line_lookup::ShowThree(state, m, *shown[0], *shown[1], *shown[2]);
+    line_lookup::Pay<N>(lines, plan.variant, state, m, *shown[0], *shown[1], *shown[2], bet,
+                        plan.rows_clean);
+}
+
 // The theme's step after a machine's win is known.
 template <Theme T, RandomSource R>
 KESTRUNE_SPIN_INLINE void AfterWin(MachineTables& tables, SpinState& state,
@@ -118,8 +161,8 @@ KESTRUNE_SPIN_INLINE void AfterWin(MachineTables& tables, SpinState& state,
     if constexpr (T == Theme::x5) {
         // A big win is drawn once more, and the second result stands.
         if (state.win_machine[m] > 10 * bet) {
-            StopAndPayByTable(tables, state, machine, steering::X5(LengthsOf(tables), random),
-                              inputs.bet);
+            StopAndPayByTable<PAYLINES_OF<T>>(tables, state, machine,
+                                              steering::X5(LengthsOf(tables), random), inputs.bet);
         }
     } else if constexpr (T == Theme::bigbonus) {
         const Types kind = state.win_type[m][0];
@@ -142,7 +185,7 @@ KESTRUNE_SPIN_INLINE void AfterWin(MachineTables& tables, SpinState& state,
                     random.Range(0, static_cast<int32_t>(tables.REEL[i].size()));
                 GetItemByTable(tables, state, machine, r);
             }
-            GetWinByTable(tables, state, machine, inputs.bet);
+            GetWinByTable<PAYLINES_OF<T>>(tables, state, machine, inputs.bet);
         }
     } else if constexpr (T == Theme::american) {
         if (lb <= 49 && state.win_machine[m] > 10 * bet && random.Range(0, 100) < 100 - lb) {
@@ -161,7 +204,7 @@ KESTRUNE_SPIN_INLINE void AfterWin(MachineTables& tables, SpinState& state,
             }
             state.reel_index[m][rk] = ((s % n) + n) % n;
             GetItemByTable(tables, state, machine, k);
-            GetWinByTable(tables, state, machine, inputs.bet);
+            GetWinByTable<PAYLINES_OF<T>>(tables, state, machine, inputs.bet);
         }
     }
 }
@@ -179,10 +222,12 @@ void DrawThemeMachines(MachineTables& tables, SpinState& state, const SpinInputs
         // A generator held by value for the spin: nothing the spin writes can alias its state,
         // so it stays in registers.
         R local = random;
-        DrawThemeMachinesWith<T>(tables, state, inputs, lb, local, PlanLines(tables));
+        DrawThemeMachinesWith<T>(tables, state, inputs, lb, local,
+                                 PlanLines<PAYLINES_OF<T>>(tables));
         random = local;
     } else {
-        DrawThemeMachinesWith<T>(tables, state, inputs, lb, random, PlanLines(tables));
+        DrawThemeMachinesWith<T>(tables, state, inputs, lb, random,
+                                 PlanLines<PAYLINES_OF<T>>(tables));
     }
 }
 
@@ -192,16 +237,37 @@ KESTRUNE_SPIN_INLINE bool HaveIdenticalWinners(const MachineTables& tables, cons
     // The centre line is the first payline of every theme.
     const auto& rows = tables.paylines[0];
     if (AnyTrue(rows[0] != 1, rows[1] != 1, rows[2] != 1)) return true;
-    const auto key = [&](size_t m, size_t r) { return state.reel_item[m][r][1]; };
+    const auto& items = state.reel_item;
     bool identical = false;
     for (size_t i = 0; i < static_cast<size_t>(machines); ++i) {
         for (size_t j = i + 1; j < static_cast<size_t>(machines); ++j) {
-            identical |=
-                AllTrue(state.win_machine[i] > 0, state.win_machine[j] > 0, key(i, 0) == key(j, 0),
-                        key(i, 1) == key(j, 1), key(i, 2) == key(j, 2));
+            identical |= AllTrue(state.win_machine[i] > 0, state.win_machine[j] > 0,
+                                 items[i][0][1] == items[j][0][1], items[i][1][1] == items[j][1][1],
+                                 items[i][2][1] == items[j][2][1]);
         }
     }
     return identical;
+}
+
+// The identical machines' groups and the spin's total, once every machine is drawn. Inlined where
+// the count of machines is a constant, so the pairs are compared without a loop.
+KESTRUNE_SPIN_INLINE void GroupAndTotal(const MachineTables& tables, SpinState& state,
+                                        int32_t machines) {
+    // Usually no two winning machines show the same centre line: then no group stays and
+    // nothing is multiplied. Otherwise the winners are listed and grouped.
+    if (HaveIdenticalWinners(tables, state, machines)) {
+        for (int32_t machine = 0; machine < machines; ++machine) {
+            if (state.win_machine[static_cast<size_t>(machine)] <= 0) continue;
+            IdenticalGroup& group =
+                state.identicals.groups[static_cast<size_t>(state.identicals.size++)];
+            group.machines[0] = machine;
+            group.size = 1;
+        }
+        GroupIdenticalMachines(tables, state);
+    }
+    for (int32_t machine = 0; machine < machines; ++machine) {
+        state._win += state.win_machine[static_cast<size_t>(machine)];
+    }
 }
 
 // One machine's stops, nudges and win (steps 1 to 6 of a machine's draw).
@@ -217,18 +283,22 @@ KESTRUNE_SPIN_INLINE void DrawMachine(MachineTables& tables, SpinState& state,
     const Stops stops =
         SteerStops<T>(tables, state, lengths, uniform, lb, inputs.theme_spin_count, random);
     if constexpr (T == Theme::deluxe) {
+        if (plan.lines != nullptr && plan.variant != nullptr) {
+            DeluxeStopAndPay<PAYLINES_OF<T>>(plan, state, machine, stops, lb, inputs.bet, random);
+            return;  // deluxe has no step after the win
+        }
         state.reel_index[m] = stops;
         for (int32_t r = 0; r < REELS; ++r)
             GetItemByTable(tables, state, machine, r);
         DeluxeBreaks(tables, state, machine, lb, random);
-        GetWinByTable(tables, state, machine, inputs.bet);
+        GetWinByTable<PAYLINES_OF<T>>(tables, state, machine, inputs.bet);
     } else if constexpr (T == Theme::bigbonus) {
         // The wheel has just set MULTIPLE: its own tables pay.
         const LineEntry* variant =
             plan.lines != nullptr ? plan.lines->Variant(tables.MULTIPLE) : nullptr;
-        StopAndPay(tables, plan, variant, state, machine, stops, inputs.bet);
+        StopAndPay<PAYLINES_OF<T>>(tables, plan, variant, state, machine, stops, inputs.bet);
     } else {
-        StopAndPay(tables, plan, plan.variant, state, machine, stops, inputs.bet);
+        StopAndPay<PAYLINES_OF<T>>(tables, plan, plan.variant, state, machine, stops, inputs.bet);
     }
     AfterWin<T>(tables, state, inputs, machine, lb, random);
 }
@@ -254,25 +324,12 @@ KESTRUNE_SPIN_INLINE void DrawThemeMachinesWith(MachineTables& tables, SpinState
         DrawMachine<T>(tables, state, inputs, 1, lb, random, plan);
         DrawMachine<T>(tables, state, inputs, 2, lb, random, plan);
         DrawMachine<T>(tables, state, inputs, 3, lb, random, plan);
-    } else {
-        for (int32_t machine = 0; machine < machines; ++machine)
-            DrawMachine<T>(tables, state, inputs, machine, lb, random, plan);
+        GroupAndTotal(tables, state, MAX_MACHINES);
+        return;
     }
-    // Usually no two winning machines show the same centre line: then no group stays and
-    // nothing is multiplied. Otherwise the winners are listed and grouped.
-    if (HaveIdenticalWinners(tables, state, machines)) {
-        for (int32_t machine = 0; machine < machines; ++machine) {
-            if (state.win_machine[static_cast<size_t>(machine)] <= 0) continue;
-            IdenticalGroup& group =
-                state.identicals.groups[static_cast<size_t>(state.identicals.size++)];
-            group.machines[0] = machine;
-            group.size = 1;
-        }
-        GroupIdenticalMachines(tables, state);
-    }
-    for (int32_t machine = 0; machine < machines; ++machine) {
-        state._win += state.win_machine[static_cast<size_t>(machine)];
-    }
+    for (int32_t machine = 0; machine < machines; ++machine)
+        DrawMachine<T>(tables, state, inputs, machine, lb, random, plan);
+    GroupAndTotal(tables, state, machines);
 }
 
 template <RandomSource R>
@@ -294,21 +351,33 @@ void DrawMachines(MachineTables& tables, SpinState& state, const SpinInputs& inp
 namespace outcome {
 
 template <Theme T, RandomSource R, class AfterSpin>
+KESTRUNE_SPIN_INLINE void DrawThemeMachinesRun(MachineTables& tables, SpinState& state,
+                                               const SpinInputs& inputs, int32_t lb, R& random,
+                                               int64_t spins, AfterSpin& after_spin) {
+    // The first spin clears every row; the rest of the run finds the rows of the paylines not
+    // played empty (after_spin only reads the state). The two plans are constants of their
+    // loops, so the rest's needs no register of its own.
+    const LinePlan first = PlanLines<PAYLINES_OF<T>>(tables);
+    if (spins <= 0) return;
+    DrawThemeMachinesWith<T>(tables, state, inputs, lb, random, first);
+    after_spin(static_cast<const SpinState&>(state));
+    LinePlan rest = first;
+    rest.rows_clean = true;
+    for (int64_t i = 1; i < spins; ++i) {
+        DrawThemeMachinesWith<T>(tables, state, inputs, lb, random, rest);
+        after_spin(static_cast<const SpinState&>(state));
+    }
+}
+
+template <Theme T, RandomSource R, class AfterSpin>
 void DrawThemeMachinesRepeatedly(MachineTables& tables, SpinState& state, const SpinInputs& inputs,
                                  int32_t lb, R& random, int64_t spins, AfterSpin& after_spin) {
-    const LinePlan plan = PlanLines(tables);
     if constexpr (std::is_trivially_copyable_v<R>) {
         R local = random;
-        for (int64_t i = 0; i < spins; ++i) {
-            DrawThemeMachinesWith<T>(tables, state, inputs, lb, local, plan);
-            after_spin(static_cast<const SpinState&>(state));
-        }
+        DrawThemeMachinesRun<T>(tables, state, inputs, lb, local, spins, after_spin);
         random = local;
     } else {
-        for (int64_t i = 0; i < spins; ++i) {
-            DrawThemeMachinesWith<T>(tables, state, inputs, lb, random, plan);
-            after_spin(static_cast<const SpinState&>(state));
-        }
+        DrawThemeMachinesRun<T>(tables, state, inputs, lb, random, spins, after_spin);
     }
 }
 

@@ -65,8 +65,12 @@ KESTRUNE_SPIN_INLINE Stops X2345(const StripLengths& lengths, int32_t lb, R& ran
     } else {
         s[2] = random.Range(0, L2 - 3);  // skips 3 to 5 around the wild at 4
         if (s[2] > 2) s[2] += 3;
-        // Symbols stand on even indexes: mostly move reel 2 off reel 0's parity.
-        if (random.Range(0, 100) <= 69 && s[2] % 2 == s[0] % 2) s[2] = (s[2] + 1) % L2;
+        // Symbols stand on even indexes: mostly move reel 2 off reel 0's parity (one stop on,
+        // from the last to the first: s[2] < L2, so no division). The move is chosen, not
+        // branched to: a third of the spins make it, unforeseeably.
+        const bool move = AllTrue(random.Range(0, 100) <= 69, s[2] % 2 == s[0] % 2);
+        const int32_t next = s[2] + 1 == L2 ? 0 : s[2] + 1;
+        s[2] = move ? next : s[2];
     }
     return s;
 }
@@ -165,43 +169,56 @@ KESTRUNE_SPIN_INLINE void BonusWheel(MachineTables& tables, SpinState& state, R&
 }
 
 // The wild cherry at 0: stops 1 to L - 1 keep it off the centre, 2 to L - 2 out of the window.
+// Each reel's draw is a function of its own, not a lambda: the compiler kept a lambda apart, and
+// the generator's state went through memory at every call.
+template <RandomSource R>
+KESTRUNE_SPIN_INLINE int32_t WildCherryReel(int32_t L, int32_t lb, R& random) {
+    if (random.Range(0, 100) < lb) return random.Range(0, L);
+    const int32_t c = random.Range(0, 100);
+    return c < 40 ? random.Range(2, L - 1) : random.Range(1, L);
+}
+
 template <RandomSource R>
 KESTRUNE_SPIN_INLINE Stops WildCherry(const StripLengths& lengths, int32_t lb, R& random) {
-    const auto reel = [&](int32_t L) {
-        if (random.Range(0, 100) < lb) return random.Range(0, L);
-        const int32_t c = random.Range(0, 100);
-        return c < 40 ? random.Range(2, L - 1) : random.Range(1, L);
-    };
-    return {reel(lengths[0]), reel(lengths[1]), reel(lengths[2])};
+    // A braced list is evaluated left to right: reel 0 is drawn first.
+    return {WildCherryReel(lengths[0], lb, random), WildCherryReel(lengths[1], lb, random),
+            WildCherryReel(lengths[2], lb, random)};
 }
 
 // A lucky draw that is sometimes pulled onto an even index (a symbol); otherwise stops 2 to
 // L - 2 keep the seven at 0 out of the window.
 template <RandomSource R>
+KESTRUNE_SPIN_INLINE int32_t RwbReel(int32_t L, int32_t lb, R& random) {
+    if (random.Range(0, 100) < lb) {
+        const int32_t s = random.Range(0, L);
+        return random.Range(0, 100) < 25 ? s - s % 2 : s;
+    }
+    return random.Range(2, L - 1);
+}
+
+template <RandomSource R>
 KESTRUNE_SPIN_INLINE Stops Rwb(const StripLengths& lengths, int32_t lb, R& random) {
-    const auto reel = [&](int32_t L) {
-        if (random.Range(0, 100) < lb) {
-            const int32_t s = random.Range(0, L);
-            return random.Range(0, 100) < 25 ? s - s % 2 : s;
-        }
-        return random.Range(2, L - 1);
-    };
-    return {reel(lengths[0]), reel(lengths[1]), reel(lengths[2])};
+    return {RwbReel(lengths[0], lb, random), RwbReel(lengths[1], lb, random),
+            RwbReel(lengths[2], lb, random)};
 }
 
 // Without luck no reel stops on index 8 (the cherry on reels 0 and 1, the multiplier on 2).
 template <RandomSource R>
+KESTRUNE_SPIN_INLINE int32_t X50Reel(int32_t L, int32_t lb, int32_t even_below, R& random) {
+    if (random.Range(0, 100) < lb) {
+        const int32_t s = random.Range(0, L);
+        return random.Range(0, 100) < even_below ? s - s % 2 : s;
+    }
+    const int32_t s = random.Range(0, L - 1);
+    return s > 7 ? s + 1 : s;
+}
+
+template <RandomSource R>
 KESTRUNE_SPIN_INLINE Stops X50(const StripLengths& lengths, int32_t lb, int32_t even_below,
                                R& random) {
-    const auto reel = [&](int32_t L) {
-        if (random.Range(0, 100) < lb) {
-            const int32_t s = random.Range(0, L);
-            return random.Range(0, 100) < even_below ? s - s % 2 : s;
-        }
-        const int32_t s = random.Range(0, L - 1);
-        return s > 7 ? s + 1 : s;
-    };
-    return {reel(lengths[0]), reel(lengths[1]), reel(lengths[2])};
+    return {X50Reel(lengths[0], lb, even_below, random),
+            X50Reel(lengths[1], lb, even_below, random),
+            X50Reel(lengths[2], lb, even_below, random)};
 }
 
 }  // namespace steering

@@ -47,6 +47,24 @@ if grep -q '"file":"Sounds/[^"]*\.wav"' "$set_dir/manifest.json"; then
     exit 1
 fi
 
+# Pictures as WebP for the page: near-lossless (no channel moves by more than a few steps, no
+# block artefacts), about half the PNGs' bytes. The desktop's set and the baker's PNGs stay as
+# they are.
+find "$set_dir/Images" -name '*.png' -print0 |
+    xargs -0 -P "${KESTRUNE_WEB_JOBS:-4}" -n 16 sh -c \
+        'for png; do cwebp -quiet -lossless -near_lossless 40 -z 6 -metadata none "$png" -o "${png%.png}.webp" && rm "$png" || exit 255; done' sh
+sed -i -E 's|("file":"Images/[A-Za-z0-9_/+-]+)\.png"|\1.webp"|g' "$set_dir/manifest.json"
+if grep -q '"file":"Images/[^"]*\.png"' "$set_dir/manifest.json" || [[ -n $(find "$set_dir" -name '*.png') ]]; then
+    echo "web: a picture is still a PNG" >&2
+    exit 1
+fi
+
+# Two packages: what the first lobby frame and its daily bonus need (scripts/web/first-frame.txt:
+# the fonts, the sounds, the lobby's and the dialog's pictures) in kestrune.data, packed into the
+# module's loader at the link; the rest of the pictures, the machines' art above all, in
+# rest.data with its index rest.json, which the page fetches once the lobby is shown.
+python3 scripts/web/pack.py "$set_dir" scripts/web/first-frame.txt build/web/rest.data build/web/rest.json
+
 KESTRUNE_WEB_LIBS=$(scripts/web/libs.sh | tail -n 1)
 KESTRUNE_WEB_ASSETS=$PWD/$set_dir
 export KESTRUNE_WEB_LIBS KESTRUNE_WEB_ASSETS
@@ -59,10 +77,12 @@ rm -rf "$site"
 mkdir -p "$site/icons"
 cp dist/web/index.html dist/web/page.js dist/web/manifest.webmanifest "$site/"
 cp build/web/bin/kestrune.js build/web/bin/kestrune.wasm build/web/bin/kestrune.data "$site/"
-for size in 64 128 256 512; do cp "$set_dir/Images/emblem/$size.png" "$site/icons/$size.png"; done
-version=$(cat "$site/kestrune.wasm" "$site/kestrune.data" "$site/kestrune.js" dist/web/* | sha256sum | cut -c1-16)
+cp build/web/rest.data build/web/rest.json "$site/"
+for size in 64 128 256 512; do cp "build/$host/assets/Images/emblem/$size.png" "$site/icons/$size.png"; done
+version=$(cat "$site/kestrune.wasm" "$site/kestrune.data" "$site/kestrune.js" "$site"/rest.* dist/web/* |
+    sha256sum | cut -c1-16)
 sed "s/@VERSION@/kestrune-$version/" dist/web/service-worker.js >"$site/service-worker.js"
 
-raw=$(du -cb "$site"/kestrune.* | tail -n 1 | cut -f1)
-packed=$(for f in "$site"/kestrune.*; do gzip -9c "$f" | wc -c; done | awk '{ s += $1 } END { print s }')
+raw=$(du -cb "$site"/kestrune.* "$site"/rest.* | tail -n 1 | cut -f1)
+packed=$(for f in "$site"/kestrune.* "$site"/rest.*; do gzip -9c "$f" | wc -c; done | awk '{ s += $1 } END { print s }')
 echo "web: $site ready in $((SECONDS - start)) s; module + data $((raw / 1024)) KiB, $((packed / 1024)) KiB gzip-compressed"

@@ -31,7 +31,7 @@ Game::Game(Element& root, GameContext context)
       _random(context.random),
       _clock(context.clock),
       _factory(root.GetStage()),
-      _popups(_factory, _ads) {
+      _popups(_factory, ad_cadence) {
     // Creation steps: the screen geometry against the 640 x 1136 design window, the drag
     // threshold, the banner's default height and the four audio sources.
     const ScreenGeometry& geometry = _app.Geometry();

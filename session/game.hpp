@@ -176,7 +176,6 @@ class Game final : public Component {
     static constexpr std::string_view SAVE_NOTICE_TEXT = "Your progress can't be saved right now";
     void KeepSaving();
     Ref<Element> saveNotice;
-    int64_t _next_save_try_ns = 0;
 
     // ---- the machine and the spin cycle ........................ engine/, play/spin/
     MachineTables tables;  // REEL, PAYOUT, BONUS, paylines, PAYLINES, MULTIPLE, MACHINE, _theme
@@ -352,8 +351,6 @@ class Game final : public Component {
     void OnReview();
     void OnCompany();
 
-  private:
-  public:
     // ---- what every part of the controller builds with ---------------------------------
     App& GetApp() const { return _app; }
     SecurePrefs& Prefs() const { return _prefs; }
@@ -370,7 +367,7 @@ class Game final : public Component {
     ShopScreens& GetShop() const { return *_shop; }
     VIPScreens& GetVIPScreens() const { return *_vip_screens; }
     OptionsScreens& GetOptionsScreens() const { return *_options_screens; }
-    AdCadence _ads;  // the count of ad-cadence closes, shared by the pop-ups
+    AdCadence ad_cadence;  // the count of ad-cadence closes, shared by the pop-ups
 
     // The parts of the session's own concerns.
     Lobby& GetLobby() const { return *_lobby; }
@@ -386,6 +383,7 @@ class Game final : public Component {
     WallClock& _clock;
     ElementFactory _factory;
     Popups _popups;
+    int64_t _next_save_try_ns = 0;  // when the save notice tries the saves again
 
     // ---- the parts it owns, each declared in its own folder and made in game.cpp; held last so
     // that they go before everything they use.

@@ -39,6 +39,10 @@
 #include "session/startup/game_on_stage.hpp"
 #include "session/theme_option.hpp"
 
+// platform/app/web/page_library.js: whether the whole asset set has come (the page fetches the
+// pictures the lobby does not draw after the first frame).
+extern "C" int kestrune_page_set_complete();
+
 namespace kestrune {
 namespace {
 
@@ -74,8 +78,11 @@ struct PagePlayer {
     DesktopPurchasing purchasing;
 };
 
+// A machine asked for by the address opens once its art is in the page.
 Sequence OpenMachine(Game& game, Theme theme) {
-    co_await WaitFrames(1);
+    do {
+        co_await WaitFrames(1);
+    } while (kestrune_page_set_complete() == 0);
     game.StartGame(theme);
 }
 
@@ -162,8 +169,9 @@ int main(int argc, char** argv) {
             if (!commands) return SCRIPT_ERROR_STATUS;
             script = new PageScript(*app, std::move(*commands), page_script);
         }
+        // The script plays as a player's taps do: once the whole set is there.
         RunInBrowser(*app, [script] {
-            if (script != nullptr) script->Step();
+            if (script != nullptr && kestrune_page_set_complete() != 0) script->Step();
         });
     } catch (const std::exception& e) {
         std::cerr << "kestrune: " << e.what() << '\n';

@@ -171,7 +171,7 @@ BENCHMARK(BM_SimulateThreads)
 
 void PrintSummary() {
     std::printf(
-        "\nA spin against its own random draws (target: spin / draws <= 3, no allocation)\n");
+        "\nA spin against its own random draws (target: spin / draws <= 2.5, no allocation)\n");
     std::printf("%-13s %11s %12s %12s %13s %10s\n", "theme", "draws/spin", "draws ns", "spin ns",
                 "spin / draws", "allocs");
     double worst = 0;

@@ -23,11 +23,13 @@
   const scriptName = script && /^[A-Za-z0-9_-]{1,64}\.txt$/.test(script) ? script : null;
   if (scriptName) args.push("--page-script", "/run/page_script.txt");
 
+  let noticeTimer = 0;
   function notice(text) {
     const box = document.getElementById("notice");
     box.textContent = text;
     box.style.display = "block";
-    setTimeout(() => { box.style.display = "none"; }, 8000);
+    clearTimeout(noticeTimer);
+    noticeTimer = setTimeout(() => { box.style.display = "none"; }, 8000);
   }
 
   window.Module = {
@@ -45,6 +47,10 @@
     onRuntimeInitialized: () => {
       fill.style.width = "100%";
     },
+    // The set's first package holds no decoded copies: the game decodes its own pictures and
+    // sounds when it first uses them.
+    noImageDecoding: true,
+    noAudioDecoding: true,
     kestruneStorageRefused: () => {
       notice("This browser window keeps no storage: your progress will not be kept.");
     },
@@ -93,10 +99,109 @@
     });
   }
 
-  // The first frame drawn hides the loading screen.
+  // The pictures the lobby does not draw (rest.data, its index rest.json: the machines' art above
+  // all) come after the lobby is shown, into the asset folder. Until it is all there, the player's taps and keys wait (the game
+  // would open a machine without its pictures) and are handed on in order once it is; a
+  // failed fetch is tried again.
+  const held = [];
+  const HELD_KINDS = ["pointerdown", "pointerup", "pointermove", "mousedown", "mouseup",
+                      "mousemove", "touchstart", "touchmove", "touchend", "touchcancel",
+                      "keydown", "keypress", "keyup", "wheel"];
+  function hold(event) {
+    if (Module.kestruneSetComplete || !event.isTrusted) return;
+    event.stopImmediatePropagation();
+    // Touches and the wheel must not scroll or zoom the page meanwhile; the rest keep their
+    // defaults (a held pointer's mouse events and a held key's typed character still follow).
+    if (event.type.startsWith("touch") || event.type === "wheel") event.preventDefault();
+    if (event.type.endsWith("move") && held.length > 0 && held[held.length - 1].type === event.type)
+      held.pop();
+    if (held.length < 256) held.push(event);
+    if (event.type === "pointerdown" || event.type === "keydown")
+      notice(loadingText());
+  }
+  function replay(event) {
+    const init = {};
+    for (const key in event) init[key] = event[key];
+    const Kind = window[event.constructor.name] || Event;
+    const copy = new Kind(event.type, { ...init, bubbles: true, cancelable: true });
+    (event.target && event.target.isConnected ? event.target : canvas).dispatchEvent(copy);
+  }
+  function replayAll(events) {
+    for (const event of events) {
+      try {
+        replay(event);
+      } catch (error) {
+        console.warn("kestrune: a held event was dropped:", String(error));
+      }
+    }
+  }
+  for (const kind of HELD_KINDS) addEventListener(kind, hold, { capture: true, passive: false });
+
+  function setComplete() {
+    Module.kestruneSetComplete = true;
+    Module.kestruneSetCompleteMs = performance.now();
+    for (const kind of HELD_KINDS) removeEventListener(kind, hold, { capture: true });
+    replayAll(held.splice(0));
+  }
+
+  // How much of the rest has come, for the notice a tap meanwhile shows.
+  let restCome = 0;
+  let restSize = 0;
+  const loadingText = () => restSize > 0
+    ? `Loading the machines… ${Math.floor(100 * restCome / restSize)} %` : "Loading the machines…";
+
+  // The rest's bytes as they come, never more than its index says.
+  async function readWhole(answer, size) {
+    const data = new Uint8Array(size);
+    const reader = answer.body.getReader();
+    restCome = 0;
+    restSize = size;
+    for (;;) {
+      const { done, value } = await reader.read();
+      if (done) break;
+      if (restCome + value.length > size) throw new Error("rest.data is longer than its index says");
+      data.set(value, restCome);
+      restCome += value.length;
+      const box = document.getElementById("notice");
+      if (box.style.display === "block" && box.textContent.startsWith("Loading")) box.textContent = loadingText();
+    }
+    if (restCome !== size) throw new Error("rest.data is shorter than its index says");
+    return data;
+  }
+
+  async function fetchRest(attempt) {
+    try {
+      const indexAnswer = await fetch("rest.json", { redirect: "error" });
+      if (!indexAnswer.ok) throw new Error(`rest.json: ${indexAnswer.status}`);
+      const index = await indexAnswer.json();
+      const dataAnswer = await fetch("rest.data", { redirect: "error" });
+      if (!dataAnswer.ok) throw new Error(`rest.data: ${dataAnswer.status}`);
+      if (!Number.isSafeInteger(index.size) || index.size < 0 || index.size > 256 * 1024 * 1024 ||
+          !Array.isArray(index.files))
+        throw new Error("rest.json is not an index");
+      const data = await readWhole(dataAnswer, index.size);
+      for (const file of index.files) {
+        const name = String(file.path);
+        if (!/^Images\/[A-Za-z0-9_./+-]+$/.test(name) || name.includes("..") ||
+            !(Number.isSafeInteger(file.start) && Number.isSafeInteger(file.end) &&
+              file.start >= 0 && file.start <= file.end && file.end <= data.length))
+          throw new Error(`rest.json: a bad entry (${name})`);
+        const target = `/assets/${name}`;
+        Module.FS.mkdirTree(target.slice(0, target.lastIndexOf("/")));
+        Module.FS.writeFile(target, data.subarray(file.start, file.end));
+      }
+      setComplete();
+    } catch (error) {
+      console.warn("kestrune: the rest of the pictures did not load:", String(error));
+      setTimeout(() => fetchRest(attempt + 1), Math.min(30000, 1000 * 2 ** attempt));
+    }
+  }
+
+  // The first frame drawn hides the loading screen and sends for the rest of the pictures.
   function watchFirstFrame() {
     if (Module.calledRun && canvas.width > 0 && Module.kestruneFrames > 0) {
       document.getElementById("loading").style.display = "none";
+      fetchRest(0);
       return;
     }
     requestAnimationFrame(watchFirstFrame);

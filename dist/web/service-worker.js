@@ -2,6 +2,7 @@
 // written in by scripts/web.sh; a new one drops the files of the old.
 const VERSION = "@VERSION@";
 const FILES = ["./", "index.html", "page.js", "kestrune.js", "kestrune.wasm", "kestrune.data",
+               "rest.json", "rest.data",
                "manifest.webmanifest", "icons/64.png", "icons/128.png", "icons/256.png",
                "icons/512.png"];
 

@@ -2,7 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <system_error>
+
+#if defined(__GLIBC__) && !defined(__EMSCRIPTEN__)
+#include <malloc.h>
+#endif
 
 #include "platform/app/key_chord.hpp"
 #include "platform/app/real_clock.hpp"
@@ -87,8 +92,23 @@ std::filesystem::path ExecutableDir() {
     return error ? std::filesystem::path() : exe.parent_path();
 }
 
+namespace {
+
+// Pictures come and go with the screens and the machines: each large pixel buffer is mapped on
+// its own and given back to the system when it is freed. (The C library's own threshold rises
+// after the first large free, and the pictures freed since stay in its heap for the whole run.)
+void GiveLargeBuffersBack() {
+#if defined(__GLIBC__) && !defined(__EMSCRIPTEN__)
+    constexpr int LARGE_BUFFER_BYTES = 128 * 1024;
+    mallopt(M_MMAP_THRESHOLD, LARGE_BUFFER_BYTES);
+#endif
+}
+
+}  // namespace
+
 App::App(AppOptions options, std::filesystem::path exe_dir)
     : _options(std::move(options)), _exe_dir(std::move(exe_dir)) {
+    GiveLargeBuffersBack();
     if (_options.is_headless) {
         _clock = std::make_unique<VirtualClock>();
     }

@@ -1,7 +1,9 @@
 #include "platform/audio/audio.hpp"
 
 #include <algorithm>
+#include <fstream>
 #include <system_error>
+#include <vector>
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -31,9 +33,23 @@ bool OpenMixer() {
                          is_dummy ? DUMMY_CHUNK_FRAMES : CHUNK_FRAMES) == 0;
 }
 
+// The samples of a plain WAV file, from its first bytes; nothing for any other file.
+std::optional<WavPcm> PcmOf(const std::filesystem::path& file, std::uintmax_t bytes) {
+    std::ifstream in(file, std::ios::binary);
+    std::vector<unsigned char> head(
+        static_cast<std::size_t>(std::min<std::uintmax_t>(bytes, WAV_HEAD_BYTES)));
+    if (!in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size())))
+        return std::nullopt;
+    return ReadWavPcm(head, bytes);
+}
+
 }  // namespace
 
-Audio::Audio(Resources& resources) : _resources(resources) {
+Audio::Audio(Resources& resources) : _resources(resources) {}
+
+bool Audio::Open() {
+    if (isOpen || isTried) return isOpen;
+    isTried = true;
     if (SDL_WasInit(SDL_INIT_AUDIO) == 0) {
         isSubsystemStarted = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     }
@@ -53,13 +69,14 @@ Audio::Audio(Resources& resources) : _resources(resources) {
     }
     if (!isOpen) {
         Logger::Log("audio: the mixer did not open; sound is off", Mix_GetError());
-        return;
+        return false;
     }
     Mix_AllocateChannels(CHANNELS);
     // Channels 0 ... MAX_SOURCES - 1 are the sources' own; one-shots use the rest.
     Mix_ReserveChannels(MAX_SOURCES);
     Mix_GroupChannels(MAX_SOURCES, CHANNELS - 1, ONE_SHOT_GROUP);
     _channel_clips.resize(CHANNELS);
+    return true;
 }
 
 Audio::~Audio() {
@@ -82,15 +99,30 @@ AudioClipPtr Audio::Clip(std::string_view name) {
     AudioClipPtr clip;
     std::error_code error;
     const std::uintmax_t bytes = std::filesystem::file_size(*file, error);
-    if (isOpen && !error && bytes > 0 && bytes <= MAX_SOUND_BYTES) {
-        if (Mix_Chunk* chunk = Mix_LoadWAV(file->c_str())) {
-            clip = std::make_shared<AudioClip>(key, chunk);
-        } else {
-            Logger::Log("audio: sound does not decode", file->string());
+    if (!error && bytes > 0 && bytes <= MAX_SOUND_BYTES) {
+        if (const std::optional<WavPcm> pcm = PcmOf(*file, bytes)) {
+            // Read at its first play, from the file.
+            clip = std::make_shared<AudioClip>(key, *file, *pcm);
+        } else if (Open()) {
+            // Any other file is decoded now, so that one that does not decode is known as none.
+            if (Mix_Chunk* chunk = Mix_LoadWAV(file->c_str())) {
+                clip = std::make_shared<AudioClip>(key, chunk);
+            } else {
+                Logger::Log("audio: sound does not decode", file->string());
+            }
         }
     }
     _clips.emplace(key, clip);
     return clip;
+}
+
+bool Audio::Ready(const AudioClip& clip) {
+    if (!Open()) return false;
+    int rate = 0;
+    Uint16 format = 0;
+    int channels = 0;
+    if (Mix_QuerySpec(&rate, &format, &channels) == 0) return false;
+    return clip.Load(rate, channels, format == AUDIO_S16LSB);
 }
 
 AudioSource& Audio::CreateSource() {

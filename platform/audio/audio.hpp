@@ -14,8 +14,9 @@ namespace kestrune {
 class Resources;
 
 // The mixer: opens the sound device (SDL's dummy driver when there is no sound
-// card), loads clips by name and makes the audio sources. Without any device all
-// operations still work and play nothing.
+// card), loads clips by name and makes the audio sources. The device is opened by the first
+// sound played (a run that plays none opens none), and a clip is read at its first play.
+// Without any device all operations still work and play nothing.
 class Audio {
   public:
     explicit Audio(Resources& resources);
@@ -23,10 +24,15 @@ class Audio {
     Audio(const Audio&) = delete;
     Audio& operator=(const Audio&) = delete;
 
+    // Whether the device is open now.
     bool IsOpen() const { return isOpen; }
+    // Opens the device now, as the first sound does; tried once. False when not even the dummy
+    // driver opens.
+    bool Open();
 
-    // The clip of a sound resource ("Sounds/buttonSound"), decoded once; nullptr
-    // when the name is unknown, the file does not decode, or there is no device.
+    // The clip of a sound resource ("Sounds/buttonSound"), made once; nullptr when the name is
+    // unknown or the file is no sound. A plain WAV file is read at the clip's first play; any
+    // other is decoded now (opening the device), and is none when it does not decode.
     AudioClipPtr Clip(std::string_view name);
 
     // A new source, owned by this service and valid as long as it lives.
@@ -46,9 +52,12 @@ class Audio {
   private:
     friend class AudioSource;
     int FreeChannelFor(const AudioClipPtr& clip);
+    // The device open and the clip's chunk made, at its first play.
+    bool Ready(const AudioClip& clip);
 
     Resources& _resources;
     bool isOpen = false;
+    bool isTried = false;
     bool isSubsystemStarted = false;
     double _now = 0;
     std::unordered_map<std::string, AudioClipPtr> _clips;

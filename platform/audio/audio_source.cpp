@@ -33,7 +33,7 @@ void AudioSource::PlayDelayed(double delay) {
 }
 
 void AudioSource::PlayOneShot(const AudioClipPtr& one_shot, float volume_scale) {
-    if (!one_shot || !_audio.IsOpen()) return;
+    if (!one_shot || !_audio.Ready(*one_shot)) return;
     const int channel = _audio.FreeChannelFor(one_shot);
     if (channel < 0) return;  // every channel busy: the sound is dropped, as mixers do
     Mix_Volume(channel, MixerVolume(volume * volume_scale));
@@ -63,9 +63,9 @@ const AudioClip* AudioSource::SoundingClip() const {
 
 void AudioSource::StartOwnClip() {
     _sounding = nullptr;
-    if (_channel < 0 || !_audio.IsOpen()) return;
-    Mix_HaltChannel(_channel);
-    if (!clip) return;
+    if (_channel < 0) return;
+    if (_audio.IsOpen()) Mix_HaltChannel(_channel);
+    if (!clip || !_audio.Ready(*clip)) return;
     _sounding_clip = clip;
     Mix_Volume(_channel, MixerVolume(volume));
     if (Mix_PlayChannel(_channel, clip->Chunk(), loop ? -1 : 0) == _channel) _sounding = clip.get();

@@ -11,6 +11,7 @@
 
 #include <curl/curl.h>
 
+#include "platform/http/curl_library.hpp"
 #include "platform/http/web_address.hpp"
 
 namespace kestrune {
@@ -53,11 +54,13 @@ std::size_t TakeBody(char* data, std::size_t size, std::size_t count, void* user
 }  // namespace
 
 struct CurlHttpClient::Worker {
-    explicit Worker(CurlHttpSettings settings_) : settings(std::move(settings_)) {}
+    Worker(const CurlLibrary& curl_, CurlHttpSettings settings_)
+        : curl(curl_), settings(std::move(settings_)) {}
     ~Worker() {
-        if (multi != nullptr) curl_multi_cleanup(multi);
+        if (multi != nullptr) curl.multi_cleanup(multi);
     }
 
+    const CurlLibrary& curl;
     CurlHttpSettings settings;
     CURLM* multi = nullptr;
     std::thread thread;
@@ -67,7 +70,7 @@ struct CurlHttpClient::Worker {
     bool is_stopping = false;
 
     // Any thread: ends the worker's wait for network activity.
-    void Wake() { curl_multi_wakeup(multi); }
+    void Wake() { curl.multi_wakeup(multi); }
     void Run();
 
   private:
@@ -84,7 +87,7 @@ void CurlHttpClient::Worker::StartTransfer(Exchange exchange) {
         Fail(*exchange, "not an address the game fetches: " + exchange->url);
         return;
     }
-    CURL* easy = curl_easy_init();
+    CURL* easy = curl.easy_init();
     if (easy == nullptr) {
         Fail(*exchange, "no curl handle");
         return;
@@ -93,38 +96,38 @@ void CurlHttpClient::Worker::StartTransfer(Exchange exchange) {
     transfer.exchange = std::move(exchange);
     transfer.easy = easy;
     const detail::HttpExchange& request = *transfer.exchange;
-    curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
+    curl.easy_setopt(easy, CURLOPT_URL, request.url.c_str());
     // Only the scheme this address was allowed with, and no redirect to anywhere else.
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, address->scheme.c_str());
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!settings.ca_file.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, settings.ca_file.c_str());
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
+    curl.easy_setopt(easy, CURLOPT_PROTOCOLS_STR, address->scheme.c_str());
+    curl.easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+    curl.easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl.easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!settings.ca_file.empty()) curl.easy_setopt(easy, CURLOPT_CAINFO, settings.ca_file.c_str());
+    curl.easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
                      static_cast<long>(settings.connect_timeout.count()));
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(settings.total_timeout.count()));
+    curl.easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(settings.total_timeout.count()));
     // A length announced over the limit ends the request before its body is read; an
     // unannounced one is cut by TakeBody.
-    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE,
+    curl.easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE,
                      static_cast<curl_off_t>(request.max_body_bytes));
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
-    curl_easy_setopt(easy, CURLOPT_USERAGENT, "kestrune/" KESTRUNE_VERSION);
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, TakeBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
-    curl_easy_setopt(easy, CURLOPT_PRIVATE, &transfer);
+    curl.easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl.easy_setopt(easy, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
+    curl.easy_setopt(easy, CURLOPT_USERAGENT, "kestrune/" KESTRUNE_VERSION);
+    curl.easy_setopt(easy, CURLOPT_WRITEFUNCTION, TakeBody);
+    curl.easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
+    curl.easy_setopt(easy, CURLOPT_PRIVATE, &transfer);
     for (const std::string& line : request.headers)
-        transfer.headers = curl_slist_append(transfer.headers, line.c_str());
-    if (transfer.headers != nullptr) curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer.headers);
+        transfer.headers = curl.slist_append(transfer.headers, line.c_str());
+    if (transfer.headers != nullptr) curl.easy_setopt(easy, CURLOPT_HTTPHEADER, transfer.headers);
     if (request.method == "POST") {
         // The body stays in the exchange, which outlives the transfer.
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
+        curl.easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
                          static_cast<curl_off_t>(request.request_body.size()));
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request.request_body.c_str());
+        curl.easy_setopt(easy, CURLOPT_POSTFIELDS, request.request_body.c_str());
     }
-    if (curl_multi_add_handle(multi, easy) != CURLM_OK) {
-        curl_easy_cleanup(easy);
-        curl_slist_free_all(transfer.headers);
+    if (curl.multi_add_handle(multi, easy) != CURLM_OK) {
+        curl.easy_cleanup(easy);
+        curl.slist_free_all(transfer.headers);
         Fail(*transfer.exchange, "the request could not be started");
         _running.pop_back();
     }
@@ -133,23 +136,23 @@ void CurlHttpClient::Worker::StartTransfer(Exchange exchange) {
 void CurlHttpClient::Worker::EndTransfer(std::list<Transfer>::iterator at, CURLcode code) {
     Transfer& transfer = *at;
     HttpResult result;
-    curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &result.status);
+    curl.easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &result.status);
     if (transfer.exchange->is_cancelled.load(std::memory_order_acquire)) {
         result.error = "cancelled";
     } else if (transfer.is_too_large || code == CURLE_FILESIZE_EXCEEDED) {
         result.error = "the answer is larger than " +
                        std::to_string(transfer.exchange->max_body_bytes) + " bytes";
     } else if (code != CURLE_OK) {
-        result.error = curl_easy_strerror(code);
+        result.error = curl.easy_strerror(code);
     } else if (result.status < 200 || result.status > 299) {
         result.error = "HTTP status " + std::to_string(result.status);
     } else {
         result.is_ok = true;
         result.body = std::move(transfer.body);
     }
-    curl_multi_remove_handle(multi, transfer.easy);
-    curl_easy_cleanup(transfer.easy);
-    curl_slist_free_all(transfer.headers);
+    curl.multi_remove_handle(multi, transfer.easy);
+    curl.easy_cleanup(transfer.easy);
+    curl.slist_free_all(transfer.headers);
     Finish(*transfer.exchange, std::move(result));
     _running.erase(at);
 }
@@ -176,9 +179,9 @@ void CurlHttpClient::Worker::Run() {
         DropCancelled();
 
         int still_running = 0;
-        curl_multi_perform(multi, &still_running);
+        curl.multi_perform(multi, &still_running);
         int left = 0;
-        while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+        while (CURLMsg* message = curl.multi_info_read(multi, &left)) {
             if (message->msg != CURLMSG_DONE) continue;
             const auto at = std::find_if(_running.begin(), _running.end(), [&](const Transfer& t) {
                 return t.easy == message->easy_handle;
@@ -187,7 +190,7 @@ void CurlHttpClient::Worker::Run() {
         }
         // Sleeps until the network has something, a request comes or is cancelled, or a second
         // has passed (curl's own timers are kept within that).
-        curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+        curl.multi_poll(multi, nullptr, 0, 1000, nullptr);
     }
     // The client is going: everything still running or waiting ends cancelled.
     while (!_running.empty())
@@ -198,11 +201,8 @@ void CurlHttpClient::Worker::Run() {
     incoming.clear();
 }
 
-CurlHttpClient::CurlHttpClient(CurlHttpSettings settings) : _settings(std::move(settings)) {
-    // Once per process, from the main thread, before any worker exists.
-    static const bool is_initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    (void)is_initialised;
-}
+// libcurl is loaded with the first request (see curl_library.hpp), not with the client.
+CurlHttpClient::CurlHttpClient(CurlHttpSettings settings) : _settings(std::move(settings)) {}
 
 CurlHttpClient::~CurlHttpClient() {
     if (_worker == nullptr) return;
@@ -245,8 +245,13 @@ HttpRequest CurlHttpClient::Send(const HttpCall& call) {
         return HttpRequest(std::move(exchange));
     }
     if (_worker == nullptr) {
-        auto worker = std::make_shared<Worker>(_settings);
-        worker->multi = curl_multi_init();
+        const CurlLibrary* curl = Curl();
+        if (curl == nullptr) {
+            Fail(*exchange, std::string(CURL_SONAME) + " could not be loaded");
+            return HttpRequest(std::move(exchange));
+        }
+        auto worker = std::make_shared<Worker>(*curl, _settings);
+        worker->multi = curl->multi_init();
         if (worker->multi == nullptr) {
             Fail(*exchange, "no curl multi handle");
             return HttpRequest(std::move(exchange));

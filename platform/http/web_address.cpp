@@ -2,15 +2,17 @@
 
 #include <algorithm>
 #include <charconv>
+#include <initializer_list>
 #include <memory>
 
-#include <curl/curl.h>
+#include "platform/http/curl_library.hpp"
 
 namespace kestrune {
 namespace {
 
 struct UrlDeleter {
-    void operator()(CURLU* url) const { curl_url_cleanup(url); }
+    // A handle is only made once the library is loaded.
+    void operator()(CURLU* url) const { Curl()->url_cleanup(url); }
 };
 using UrlHandle = std::unique_ptr<CURLU, UrlDeleter>;
 
@@ -29,16 +31,17 @@ std::string Lower(std::string text) {
 // One part of a parsed address; nothing when the address has none.
 std::optional<std::string> Part(CURLU* url, CURLUPart part) {
     char* value = nullptr;
-    if (curl_url_get(url, part, &value, 0) != CURLUE_OK || value == nullptr) return std::nullopt;
+    const CurlLibrary& curl = *Curl();
+    if (curl.url_get(url, part, &value, 0) != CURLUE_OK || value == nullptr) return std::nullopt;
     std::string text(value);
-    curl_free(value);
+    curl.free_memory(value);
     return text;
 }
 
 bool SetAddress(CURLU* url, std::string_view text) {
     if (!IsPlainAddressText(text)) return false;
     const std::string terminated(text);
-    return curl_url_set(url, CURLUPART_URL, terminated.c_str(), 0) == CURLUE_OK;
+    return Curl()->url_set(url, CURLUPART_URL, terminated.c_str(), 0) == CURLUE_OK;
 }
 
 std::optional<std::uint16_t> PortNumber(std::string_view text) {
@@ -49,10 +52,19 @@ std::optional<std::uint16_t> PortNumber(std::string_view text) {
     return static_cast<std::uint16_t>(value);
 }
 
+// A parser's handle; none when the text cannot be an address (the library is not even loaded
+// for it) or the library is missing.
+UrlHandle NewUrl(std::initializer_list<std::string_view> texts) {
+    for (std::string_view text : texts)
+        if (!IsPlainAddressText(text)) return nullptr;
+    const CurlLibrary* curl = Curl();
+    return UrlHandle(curl != nullptr ? curl->url() : nullptr);
+}
+
 }  // namespace
 
 std::optional<WebAddress> ParseWebAddress(std::string_view text) {
-    UrlHandle url(curl_url());
+    UrlHandle url = NewUrl({text});
     if (!url || !SetAddress(url.get(), text)) return std::nullopt;
     WebAddress address;
     const auto scheme = Part(url.get(), CURLUPART_SCHEME);
@@ -107,7 +119,7 @@ bool IsOpenableInBrowser(std::string_view text) {
 }
 
 std::optional<std::string> ResolveWebAddress(std::string_view base, std::string_view reference) {
-    UrlHandle url(curl_url());
+    UrlHandle url = NewUrl({base, reference});
     if (!url || !SetAddress(url.get(), base) || !SetAddress(url.get(), reference))
         return std::nullopt;
     auto resolved = Part(url.get(), CURLUPART_URL);

@@ -11,33 +11,47 @@ std::shared_ptr<Font> Font::FromBytes(std::vector<unsigned char> bytes, std::str
     // Each font holds the library open (counted: up here, down in the destructor), so a
     // label may keep its font after the resource cache is gone.
     if (TTF_Init() != 0) return nullptr;
-    std::shared_ptr<Font> font(new Font(std::move(bytes), std::move(path)));
+    std::shared_ptr<Font> font(new Font(std::move(bytes), {}, std::move(path)));
     if (font->AtSize(16) == nullptr) return nullptr;
     return font;
 }
 
-Font::Font(std::vector<unsigned char> bytes, std::string path)
-    : _bytes(std::move(bytes)), _path(std::move(path)) {}
+std::shared_ptr<Font> Font::FromFile(const std::filesystem::path& file, std::string path) {
+    if (file.empty() || TTF_Init() != 0) return nullptr;
+    std::shared_ptr<Font> font(new Font({}, file, std::move(path)));
+    if (font->AtSize(16) == nullptr) return nullptr;
+    return font;
+}
+
+Font::Font(std::vector<unsigned char> bytes, std::filesystem::path file, std::string path)
+    : _bytes(std::move(bytes)), _file(std::move(file)), _path(std::move(path)) {}
 
 Font::~Font() {
-    for (auto& [size, font] : _sizes)
-        TTF_CloseFont(font);
+    if (_font != nullptr) TTF_CloseFont(_font);
     TTF_Quit();
 }
 
 TTF_Font* Font::AtSize(int pixel_size) const {
     pixel_size = std::clamp(pixel_size, 1, MAX_PIXEL_SIZE);
-    const auto found = _sizes.find(pixel_size);
-    if (found != _sizes.end()) return found->second;
-    SDL_RWops* stream = SDL_RWFromConstMem(_bytes.data(), static_cast<int>(_bytes.size()));
-    TTF_Font* font = stream ? TTF_OpenFontRW(stream, /*freesrc=*/1, pixel_size) : nullptr;
-    if (font == nullptr) return nullptr;
-    _sizes.emplace(pixel_size, font);
-    return font;
+    if (_font == nullptr) {
+        SDL_RWops* stream = _file.empty()
+                                ? SDL_RWFromConstMem(_bytes.data(), static_cast<int>(_bytes.size()))
+                                : SDL_RWFromFile(_file.c_str(), "rb");
+        _font = stream ? TTF_OpenFontRW(stream, /*freesrc=*/1, pixel_size) : nullptr;
+        if (_font == nullptr) return nullptr;
+        _size = pixel_size;
+        return _font;
+    }
+    // Opening the font gives it its size the same way, so the glyphs are the same pixels.
+    if (pixel_size != _size) {
+        if (TTF_SetFontSize(_font, pixel_size) != 0) return nullptr;
+        _size = pixel_size;
+    }
+    return _font;
 }
 
 bool Font::HasGlyph(char32_t character) const {
-    TTF_Font* font = AtSize(16);
+    TTF_Font* font = AtSize(_size > 0 ? _size : 16);
     return font != nullptr && TTF_GlyphIsProvided32(font, static_cast<Uint32>(character)) != 0;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <map>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,11 +9,16 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace kestrune {
 
-// A TrueType font file held in memory, opened once per pixel size on demand.
+// A TrueType font file held in memory, opened once and set to each pixel size as it is asked
+// for: one open face per file, however many sizes the labels fit their text at (each open size
+// would hold its own copy of the font's tables).
 class Font {
   public:
     // Gives nullptr when the bytes are not a font SDL_ttf can open.
     static std::shared_ptr<Font> FromBytes(std::vector<unsigned char> bytes, std::string path);
+    // A font file of the asset folder, read as its glyphs are asked for (the file stays open
+    // while the font lives) rather than held whole; nullptr when it is not a font.
+    static std::shared_ptr<Font> FromFile(const std::filesystem::path& file, std::string path);
     ~Font();
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
@@ -21,7 +26,8 @@ class Font {
     const std::string& Path() const { return _path; }
 
     // The font at a pixel size (clamped to 1 ... MAX_PIXEL_SIZE); nullptr only if
-    // the file cannot be opened at that size.
+    // the file cannot be opened at that size. The handle is the font's one: it keeps that size
+    // until the next AtSize, so use it before asking for another size.
     TTF_Font* AtSize(int pixel_size) const;
 
     // Whether the font has a glyph for that character.
@@ -30,11 +36,13 @@ class Font {
     static constexpr int MAX_PIXEL_SIZE = 1024;
 
   private:
-    Font(std::vector<unsigned char> bytes, std::string path);
+    Font(std::vector<unsigned char> bytes, std::filesystem::path file, std::string path);
 
     std::vector<unsigned char> _bytes;  // SDL_ttf reads glyphs from here while a size is open
+    std::filesystem::path _file;        // or from this file, when there are no bytes
     std::string _path;
-    mutable std::map<int, TTF_Font*> _sizes;
+    mutable TTF_Font* _font = nullptr;
+    mutable int _size = 0;
 };
 
 using FontPtr = std::shared_ptr<const Font>;

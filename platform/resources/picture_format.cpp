@@ -42,6 +42,42 @@ bool IsWholePng(const unsigned char* p, std::size_t size) {
     }
 }
 
+std::uint32_t LittleEndian(const unsigned char* p, int bytes) {
+    std::uint32_t value = 0;
+    for (int i = bytes - 1; i >= 0; --i)
+        value = (value << 8) | p[i];
+    return value;
+}
+
+// A WebP file: "RIFF", the size of what follows, "WEBP", then its first chunk, which gives the
+// picture's size: "VP8 " (lossy), "VP8L" (lossless) or "VP8X" (extended: alpha, metadata).
+// Whole when every byte the RIFF header counts is there.
+PictureFormat ReadWebp(const unsigned char* p, std::size_t size) {
+    constexpr std::size_t FIRST_CHUNK_DATA = 20;
+    PictureFormat format{.kind = PictureFormat::Kind::Webp};
+    if (size < FIRST_CHUNK_DATA + 10) return format;
+    const std::uint64_t riff_end = std::uint64_t{LittleEndian(p + 4, 4)} + 8;
+    const auto is_chunk = [p](const char(&type)[5]) { return std::equal(type, type + 4, p + 12); };
+    const unsigned char* data = p + FIRST_CHUNK_DATA;
+    if (is_chunk("VP8X")) {
+        format.width = LittleEndian(data + 4, 3) + 1;
+        format.height = LittleEndian(data + 7, 3) + 1;
+    } else if (is_chunk("VP8L")) {
+        if (data[0] != 0x2F) return format;
+        const std::uint32_t bits = LittleEndian(data + 1, 4);
+        format.width = (bits & 0x3FFF) + 1;
+        format.height = ((bits >> 14) & 0x3FFF) + 1;
+    } else if (is_chunk("VP8 ")) {
+        if (data[3] != 0x9D || data[4] != 0x01 || data[5] != 0x2A) return format;
+        format.width = LittleEndian(data + 6, 2) & 0x3FFF;
+        format.height = LittleEndian(data + 8, 2) & 0x3FFF;
+    } else {
+        return format;
+    }
+    format.is_whole = riff_end <= size && riff_end >= FIRST_CHUNK_DATA + 10;
+    return format;
+}
+
 }  // namespace
 
 PictureFormat ReadPictureFormat(const unsigned char* p, std::size_t size) {
@@ -52,6 +88,8 @@ PictureFormat ReadPictureFormat(const unsigned char* p, std::size_t size) {
                 .height = BigEndian(p + 20, 4),
                 .is_whole = IsWholePng(p, size)};
     }
+    if (size >= 16 && std::equal(p, p + 4, "RIFF") && std::equal(p + 8, p + 12, "WEBP"))
+        return ReadWebp(p, size);
     if (size >= 4 && p[0] == 0xFF && p[1] == 0xD8) {
         // The decoder ends a JPEG cut short as if its end marker had come.
         std::size_t at = 2;

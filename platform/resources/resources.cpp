@@ -174,12 +174,16 @@ SpritePtr Resources::LoadSprite(const ResourceEntry& entry) const {
 }
 
 FontPtr Resources::LoadFont(const ResourceEntry& entry) const {
-    std::optional<std::vector<unsigned char>> bytes = ReadFile(_assets_dir / entry.file);
-    if (!bytes) {
+    const std::filesystem::path file = _assets_dir / entry.file;
+    std::error_code error;
+    const std::uintmax_t bytes = std::filesystem::file_size(file, error);
+    if (error || bytes == 0 || bytes > MAX_FILE_BYTES) {
         Logger::Log("resources: font file missing or too large", entry.file);
         return nullptr;
     }
-    FontPtr font = Font::FromBytes(std::move(*bytes), entry.path);
+    // Read as the glyphs are asked for: a fallback font of many scripts costs only the
+    // glyphs the screens draw.
+    FontPtr font = Font::FromFile(file, entry.path);
     if (font == nullptr) Logger::Log("resources: font does not open", entry.file);
     return font;
 }

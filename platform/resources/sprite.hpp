@@ -33,8 +33,10 @@ class Sprite {
     // MAX_DECODED_SIDE pixels on a side.
     static std::shared_ptr<Sprite> Decode(const void* data, std::size_t size);
     // The same checks for a picture of any length (a sprite file of the asset folder, read
-    // whole), with `max_side` as the limit of its sides. The surface is the caller's.
-    static SDL_Surface* DecodeSurface(const void* data, std::size_t size, std::uint32_t max_side);
+    // whole), with `max_side` as the limit of its sides. The surface is the caller's. `is_own`:
+    // a picture of the asset folder, whose data checksums are not checked again.
+    static SDL_Surface* DecodeSurface(const void* data, std::size_t size, std::uint32_t max_side,
+                                      bool is_own = false);
     // The size a PNG or JPEG picture claims in its header, read before anything is decoded;
     // nothing for other formats.
     struct ClaimedSize {

@@ -78,7 +78,7 @@ void ShopScreens::SetCreditCountersNow() {
 }
 
 void ShopScreens::CloseWithAdCadence(Ref<Element> dimmer, Ref<Element> panel) {
-    _game._ads.isNoAD = _game.isNoAD;
+    _game.ad_cadence.isNoAD = _game.isNoAD;
     _game.GetPopups().CloseWithAdCadence(dimmer, panel);
 }
 

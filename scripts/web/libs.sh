@@ -10,7 +10,7 @@ cache=${KESTRUNE_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/kestrune-web}
 export NODE_PATH=/usr/share/nodejs
 
 # Debian source packages, in build order (each after what it needs).
-packages=(libsdl2 freetype libsdl2-image libsdl2-ttf libsdl2-mixer sqlite3 libsodium curl)
+packages=(libsdl2 libwebp freetype libsdl2-image libsdl2-ttf libsdl2-mixer sqlite3 libsodium curl)
 
 # deb-src entries that copy the machine's own package sources, so the versions match.
 ensure_deb_src() {
@@ -68,11 +68,17 @@ cmake_lib() { # source folder, then options
 sdl_chain() {
     cmake_lib "$(src libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
         -DSDL_THREADS=OFF -DSDL_PTHREADS=OFF || return 1
+    # WebP's decoder for the page's pictures (a third of the PNGs' download); only the library.
+    cmake_lib "$(src libwebp)" -DWEBP_BUILD_ANIM_UTILS=OFF -DWEBP_BUILD_CWEBP=OFF \
+        -DWEBP_BUILD_DWEBP=OFF -DWEBP_BUILD_GIF2WEBP=OFF -DWEBP_BUILD_IMG2WEBP=OFF \
+        -DWEBP_BUILD_VWEBP=OFF -DWEBP_BUILD_WEBPINFO=OFF -DWEBP_BUILD_LIBWEBPMUX=OFF \
+        -DWEBP_BUILD_WEBPMUX=OFF -DWEBP_BUILD_EXTRAS=OFF -DWEBP_USE_THREAD=OFF \
+        -DWEBP_ENABLE_SIMD=OFF || return 1
     # Pictures through the built-in decoders (PNG and JPEG read and written without
-    # libpng/libjpeg).
+    # libpng/libjpeg) and WebP through libwebp.
     cmake_lib "$(src libsdl2-image)" -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_VENDORED=OFF \
         -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_AVIF=OFF \
-        -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF || return 1
+        -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=ON || return 1
     cmake_lib "$(src libsdl2-mixer)" -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_VENDORED=OFF \
         -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF \
         -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=STB

@@ -217,19 +217,28 @@ TEST(LineTables, SpinsDrawTheSameOutcomesAsTheRuleChains) {
     }
 }
 
+// A run leaves every spin's rows as a spin of its own does, the rows of the lines a machine does
+// not play included (a run clears them once, with its first spin).
 TEST(LineTables, ARunOfSpinsIsAsManySingleSpins) {
-    for (Theme theme : {Theme::x2345, Theme::bigbonus, Theme::triplex4, Theme::american}) {
+    for (Theme theme : {Theme::x5, Theme::x2345, Theme::bigbonus, Theme::deluxe, Theme::triplex4,
+                        Theme::american}) {
         LoadedTheme run(theme);
         LoadedTheme single(theme);
         const SpinInputs inputs{
             .credit = 100000, .bet = 50, .spin_count = 9, .theme_spin_count = 9};
         Xoshiro256 a(5), b(5);
-        std::vector<int64_t> wins;
+        std::vector<SpinState> spun;
         DrawMachinesRepeatedly(run.tables, run.state, inputs, 40, a, 2000,
-                               [&](const SpinState& s) { wins.push_back(s._win); });
-        for (int64_t win : wins) {
+                               [&](const SpinState& s) { spun.push_back(s); });
+        for (const SpinState& x : spun) {
             DrawMachines(single.tables, single.state, inputs, 40, b);
-            ASSERT_EQ(win, single.state._win) << ThemeName(theme);
+            const SpinState& y = single.state;
+            ASSERT_EQ(x._win, y._win) << ThemeName(theme);
+            ASSERT_EQ(x.reel_index, y.reel_index) << ThemeName(theme);
+            ASSERT_EQ(x.win_line, y.win_line) << ThemeName(theme);
+            ASSERT_EQ(x.win_type, y.win_type) << ThemeName(theme);
+            ASSERT_EQ(x.win_position, y.win_position) << ThemeName(theme);
+            ASSERT_EQ(x.win_type_name, y.win_type_name) << ThemeName(theme);
         }
         EXPECT_EQ(a.Next(), b.Next());
     }

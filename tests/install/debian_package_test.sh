@@ -54,7 +54,7 @@ while read -r link; do
     fi
 done < <(find "$scratch/root/usr/share/kestrune" -type l)
 # What the programs link today.
-# (the simulator draws its plots with cairo; the web requests go through curl).
+# (the simulator draws its plots with cairo; the web requests go through curl, loaded when first used).
 for package in libsdl2-2.0-0 libsdl2-image-2.0-0 libsdl2-ttf-2.0-0 libsdl2-mixer-2.0-0 \
     libsodium23 libsqlite3-0 libcairo2 libcurl4; do
     depends_on "$package" || fail "Depends lacks $package"

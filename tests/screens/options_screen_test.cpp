@@ -268,7 +268,7 @@ TEST(OptionsClose, TheRatingQuestionHasItsChanceOnlyAfterFiftySpins) {
         const bool is_asked = game.mainView->Find("Cancel") != nullptr;  // LATER
         EXPECT_EQ(is_asked, c.is_asked);
         // The question takes the close's place: that close counts no ad.
-        EXPECT_EQ(game._ads.Ads(), c.is_asked ? 0 : 1);
+        EXPECT_EQ(game.ad_cadence.Ads(), c.is_asked ? 0 : 1);
     }
 }
 
@@ -299,7 +299,7 @@ TEST(Paytable, EveryMachineShowsItsOwnPictureWithItsTopEdgeOnOneLine) {
         ASSERT_TRUE(h.app().TapSprite("Images/bt_close"));
         EXPECT_EQ(game.gameView->Find("Paytable"), nullptr);
     }
-    EXPECT_EQ(game._ads.Ads(), THEME_COUNT) << "every close counts towards the ad";
+    EXPECT_EQ(game.ad_cadence.Ads(), THEME_COUNT) << "every close counts towards the ad";
 }
 
 TEST(Paytable, APictureOfAnyHeightHangsFromTheSameLine) {

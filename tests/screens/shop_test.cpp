@@ -205,7 +205,7 @@ TEST(Shop, TheVIPRowLeadsToTheOfferWithoutARankAndToTheVIPScreenWithOne) {
         shop.game().ShowShop();
         ASSERT_TRUE(shop.app().TapName("VIPRow"));
         EXPECT_THAT(shop.PopupNames(), ElementsAre(c.opens)) << "the shop goes";
-        EXPECT_EQ(shop.game()._ads.Ads(), 0) << "without an interstitial";
+        EXPECT_EQ(shop.game().ad_cadence.Ads(), 0) << "without an interstitial";
     }
 }
 
@@ -401,7 +401,7 @@ TEST(FreeCredits, ShowsTheCreditsAndLeadsToTheShop) {
     EXPECT_THAT(shop.PopupNames(), ElementsAre("Shop"));
     EXPECT_EQ(game.GetShop().creditNumber_free.Get(), nullptr)
         << "the closed screen's counter is gone";
-    EXPECT_EQ(game._ads.Ads(), 0) << "no interstitial on the way";
+    EXPECT_EQ(game.ad_cadence.Ads(), 0) << "no interstitial on the way";
 }
 
 // Every place that opens the shop, the free-credits screen or the VIP screens.

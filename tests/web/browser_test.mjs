@@ -5,12 +5,15 @@
 // The phone has a notch and a home bar (the page's insets), and the lobby's top bar clears them.
 //   node browser_test.mjs --site DIR --state KESTRUNE_STATE --out DIR [--browser chromium|firefox]
 //       [--modules NODE_MODULES_PARENT] [--bench machines]
-// Writes the screenshots and report.json (download size, time to the first frame, frame times
-// while spinning, the module's memory) into --out. Exit status 0 only when every check held.
+// Writes the screenshots and report.json (download size, time to the first frame on the loopback
+// and, in Chromium, over a throttled 3G-like and 4G-like connection from a compressing server,
+// frame times while spinning, the module's memory) into --out. Exit status 0 only when every check held.
 // --bench machines instead opens all fourteen machines in turn on the desktop-sized screen (about
-// two minutes, so run by hand) and reports the memory before and after them.
+// two minutes, so run by hand) and reports the memory before and after them; --bench load only
+// times the throttled first visits.
 import { spawn, spawnSync } from "node:child_process";
 import fs from "node:fs";
+import http from "node:http";
 import { createRequire } from "node:module";
 import os from "node:os";
 import path from "node:path";
@@ -59,6 +62,41 @@ function serve(folder) {
     server.on("exit", code => reject(new Error(`the static server ended (${code})`)));
   });
 }
+
+// A static server as a web host runs one: each file sent gzip-compressed to a browser that
+// accepts it, so the throttled loads below move the bytes a player's phone would.
+function serveCompressed(folder) {
+  const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm",
+                  ".json": "application/json", ".webmanifest": "application/manifest+json",
+                  ".png": "image/png", ".txt": "text/plain" };
+  const packed = new Map();
+  const server = http.createServer((request, answer) => {
+    const name = decodeURIComponent(new URL(request.url, "http://x").pathname).replace(/^\/+/, "") || "index.html";
+    const file = path.join(folder, name);
+    if (!file.startsWith(folder + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+      answer.writeHead(404).end();
+      return;
+    }
+    const headers = { "Content-Type": types[path.extname(file)] || "application/octet-stream",
+                      "Cache-Control": "no-store" };
+    let body = fs.readFileSync(file);
+    if (/\bgzip\b/.test(request.headers["accept-encoding"] || "")) {
+      if (!packed.has(file)) packed.set(file, zlib.gzipSync(body, { level: 9 }));
+      body = packed.get(file);
+      headers["Content-Encoding"] = "gzip";
+    }
+    answer.writeHead(200, { ...headers, "Content-Length": body.length }).end(body);
+  });
+  return new Promise(resolve => server.listen(0, "127.0.0.1", () =>
+    resolve({ server, base: `http://127.0.0.1:${server.address().port}` })));
+}
+
+// Phone-class connections (Chromium's network emulation): the bytes a second each way and the
+// round trip's delay.
+const CONNECTIONS = {
+  "3g": { download: 1.6e6 / 8, upload: 750e3 / 8, latency: 150 },
+  "4g": { download: 9e6 / 8, upload: 1.5e6 / 8, latency: 60 },
+};
 
 const FLAGS = ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
                "--disable-component-update", "--disable-sync", "--disable-dev-shm-usage",
@@ -218,6 +256,72 @@ function checkTopBar(dump, screen, prefix) {
   return { top_inset_units: units(inset), least_room_from_top_units: units(least) };
 }
 
+// A new player's first visit on a phone over each connection, from the compressing server: the
+// time from the address to the first lobby frame, and to the whole set being in the page, and
+// the bytes that came over the connection. In the test (not `whole`), the slow connection's visit
+// ends at its first frame: the fast one checks what follows it.
+async function throttledLoads(whole) {
+  const { server, base } = await serveCompressed(served);
+  const figures = {};
+  try {
+    for (const [name, connection] of Object.entries(CONNECTIONS)) {
+      const profile = fs.mkdtempSync(path.join(os.tmpdir(), "kestrune-web-profile-"));
+      profiles.push(profile);
+      const { browser, page } = await launch(profile, SCREENS.phone);
+      try {
+        const cdp = await page.createCDPSession();
+        await cdp.send("Network.enable");
+        // The lobby stands for a while before the rest of the pictures come: it must ask for
+        // none of them (a picture asked for too early stays missing).
+        const missing = [];
+        page.on("console", message => {
+          if (/resources: .*missing/.test(message.text())) missing.push(message.text());
+        });
+        await cdp.send("Network.emulateNetworkConditions",
+                       { offline: false, downloadThroughput: connection.download,
+                         uploadThroughput: connection.upload, latency: connection.latency });
+        await page.goto(`${base}/?seed=11&no-offline&logs${addressOf(SCREENS.phone)}`);
+        await page.waitForFunction(() => window.Module && Module.kestruneFrames > 0,
+                                   { timeout: 180000, polling: 100 });
+        const first = await page.evaluate(() => Module.kestruneFirstFrameMs);
+        if (!whole && name === "3g") {
+          figures[name] = { ...connection, first_lobby_frame_ms: Math.round(first) };
+          continue;
+        }
+        // A tap (on the lobby's sign, which does nothing) while the rest is still coming waits,
+        // and reaches the game once it has come.
+        await page.evaluate(() => {
+          window.kestruneTapsSeen = [];
+          Module.canvas.addEventListener("mousedown", () =>
+            window.kestruneTapsSeen.push(Module.kestruneSetComplete === true));
+        });
+        const isEarly = !(await page.evaluate(() => Module.kestruneSetComplete === true));
+        await page.mouse.click(SCREENS.phone.viewport.width / 2, 170);
+        if (isEarly) await page.screenshot({ path: path.join(out, `${browserName}-phone-${name}-loading.png`) });
+        await page.waitForFunction(() => Module.kestruneSetComplete === true,
+                                   { timeout: 180000, polling: 100 });
+        await pause(200);
+        const seen = await page.evaluate(() => window.kestruneTapsSeen);
+        if (isEarly) check(seen.length === 1 && seen[0] === true,
+                           `${name}: a tap before the rest came reached the game once it came (${JSON.stringify(seen)})`);
+        const complete = await page.evaluate(() => Module.kestruneSetCompleteMs);
+        check(missing.length === 0, `${name}: the lobby asked for no picture still to come (${missing.join("; ")})`);
+        // What came over the connection (the page's own count: headers and compressed bodies).
+        const transferred = await page.evaluate(() =>
+          performance.getEntriesByType("navigation").concat(performance.getEntriesByType("resource"))
+            .reduce((sum, entry) => sum + entry.transferSize, 0));
+        figures[name] = { ...connection, first_lobby_frame_ms: Math.round(first),
+                          whole_set_ms: Math.round(complete), transferred_bytes: transferred };
+      } finally {
+        await browser.close();
+      }
+    }
+  } finally {
+    server.close();
+  }
+  return figures;
+}
+
 // The bench: every machine visited on one screen; the module's memory (and the JavaScript heap
 // where the browser tells it) in the lobby before and after.
 async function benchMachines(base) {
@@ -324,16 +428,24 @@ const { server, base } = await serve(served);
 const profiles = [];
 
 try {
-  let raw = 0;
-  let packed = 0;
-  for (const file of ["index.html", "page.js", "kestrune.js", "kestrune.wasm", "kestrune.data"]) {
+  // The whole download, and the part of it that comes before the first lobby frame (the
+  // machines' art follows it).
+  const sizes = files => files.reduce((sum, file) => {
     const bytes = fs.readFileSync(path.join(site, file));
-    raw += bytes.length;
-    packed += zlib.gzipSync(bytes, { level: 9 }).length;
-  }
-  report.download = { raw_bytes: raw, gzip_bytes: packed };
+    return { raw: sum.raw + bytes.length, gzip: sum.gzip + zlib.gzipSync(bytes, { level: 9 }).length };
+  }, { raw: 0, gzip: 0 });
+  const first = sizes(["index.html", "page.js", "kestrune.js", "kestrune.wasm", "kestrune.data"]);
+  const after = sizes(["rest.json", "rest.data"]);
+  report.download = { raw_bytes: first.raw + after.raw, gzip_bytes: first.gzip + after.gzip,
+                      before_first_frame_raw_bytes: first.raw,
+                      before_first_frame_gzip_bytes: first.gzip };
   if (options.bench === "machines") report.memory_over_machines = await benchMachines(base);
-  else await playSessions(base, server);
+  else if (options.bench === "load") report.throttled = await throttledLoads(true);
+  else {
+    // Network emulation is Chromium's (DevTools); Firefox plays the sessions only.
+    if (browserName === "chromium") report.throttled = await throttledLoads(false);
+    await playSessions(base, server);
+  }
 
 } catch (error) {
   check(false, String(error && error.stack || error));

@@ -4,7 +4,8 @@
 # browser driver comes from npm once, into the web cache beside the libraries.
 #   KESTRUNE_WEB_BROWSERS   which browsers (default "chromium firefox")
 #   KESTRUNE_WEB_BENCH      "machines": instead, the memory after opening all fourteen machines
-#                           (about two minutes a browser; by hand, not in CI)
+#                           (about two minutes a browser; by hand, not in CI); "load": only the
+#                           first visit timed over the throttled connections (Chromium)
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/../.."
 scripts/web.sh

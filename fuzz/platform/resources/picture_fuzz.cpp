@@ -2,9 +2,10 @@
 //
 // What the coverage guides: only our own code is built with the fuzzer's instrumentation, that
 // is the header check in front of the decoder (ReadPictureFormat: the PNG signature and its
-// IHDR, the JPEG markers up to the frame header, the side limit on the claimed size) and the
-// size check of the decoded surface. The decode itself (SDL_image's PNG and JPEG loaders over
-// Debian's libpng and libjpeg-turbo) is linked as the system ships it, uninstrumented: every
+// IHDR, the JPEG markers up to the frame header, the WebP file header and its first chunk, the
+// side limit on the claimed size) and the size check of the decoded surface. The decode itself
+// (SDL_image's PNG, JPEG and WebP loaders over Debian's libpng, libjpeg-turbo and libwebp) is
+// linked as the system ships it, uninstrumented: every
 // input that passes the header check is decoded, so a crash or a sanitizer report there is still
 // found, but the fuzzer is blind to the paths inside those libraries.
 #include <cstddef>

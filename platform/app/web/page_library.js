@@ -20,6 +20,12 @@ mergeInto(LibraryManager.library, {
     for (let i = 0; i < 4; ++i) HEAPF32[(out >> 2) + i] = insets[i] * ratio;
   },
 
+  // 1 once the whole asset set is in the page (dist/web/page.js fetches the pictures the lobby
+  // does not draw after the first frame), else 0.
+  kestrune_page_set_complete: function () {
+    return Module.kestruneSetComplete ? 1 : 0;
+  },
+
   kestrune_script_report: function (state, line, message, shot) {
     Module.kestruneScript = {
       state: UTF8ToString(state), line: line, message: UTF8ToString(message),

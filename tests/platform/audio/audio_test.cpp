@@ -1,5 +1,7 @@
 #include "platform/audio/audio.hpp"
 
+#include <cstring>
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
@@ -31,7 +33,7 @@ class AudioTest : public ::testing::Test {
         SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
         resources = std::make_unique<Resources>(folder->Dir());
         audio = std::make_unique<Audio>(*resources);
-        ASSERT_TRUE(audio->IsOpen());
+        ASSERT_TRUE(audio->Open());
         win = audio->Clip("Sounds/winSound");
         stop = audio->Clip("Sounds/stopSound");
         ASSERT_NE(win, nullptr);
@@ -58,12 +60,39 @@ TEST_F(AudioTest, WithoutASoundDeviceTheDummyDriverIsUsed) {
     audio.reset();
     SDL_setenv("SDL_AUDIODRIVER", "no-such-sound-card", 1);
     Audio fallback(*resources);
-    EXPECT_TRUE(fallback.IsOpen());
+    EXPECT_TRUE(fallback.Open());
     EXPECT_STREQ(SDL_GetCurrentAudioDriver(), "dummy");
     AudioSource& source = fallback.CreateSource();
     source.clip = fallback.Clip("Sounds/winSound");
     source.Play();
     EXPECT_TRUE(source.IsPlaying());
+}
+
+TEST_F(AudioTest, TheDeviceOpensAndAClipIsReadOnlyAtTheFirstSound) {
+    win.reset();
+    stop.reset();
+    audio.reset();
+    Audio lazy(*resources);
+    const AudioClipPtr clip = lazy.Clip("Sounds/winSound");
+    ASSERT_NE(clip, nullptr);
+    AudioSource& source = lazy.CreateSource();
+    source.Stop();
+    lazy.Update(1.0);
+    // Made, asked and stopped: nothing sounded, so no device and nothing read.
+    EXPECT_FALSE(lazy.IsOpen());
+    EXPECT_EQ(clip->Chunk(), nullptr);
+    EXPECT_EQ(lazy.PlayingChannels(), 0);
+
+    source.PlayOneShot(clip);
+    EXPECT_TRUE(lazy.IsOpen());
+    ASSERT_NE(clip->Chunk(), nullptr);
+    EXPECT_EQ(lazy.PlayingChannels(), 1);
+    // Every sample of the file, as the mixer's own loader gives them.
+    Mix_Chunk* decoded = Mix_LoadWAV(resources->SoundFile("Sounds/winSound")->c_str());
+    ASSERT_NE(decoded, nullptr);
+    EXPECT_EQ(clip->Chunk()->alen, decoded->alen);
+    EXPECT_EQ(std::memcmp(clip->Chunk()->abuf, decoded->abuf, decoded->alen), 0);
+    Mix_FreeChunk(decoded);
 }
 
 TEST_F(AudioTest, ClipsAreLoadedOnceByNameAndUnknownOnesAreNone) {

@@ -1,12 +1,15 @@
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
 #include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "platform/audio/audio.hpp"
+#include "platform/audio/audio_source.hpp"
 #include "platform/resources/resources.hpp"
 
 namespace kestrune {
@@ -48,6 +51,31 @@ TEST_F(BakedAssets, EveryManifestEntryIsTakenAndEverySpriteAndFontLoads) {
     }
 }
 
+TEST_F(BakedAssets, EveryPictureDecodesToThePixelsOfTheGeneralConversion) {
+    int opaque = 0;
+    for (const ResourceEntry& entry : resources->GetManifest().Entries()) {
+        if (entry.kind != ResourceKind::Sprite) continue;
+        SDL_Surface* loaded = IMG_Load((assets_dir / entry.file).c_str());
+        ASSERT_NE(loaded, nullptr) << entry.path;
+        opaque += loaded->format->format == SDL_PIXELFORMAT_RGB24 ? 1 : 0;
+        SDL_Surface* expected = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+        ASSERT_NE(expected, nullptr) << entry.path;
+        const SDL_Surface* decoded = resources->GetSprite(entry.path)->Surface();
+        ASSERT_NE(decoded, nullptr) << entry.path;
+        ASSERT_EQ(decoded->format->format, SDL_PIXELFORMAT_RGBA32) << entry.path;
+        bool is_same = decoded->w == expected->w && decoded->h == expected->h;
+        for (int y = 0; is_same && y < expected->h; ++y) {
+            is_same = std::memcmp(static_cast<const char*>(decoded->pixels) + y * decoded->pitch,
+                                  static_cast<const char*>(expected->pixels) + y * expected->pitch,
+                                  static_cast<std::size_t>(expected->w) * 4) == 0;
+        }
+        EXPECT_TRUE(is_same) << entry.path;
+        SDL_FreeSurface(expected);
+    }
+    EXPECT_GT(opaque, 0) << "no opaque picture: the quick conversion is not checked";
+}
+
 TEST_F(BakedAssets, TheFontsAndFrameFoldersTheScreensNameArePresent) {
     for (const char* path :
          {"Fonts/Digital-7MonoA", "Fonts/RussoOne-Regular", "Fonts/ASAP-Bold", "Fonts/Fallback"})
@@ -62,10 +90,15 @@ TEST_F(BakedAssets, TheFontsAndFrameFoldersTheScreensNameArePresent) {
 
 TEST_F(BakedAssets, EverySoundDecodes) {
     Audio audio(*resources);
-    ASSERT_TRUE(audio.IsOpen());
+    ASSERT_TRUE(audio.Open());
+    // Each played once, so that it is read as its first play reads it.
+    AudioSource& source = audio.CreateSource();
     for (const ResourceEntry& entry : resources->GetManifest().Entries()) {
         if (entry.kind == ResourceKind::Sound) {
-            EXPECT_NE(audio.Clip(entry.path), nullptr) << entry.path;
+            source.clip = audio.Clip(entry.path);
+            ASSERT_NE(source.clip, nullptr) << entry.path;
+            source.Play();
+            EXPECT_NE(source.clip->Chunk(), nullptr) << entry.path;
         }
     }
     for (const char* name : {"Sounds/backgroundSound", "Sounds/buttonSound", "Sounds/reelSound/00",

@@ -178,12 +178,13 @@ TEST_F(ResourcesTest, FontsOpenAtEveryPixelSizeAndSoundsGiveTheirFile) {
     Resources resources(folder.Dir());
     const FontPtr font = resources.GetFont("Fonts/ASAP-Bold");
     ASSERT_NE(font, nullptr);
-    TTF_Font* small = font->AtSize(12);
-    TTF_Font* large = font->AtSize(48);
-    ASSERT_NE(small, nullptr);
-    ASSERT_NE(large, nullptr);
-    EXPECT_LT(TTF_FontHeight(small), TTF_FontHeight(large));
-    EXPECT_EQ(font->AtSize(12), small);
+    // One open font set to each size in turn: going back to a size gives its metrics again.
+    ASSERT_NE(font->AtSize(12), nullptr);
+    const int small = TTF_FontHeight(font->AtSize(12));
+    ASSERT_NE(font->AtSize(48), nullptr);
+    const int large = TTF_FontHeight(font->AtSize(48));
+    EXPECT_LT(small, large);
+    EXPECT_EQ(TTF_FontHeight(font->AtSize(12)), small);
     EXPECT_NE(font->AtSize(0), nullptr);  // clamped, never a crash
     EXPECT_TRUE(font->HasGlyph(U'A'));
 
@@ -267,6 +268,27 @@ TEST(PictureDecoding, APictureCutOffAnywhereIsRefusedOrDecodedPromptly) {
         return 0;
     });
     EXPECT_EQ(status, 0) << "nothing: still decoding when given up";
+}
+
+// The web's set is WebP: lossless, lossy, and lossy with an alpha channel (the extended form)
+// each give their size from the header and decode to it; cut short anywhere, each is refused
+// before the decoder sees it.
+TEST(PictureDecoding, WebpPicturesOfEachKindDecodeAndCutOffOnesAreRefused) {
+    for (const char* name : {"lossless_5x3.webp", "lossy_5x3.webp", "lossy_alpha_5x3.webp"}) {
+        SCOPED_TRACE(name);
+        const auto whole = testing::TestPicture(name);
+        ASSERT_GT(whole.size(), 30u);
+        const auto claimed = Sprite::HeaderSize(whole.data(), whole.size());
+        ASSERT_TRUE(claimed.has_value());
+        EXPECT_EQ(claimed->width, 5u);
+        EXPECT_EQ(claimed->height, 3u);
+        const SpritePtr picture = Sprite::Decode(whole.data(), whole.size());
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(picture->Width(), 5);
+        EXPECT_EQ(picture->Height(), 3);
+        for (std::size_t size = 0; size < whole.size(); ++size)
+            EXPECT_EQ(Sprite::Decode(whole.data(), size), nullptr) << "cut at " << size;
+    }
 }
 
 TEST(PictureDecoding, AnAssetFolderOfCutOffPicturesLoadsPromptlyWithoutThem) {
