@@ -84,7 +84,7 @@ std::unique_ptr<Element> ElementFactory::CreateLabel(std::string_view name, std:
         text.font_size = font_size;
         text.best_fit_max = font_size;
     }
-    text.isBestFit = true;
+    text.is_best_fit = true;
     text.color = color;
     text.anchor = anchor;
     element->size = label_size;

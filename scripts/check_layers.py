@@ -2,6 +2,8 @@
 """Checks that every include line follows the layers of ARCHITECTURE.md.
 
     scripts/check_layers.py [ROOT]
+    scripts/check_layers.py --name-uses [ROOT]   # the session/ names each file reaches, as
+                                                 # KNOWN_NAME_USES lists them
 
 A file may include the standard library, its own layer and the layers below it; engine/ may
 include nothing but the standard library and itself. screens/ is two layers: its kit (the files
@@ -9,7 +11,17 @@ directly in screens/ and the dialogs of screens/dialogs/, which every layer abov
 the screens themselves (every other folder of screens/), which stand above play/ and services/. Inside platform/ each folder may include
 only itself and the platform folders its own CMakeLists.txt links (and what those link). The one
 exception is the controller's declaration, session/game.hpp, which play/, screens/ and services/
-may include. Prints each include that breaks a rule and exits with status 1; 0 when none does.
+may include.
+
+A header reached through another can hand over its names without an include line showing it:
+session/game.hpp includes the economy tables, so a screen could use them through it. So every
+file of the layers that may include only session/game.hpp of session/ is also read for the names
+that the other headers of session/ declare at namespace scope (types, enums, aliases, constexpr
+tables and values): a name used that the file could not include is a breach too. A name that is
+also declared outside session/ or in game.hpp itself is left alone, as is one after "." or "->"
+(a member of that name).
+
+Prints each include or name that breaks a rule and exits with status 1; 0 when none does.
 """
 
 import os
@@ -160,31 +172,161 @@ def check_platform_folder(path, target_folder, links):
     return f"platform/{folder} does not link platform/{target_folder}"
 
 
-def check(root):
-    """Every broken rule as "path:line: includes X: why"."""
-    links = platform_links(root)
-    problems = []
-    for path in source_files(root):
+# What a simple scan of a header needs: comments, texts and characters blanked out (keeping the
+# line breaks) before the declarations are read.
+COMMENT_OR_TEXT = re.compile(
+    r'//[^\n]*|/\*.*?\*/|R"(?P<d>[^(\s]*)\(.*?\)(?P=d)"|"(?:\\.|[^"\\\n])*"|\'(?:\\.|[^\'\\\n])*\'',
+    re.S)
+DECLARATION = re.compile(
+    r"\b(?:enum\s+(?:class\s+|struct\s+)?|struct\s+|class\s+|union\s+)(?:\[\[[^\]]*\]\]\s*)?(\w+)"
+    r"|\busing\s+(\w+)\s*="
+    r"|\bconstexpr\b[^;={}()]*?\b(\w+)\s*(?:=|\{|\[)")
+NAMESPACE_OPENING = re.compile(r'(?:\bnamespace(?:\s+[\w:]+)?|\bextern\s+"C")\s*$')
+WORD = re.compile(r"(?<![\w.])(?<!->)[A-Za-z_]\w*")
+# A function of the file's own declared with that name ("int Page() const"), not a use of it.
+OWN_FUNCTION = re.compile(r"(?:(?<!\breturn)(?<!\bnew)(?<!\bthrow)(?<=[\w>&*])\s+)\Z")
+
+
+def blank_comments_and_texts(text):
+    return COMMENT_OR_TEXT.sub(lambda m: re.sub(r"[^\n]", " ", m.group(0)), text)
+
+
+def namespace_scope_names(text):
+    """The names a header declares outside every class, function and enum body."""
+    code = blank_comments_and_texts(text)
+    braces, names, start = [], set(), 0
+    for found in re.finditer(r"[{}]", code):
+        if all(braces):
+            for declared in DECLARATION.finditer(code, start, found.start()):
+                name = next(n for n in declared.groups() if n)
+                if name not in ("class", "struct", "final"):
+                    names.add(name)
+        start = found.end()
+        if found.group(0) == "{":
+            braces.append(bool(NAMESPACE_OPENING.search(code, 0, found.start())))
+        elif braces:
+            braces.pop()
+    if all(braces):
+        for declared in DECLARATION.finditer(code, start):
+            names.add(next(n for n in declared.groups() if n))
+    return names
+
+
+def session_names(root, paths):
+    """Each name declared by a session/ header other than the controller's, and only there, with
+    the headers that declare it."""
+    declared_in, elsewhere = {}, set()
+    for path in paths:
+        if not path.endswith((".hpp", ".h")) and not path.startswith(tuple(CHECKED_FOR_NAMES)):
+            continue
         with open(os.path.join(root, path), encoding="utf-8", errors="replace") as text:
-            for number, line in enumerate(text, 1):
-                found = INCLUDE.match(line)
-                if not found:
-                    continue
-                bracket, target = found.groups()
-                why = check_include(path, bracket, target, links)
-                if why:
-                    shown = f"<{target}>" if bracket == "<" else f'"{target}"'
-                    problems.append(f"{path}:{number}: includes {shown}: {why}")
+            names = namespace_scope_names(text.read())
+        if path.startswith("session/") and path != CONTROLLER and path.endswith((".hpp", ".h")):
+            for name in names:
+                declared_in.setdefault(name, []).append(path)
+        elif not path.startswith("session/") or path == CONTROLLER:
+            elsewhere |= names
+    return {name: headers for name, headers in declared_in.items() if name not in elsewhere}
+
+
+# The layers whose files are read for session/ names, by their folders.
+CHECKED_FOR_NAMES = ("play/", "screens/", "services/")
+
+# The session/ names these files still reach through the controller's header, left to the moves
+# of their screens and parts into their own folders: the program names them as known without
+# failing. Take a file off once it no longer uses them; one that gains a name fails.
+KNOWN_NAME_USES = {
+    "play/spin/spin_cycle.cpp": "GameRandom CreditEvent",
+    "screens/dialogs/game_dialogs.cpp": "PROJECT_NAME",
+    "screens/shop/shop_parts.cpp": "CounterUpdate",
+    "services/ads/game_ads.cpp": "CreditEvent AD_REWARD",
+    "services/cross_promotion/cross_promotion.cpp": "Moment",
+    "services/purchases/game_purchases.cpp":
+        "VIP_NAME IAP_COUNT PREFIX COINS BONUSRATE VIP_BONUS_IAP CreditEvent BONUSVIP",
+}
+NAME_USE = re.compile(r"^([^:]+):[0-9]+: uses (\w+) of ")
+
+
+def is_known(problem):
+    found = NAME_USE.match(problem)
+    return bool(found) and found.group(2) in KNOWN_NAME_USES.get(found.group(1), "").split()
+
+
+def check_names(path, text, names, links):
+    """Every session/ name `path` uses that it may not include, as "path:line: uses X ...: why"."""
+    problems = []
+    code = blank_comments_and_texts(text)
+    reported = set()
+    for number, line in enumerate(code.split("\n"), 1):
+        if INCLUDE.match(line):
+            continue
+        for used in WORD.finditer(line):
+            name = used.group(0)
+            headers = names.get(name)
+            if not headers or name in reported:
+                continue
+            if line[used.end():].lstrip().startswith("(") and OWN_FUNCTION.search(line, 0, used.start()):
+                continue
+            if any(check_include(path, '"', header, links) is None for header in headers):
+                continue
+            reported.add(name)
+            why = check_include(path, '"', headers[0], links)
+            problems.append(f"{path}:{number}: uses {name} of {headers[0]} through another header: {why}")
     return problems
 
 
+def check(root):
+    """Every broken rule as "path:line: includes X: why" or "path:line: uses X of H ...: why"."""
+    links = platform_links(root)
+    problems = []
+    paths = list(source_files(root))
+    names = session_names(root, paths)
+    for path in paths:
+        with open(os.path.join(root, path), encoding="utf-8", errors="replace") as file:
+            text = file.read()
+        for number, line in enumerate(text.splitlines(), 1):
+            found = INCLUDE.match(line)
+            if not found:
+                continue
+            bracket, target = found.groups()
+            why = check_include(path, bracket, target, links)
+            if why:
+                shown = f"<{target}>" if bracket == "<" else f'"{target}"'
+                problems.append(f"{path}:{number}: includes {shown}: {why}")
+        if path.startswith(CHECKED_FOR_NAMES):
+            problems.extend(check_names(path, text, names, links))
+    return problems
+
+
+def name_uses(problems):
+    """The files that reach session/ names, each with its names in order, as KNOWN_NAME_USES."""
+    uses = {}
+    for problem in problems:
+        found = NAME_USE.match(problem)
+        if found:
+            uses.setdefault(found.group(1), []).append(found.group(2))
+    return [f'    "{path}": "{" ".join(names)}",' for path, names in uses.items()]
+
+
 def main(arguments):
+    arguments = list(arguments)
+    is_listing = "--name-uses" in arguments
+    if is_listing:
+        arguments.remove("--name-uses")
     root = arguments[1] if len(arguments) > 1 else os.path.join(os.path.dirname(__file__), "..")
     problems = check(os.path.abspath(root))
+    if is_listing:
+        for line in name_uses(problems):
+            print(line)
+        return 0
+    known = [problem for problem in problems if is_known(problem)]
+    problems = [problem for problem in problems if not is_known(problem)]
+    if known:
+        print(f"{len(known)} known use(s) of session/ names through session/game.hpp, to go")
     for problem in problems:
         print(problem)
     if problems:
-        print(f"{len(problems)} include(s) against the layers", file=sys.stderr)
+        print(f"{len(problems)} include(s) or name(s) against the layers", file=sys.stderr)
         return 1
     return 0
 

@@ -93,21 +93,17 @@ ServicesHttpServer::ServicesHttpServer(ServicesApi& api, HttpSettings settings)
 
 ServicesHttpServer::~ServicesHttpServer() = default;
 
-int ServicesHttpServer::Bind(std::string& error) {
-    if (!_server->is_valid()) {
-        error = "the TLS certificate or key cannot be used";
-        return 0;
-    }
+Result<int> ServicesHttpServer::Bind() {
+    if (!_server->is_valid()) return Failure("the TLS certificate or key cannot be used");
     const std::string& host = _settings.listen.host;
     if (_settings.listen.port == 0) {
         const int port = _server->bind_to_any_port(host);
-        if (port <= 0) error = "cannot listen on " + host;
-        if (port > 0) WidenBacklog();
-        return std::max(port, 0);
+        if (port <= 0) return Failure("cannot listen on " + host);
+        WidenBacklog();
+        return port;
     }
     if (!_server->bind_to_port(host, _settings.listen.port)) {
-        error = "cannot listen on " + host + ":" + std::to_string(_settings.listen.port);
-        return 0;
+        return Failure("cannot listen on " + host + ":" + std::to_string(_settings.listen.port));
     }
     WidenBacklog();
     return _settings.listen.port;

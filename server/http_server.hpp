@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/system/logger.hpp"
+#include "platform/system/result.hpp"
 #include "server/server_options.hpp"
 #include "server/services_api.hpp"
 
@@ -32,9 +33,9 @@ class ServicesHttpServer {
     ServicesHttpServer(ServicesApi& api, HttpSettings settings);
     ~ServicesHttpServer();
 
-    // Binds the address; the port taken (the one asked for, or any free one for port 0), or 0
-    // with `error` set.
-    int Bind(std::string& error);
+    // Binds the address; the port taken (the one asked for, or any free one for port 0), or a
+    // failure saying why not.
+    Result<int> Bind();
     // Serves until Stop().
     void Run();
     void Stop();

@@ -73,12 +73,12 @@ int Serve(const ServerOptions& options) {
                                     .allowed_origins = options.allowed_origins,
                                     .threads = options.threads,
                                     .log = Log});
-    std::string error;
-    const int port = server.Bind(error);
-    if (port == 0) {
-        Log(error);
+    const Result<int> bound = server.Bind();
+    if (!bound) {
+        Log(bound.error());
         return 1;
     }
+    const int port = *bound;
     const std::string host =
         listen.host.find(':') != std::string::npos ? "[" + listen.host + "]" : listen.host;
     const std::string served =
@@ -117,8 +117,8 @@ int main(int argc, char** argv) {
     CLI::App cli{"kestrune-services: the game services every copy of Kestrune shares"};
     AddServerOptions(cli, options);
     if (const auto status = ParseCommandLine(cli, argc, argv, "kestrune-services")) return *status;
-    if (const std::string wrong = CheckServerOptions(options); !wrong.empty()) {
-        std::cerr << "kestrune-services: " << wrong << '\n';
+    if (const Result<> checked = CheckServerOptions(options); !checked) {
+        std::cerr << "kestrune-services: " << checked.error() << '\n';
         return BAD_COMMAND_LINE_STATUS;
     }
     try {

@@ -15,27 +15,23 @@ namespace {
 using nlohmann::json;
 
 // The body as a JSON object holding exactly `fields`; an error otherwise.
-std::optional<json> ObjectOf(std::string_view body, std::initializer_list<std::string_view> fields,
-                             std::string& error) {
+Result<json> ObjectOf(std::string_view body, std::initializer_list<std::string_view> fields) {
     if (body.size() > MAX_REQUEST_BYTES) {
-        error = "the request is larger than " + std::to_string(MAX_REQUEST_BYTES) + " bytes";
-        return std::nullopt;
+        return Failure("the request is larger than " + std::to_string(MAX_REQUEST_BYTES) +
+                       " bytes");
     }
     json value = json::parse(body, nullptr, false);
     if (value.is_discarded() || !value.is_object()) {
-        error = "the request is not a JSON object";
-        return std::nullopt;
+        return Failure("the request is not a JSON object");
     }
     for (const auto& [key, ignored] : value.items()) {
         if (std::find(fields.begin(), fields.end(), key) == fields.end()) {
-            error = "unknown field \"" + key.substr(0, 32) + "\"";
-            return std::nullopt;
+            return Failure("unknown field \"" + key.substr(0, 32) + "\"");
         }
     }
     for (const std::string_view field : fields) {
         if (!value.contains(field)) {
-            error = "no field \"" + std::string(field) + "\"";
-            return std::nullopt;
+            return Failure("no field \"" + std::string(field) + "\"");
         }
     }
     return value;
@@ -55,52 +51,42 @@ std::optional<int64_t> CountOf(const json& value) {
 
 }  // namespace
 
-Parsed<SignInRequest> ParseSignIn(std::string_view body) {
-    Parsed<SignInRequest> parsed;
-    const auto object = ObjectOf(body, {"name"}, parsed.error);
-    if (!object) return parsed;
+Result<SignInRequest> ParseSignIn(std::string_view body) {
+    const auto object = ObjectOf(body, {"name"});
+    if (!object) return Failure(object.error());
     const json& name = (*object)["name"];
     const std::string kept = name.is_string() ? TrimPlayerName(name.get<std::string>()) : "";
     if (kept.empty()) {
-        parsed.error = "a name has 1 to 20 printable characters";
-        return parsed;
+        return Failure("a name has 1 to 20 printable characters");
     }
-    parsed.value = SignInRequest{kept};
-    return parsed;
+    return SignInRequest{kept};
 }
 
-Parsed<ScoreReport> ParseScoreReport(std::string_view body) {
-    Parsed<ScoreReport> parsed;
-    const auto object = ObjectOf(body, {"spins", "total"}, parsed.error);
-    if (!object) return parsed;
+Result<ScoreReport> ParseScoreReport(std::string_view body) {
+    const auto object = ObjectOf(body, {"spins", "total"});
+    if (!object) return Failure(object.error());
     const auto spins = CountOf((*object)["spins"]);
     const auto total = CountOf((*object)["total"]);
     if (!spins || !total) {
-        parsed.error = "spins and total are whole numbers from 0 to 2^53";
-        return parsed;
+        return Failure("spins and total are whole numbers from 0 to 2^53");
     }
-    parsed.value = ScoreReport{.spins = *spins, .total = *total};
-    return parsed;
+    return ScoreReport{.spins = *spins, .total = *total};
 }
 
-Parsed<AchievementReport> ParseAchievementReport(std::string_view body) {
-    Parsed<AchievementReport> parsed;
-    const auto object = ObjectOf(body, {"id", "at"}, parsed.error);
-    if (!object) return parsed;
+Result<AchievementReport> ParseAchievementReport(std::string_view body) {
+    const auto object = ObjectOf(body, {"id", "at"});
+    if (!object) return Failure(object.error());
     const json& id = (*object)["id"];
     const json& at = (*object)["at"];
     if (!id.is_string() || std::find(ACHIEVEMENT_IDS.begin(), ACHIEVEMENT_IDS.end(),
                                      id.get<std::string>()) == ACHIEVEMENT_IDS.end()) {
-        parsed.error = "no such achievement";
-        return parsed;
+        return Failure("no such achievement");
     }
     const auto moment = at.is_string() ? ParseUtc(at.get<std::string>()) : std::nullopt;
     if (!moment) {
-        parsed.error = "at is a UTC moment \"YYYY-MM-DD HH:MM:SS\"";
-        return parsed;
+        return Failure("at is a UTC moment \"YYYY-MM-DD HH:MM:SS\"");
     }
-    parsed.value = AchievementReport{.id = id.get<std::string>(), .at = *moment};
-    return parsed;
+    return AchievementReport{.id = id.get<std::string>(), .at = *moment};
 }
 
 std::optional<std::string> ParseBearer(std::string_view header) {

@@ -78,24 +78,26 @@ std::optional<ListenAddress> ParseListenAddress(std::string_view text) {
     return address;
 }
 
-std::string CheckServerOptions(const ServerOptions& options) {
+Result<> CheckServerOptions(const ServerOptions& options) {
     const auto address = ParseListenAddress(options.listen);
-    if (!address) return "--listen takes HOST:PORT or [IPv6]:PORT, not \"" + options.listen + "\"";
+    if (!address)
+        return Failure("--listen takes HOST:PORT or [IPv6]:PORT, not \"" + options.listen + "\"");
     if (options.tls_cert.empty() != options.tls_key.empty()) {
-        return "--tls-cert and --tls-key go together";
+        return Failure("--tls-cert and --tls-key go together");
     }
     if (options.tls_cert.empty() && !address->is_loopback) {
-        return "plain HTTP is served only on a loopback address: give --tls-cert and --tls-key "
-               "to listen on " +
-               address->host;
+        return Failure(
+            "plain HTTP is served only on a loopback address: give --tls-cert and --tls-key "
+            "to listen on " +
+            address->host);
     }
     for (const std::string& origin : options.allowed_origins) {
         if (!origin.starts_with("https://") && !origin.starts_with("http://localhost") &&
             !origin.starts_with("http://127.")) {
-            return "--allow-origin takes an https origin, not \"" + origin + "\"";
+            return Failure("--allow-origin takes an https origin, not \"" + origin + "\"");
         }
     }
-    return "";
+    return {};
 }
 
 bool IsPostgresAddress(std::string_view database) {

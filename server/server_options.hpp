@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/system/result.hpp"
+
 namespace CLI {
 class App;
 }
@@ -37,9 +39,9 @@ struct ListenAddress {
 // "HOST:PORT" or "[IPv6]:PORT"; nothing when it is not one.
 std::optional<ListenAddress> ParseListenAddress(std::string_view text);
 
-// Plain HTTP only on loopback addresses; a certificate and a key together or neither. "" when
-// the options go together, else what is wrong.
-std::string CheckServerOptions(const ServerOptions& options);
+// Plain HTTP only on loopback addresses; a certificate and a key together or neither. A failure
+// saying what is wrong when the options do not go together.
+Result<> CheckServerOptions(const ServerOptions& options);
 
 // A PostgreSQL connection address rather than a SQLite file.
 bool IsPostgresAddress(std::string_view database);

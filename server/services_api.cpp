@@ -89,19 +89,19 @@ ApiResponse ServicesApi::SignIn(const ApiRequest& request) {
         return Refuse(429, "rate_limited", "Too many sign-ins from this address: try again later");
     }
     const auto parsed = ParseSignIn(request.body);
-    if (!parsed.value) return Refuse(400, "bad_request", parsed.error);
+    if (!parsed) return Refuse(400, "bad_request", parsed.error());
     const std::string secret = NewSecret();
     if (secret.empty()) return Refuse(503, "unavailable", "no random source");
-    if (!_store.CreateAccount(parsed.value->name, SecretHash(secret), _settings.now())) {
+    if (!_store.CreateAccount(parsed->name, SecretHash(secret), _settings.now())) {
         return Refuse(409, "name_taken", NAME_TAKEN_MESSAGE);
     }
-    return Answer(201, json{{"player", parsed.value->name}, {"secret", secret}});
+    return Answer(201, json{{"player", parsed->name}, {"secret", secret}});
 }
 
 ApiResponse ServicesApi::ReportScore(const Account& account, const ApiRequest& request) {
     const auto parsed = ParseScoreReport(request.body);
-    if (!parsed.value) return Refuse(400, "bad_request", parsed.error);
-    const ScoreReport report = *parsed.value;
+    if (!parsed) return Refuse(400, "bad_request", parsed.error());
+    const ScoreReport report = *parsed;
     switch (_store.ReportScore(account.id, report, _settings.max_win_per_spin, _settings.now())) {
         case ScoreVerdict::Accepted:
         case ScoreVerdict::Repeated:
@@ -116,12 +116,12 @@ ApiResponse ServicesApi::ReportScore(const Account& account, const ApiRequest& r
 
 ApiResponse ServicesApi::ReportUnlock(const Account& account, const ApiRequest& request) {
     const auto parsed = ParseAchievementReport(request.body);
-    if (!parsed.value) return Refuse(400, "bad_request", parsed.error);
-    if (parsed.value->at > _settings.now() + _settings.clock_slack) {
+    if (!parsed) return Refuse(400, "bad_request", parsed.error());
+    if (parsed->at > _settings.now() + _settings.clock_slack) {
         return Refuse(422, "impossible", "an unlock in the future");
     }
-    const bool is_new = _store.ReportUnlock(account.id, parsed.value->id, parsed.value->at);
-    return Answer(200, json{{"id", parsed.value->id}, {"new", is_new}});
+    const bool is_new = _store.ReportUnlock(account.id, parsed->id, parsed->at);
+    return Answer(200, json{{"id", parsed->id}, {"new", is_new}});
 }
 
 ApiResponse ServicesApi::Leaderboard(const ApiRequest& request) {

@@ -240,10 +240,10 @@ int main(int argc, char** argv) {
     // ---- end of modes' flags ----
 
     if (const auto status = ParseCommandLine(cli, argc, argv, "kestrune")) return *status;
-    for (const std::string& wrong : {CheckAppOptions(options), CheckClockOptions(clock_options),
-                                     CheckShowcaseOptions(showcase)}) {
-        if (wrong.empty()) continue;
-        std::cerr << "kestrune: " << wrong << '\n';
+    for (const Result<>& checked : {CheckAppOptions(options), CheckClockOptions(clock_options),
+                                    CheckShowcaseOptions(showcase)}) {
+        if (checked) continue;
+        std::cerr << "kestrune: " << checked.error() << '\n';
         return BAD_COMMAND_LINE_STATUS;
     }
     ApplyTimeZone(clock_options);
@@ -293,13 +293,12 @@ int main(int argc, char** argv) {
         App app(options);
         const std::filesystem::path kept = WindowStateFolder(options);
         if (!kept.empty()) {
-            std::string problem;
-            if (const auto state = LoadWindowState(kept, &problem)) app.PlaceWindow(*state);
-            if (!problem.empty()) std::cerr << "kestrune: " << problem << '\n';
+            const auto state = LoadWindowState(kept);
+            if (state && *state) app.PlaceWindow(**state);
+            if (!state) std::cerr << "kestrune: " << state.error() << '\n';
         }
-        std::string error;
-        if (!app.Open(error)) {
-            std::cerr << "kestrune: " << error << '\n';
+        if (const Result<> opened = app.Open(); !opened) {
+            std::cerr << "kestrune: " << opened.error() << '\n';
             return 1;
         }
         app.WatchStopSignals(&stop_signals);
@@ -313,8 +312,8 @@ int main(int argc, char** argv) {
         }
         const int status = app.Run();
         if (const auto state = app.CurrentWindowState(); state && !kept.empty()) {
-            const std::string wrong = SaveWindowState(kept, *state);
-            if (!wrong.empty()) std::cerr << "kestrune: the window's state: " << wrong << '\n';
+            const Result<> saved = SaveWindowState(kept, *state);
+            if (!saved) std::cerr << "kestrune: the window's state: " << saved.error() << '\n';
         }
         return status;
     } catch (const std::exception& e) {

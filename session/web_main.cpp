@@ -126,9 +126,9 @@ int main(int argc, char** argv) {
     cli.add_option("--page-script", page_script, "Script commands played in the page");
 
     if (const auto status = ParseCommandLine(cli, argc, argv, "kestrune")) return *status;
-    for (const std::string& wrong : {CheckAppOptions(options), CheckClockOptions(clock_options)}) {
-        if (wrong.empty()) continue;
-        std::cerr << "kestrune: " << wrong << '\n';
+    for (const Result<>& checked : {CheckAppOptions(options), CheckClockOptions(clock_options)}) {
+        if (checked) continue;
+        std::cerr << "kestrune: " << checked.error() << '\n';
         return BAD_COMMAND_LINE_STATUS;
     }
     ApplyTimeZone(clock_options);
@@ -142,9 +142,8 @@ int main(int argc, char** argv) {
     try {
         // The app and all it holds live with the page: the frame loop gives up main's stack.
         auto* app = new App(options, "/");
-        std::string error;
-        if (!app->Open(error)) {
-            std::cerr << "kestrune: " << error << '\n';
+        if (const Result<> opened = app->Open(); !opened) {
+            std::cerr << "kestrune: " << opened.error() << '\n';
             return 1;
         }
         auto* player =

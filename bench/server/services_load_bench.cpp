@@ -101,12 +101,13 @@ void Run(std::string_view name, std::unique_ptr<SqlDatabase> database, int clien
                                     .allowed_origins = {},
                                     .threads = static_cast<std::size_t>(clients),
                                     .log = {}});
-    std::string error;
-    const int port = server.Bind(error);
-    if (port == 0) {
-        std::printf("%.*s: %s\n", static_cast<int>(name.size()), name.data(), error.c_str());
+    const Result<int> bound = server.Bind();
+    if (!bound) {
+        std::printf("%.*s: %s\n", static_cast<int>(name.size()), name.data(),
+                    bound.error().c_str());
         return;
     }
+    const int port = *bound;
     std::thread serving([&] { server.Run(); });
 
     std::vector<Latencies> results(static_cast<std::size_t>(clients));

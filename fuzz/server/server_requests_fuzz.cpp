@@ -17,15 +17,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text(reinterpret_cast<const char*>(data), size);
 
     const auto sign_in = ParseSignIn(text);
-    if (sign_in.value.has_value() == !sign_in.error.empty()) std::abort();
-    if (sign_in.value) {
-        if (!IsValidPlayerName(sign_in.value->name)) std::abort();
-        if (NameKey(sign_in.value->name).empty()) std::abort();
+    if (!sign_in && sign_in.error().empty()) std::abort();
+    if (sign_in) {
+        if (!IsValidPlayerName(sign_in->name)) std::abort();
+        if (NameKey(sign_in->name).empty()) std::abort();
     }
 
     const auto score = ParseScoreReport(text);
-    if (score.value) {
-        const ScoreReport report = *score.value;
+    if (score) {
+        const ScoreReport report = *score;
         if (report.spins < 0 || report.total < 0 || report.spins > MAX_REPORTED_NUMBER ||
             report.total > MAX_REPORTED_NUMBER)
             std::abort();
@@ -37,8 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     const auto unlock = ParseAchievementReport(text);
-    if (unlock.value && std::find(ACHIEVEMENT_IDS.begin(), ACHIEVEMENT_IDS.end(),
-                                  unlock.value->id) == ACHIEVEMENT_IDS.end())
+    if (unlock && std::find(ACHIEVEMENT_IDS.begin(), ACHIEVEMENT_IDS.end(), unlock->id) ==
+                      ACHIEVEMENT_IDS.end())
         std::abort();
 
     if (const auto secret = ParseBearer(text)) {

@@ -123,7 +123,7 @@ App::Video::~Video() {
     if (is_sdl_open) SDL_QuitSubSystem(SDL_PARTS);
 }
 
-bool App::Open(std::string& error) {
+Result<> App::Open() {
     if (_options.is_headless) {
         // Headless means headless, whatever the environment names.
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
@@ -140,8 +140,7 @@ bool App::Open(std::string& error) {
     SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", WINDOW_CLASS, 0);
     if (SDL_InitSubSystem(SDL_PARTS) != 0) {
         if (!_options.is_headless) {
-            error = std::string("cannot start SDL: ") + SDL_GetError();
-            return false;
+            return Failure(std::string("cannot start SDL: ") + SDL_GetError());
         }
         // Headless drawing needs no video driver; go on without one.
     } else {
@@ -163,8 +162,7 @@ bool App::Open(std::string& error) {
             SDL_CreateWindow("Kestrune", placed.x, placed.y, placed.width, placed.height,
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (_video.window == nullptr) {
-            error = std::string("cannot open the window: ") + SDL_GetError();
-            return false;
+            return Failure(std::string("cannot open the window: ") + SDL_GetError());
         }
         SDL_SetWindowMinimumSize(_video.window, MIN_WINDOW_WIDTH, MIN_WINDOW_HEIGHT);
         KeepNormalBounds();
@@ -209,8 +207,7 @@ bool App::Open(std::string& error) {
         };
     }
     if (_video.renderer == nullptr) {
-        error = std::string("cannot create a renderer: ") + SDL_GetError();
-        return false;
+        return Failure(std::string("cannot create a renderer: ") + SDL_GetError());
     }
     SDL_SetRenderDrawBlendMode(_video.renderer, SDL_BLENDMODE_BLEND);
 
@@ -228,7 +225,7 @@ bool App::Open(std::string& error) {
     _stage.audio = _audio.get();
     _stage.on_frame_begin = [this](double now) { _audio->Update(now); };
     _is_running = true;
-    return true;
+    return {};
 }
 
 void App::RefreshGeometry() {

@@ -18,6 +18,7 @@
 #include "platform/core/stage.hpp"
 #include "platform/input/key_focus.hpp"
 #include "platform/input/pointer_input.hpp"
+#include "platform/system/result.hpp"
 
 namespace kestrune {
 
@@ -43,9 +44,9 @@ class App {
     App(const App&) = delete;
     App& operator=(const App&) = delete;
 
-    // Opens SDL, the window (or the memory surface), the renderer and the services. On failure
-    // returns false with a reason in `error`. The window is never smaller than MIN_WINDOW_*.
-    bool Open(std::string& error);
+    // Opens SDL, the window (or the memory surface), the renderer and the services; a failure
+    // says why. The window is never smaller than MIN_WINDOW_*.
+    Result<> Open();
     // Where Open puts the window and how (as the player left it last time): its size fitted to
     // the desktop, its place kept only when it is on a display, then maximised or full screen.
     // Without it the window is centred, as large as fits the desktop. Call before Open.

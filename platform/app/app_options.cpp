@@ -56,15 +56,16 @@ std::optional<float> ParseDpi(std::string_view text) {
     return value;
 }
 
-std::string CheckAppOptions(const AppOptions& options) {
-    if (!options.script.empty() && !options.is_headless) return "--script needs --headless";
+Result<> CheckAppOptions(const AppOptions& options) {
+    if (!options.script.empty() && !options.is_headless)
+        return Failure("--script needs --headless");
     if (options.safe) {
         // A safe area belongs to an emulated screen; a desktop window changes size.
-        if (!options.screen) return "--safe needs --screen";
+        if (!options.screen) return Failure("--safe needs --screen");
         const Vec2 screen = *options.screen;
         const Rect& s = *options.safe;
         if (s.x + s.width > screen.x || s.y + s.height > screen.y) {
-            return "--safe must lie inside the screen";
+            return Failure("--safe must lie inside the screen");
         }
     }
     return {};

@@ -7,6 +7,7 @@
 
 #include "platform/core/rect.hpp"
 #include "platform/core/vec2.hpp"
+#include "platform/system/result.hpp"
 
 namespace CLI {
 class App;
@@ -41,8 +42,8 @@ std::optional<Rect> ParseSafeArea(std::string_view text);
 // From 1 to 10000 dots per inch.
 std::optional<float> ParseDpi(std::string_view text);
 
-// The options as a whole: "" when they fit together, otherwise what is wrong (a safe area
-// without an emulated screen or outside it, a script without --headless).
-std::string CheckAppOptions(const AppOptions& options);
+// The options as a whole: a failure saying what is wrong when they do not fit together (a safe
+// area without an emulated screen or outside it, a script without --headless).
+Result<> CheckAppOptions(const AppOptions& options);
 
 }  // namespace kestrune

@@ -31,8 +31,8 @@ void FindLast(Element& element, const std::function<bool(Element&)>& matches, El
 }  // namespace
 
 HeadlessApp::HeadlessApp(AppOptions options) : _app(Headless(std::move(options))) {
-    std::string error;
-    if (!_app.Open(error)) throw std::runtime_error(error);
+    // A headless run needs only SDL's dummy drivers: failing to open is the machine's fault.
+    if (const Result<> opened = _app.Open(); !opened) throw std::runtime_error(opened.error());
 }
 
 void HeadlessApp::Frames(int count) {

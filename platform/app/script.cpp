@@ -77,30 +77,33 @@ std::optional<double> Number(std::string_view word) {
 }
 
 // What is wrong with a command's numbers, or "".
-std::string CheckNumbers(const ScriptCommand& command) {
+Result<> CheckNumbers(const ScriptCommand& command) {
     const auto& n = command.numbers;
     switch (command.kind) {
         case ScriptCommand::Kind::WAIT:
         case ScriptCommand::Kind::HOLD:
         case ScriptCommand::Kind::WAIT_FOR:
-            return n[0] >= 0 && n[0] <= MAX_SECONDS ? "" : "SECONDS must be 0 to 86400";
+            if (n[0] >= 0 && n[0] <= MAX_SECONDS) return {};
+            return Failure("SECONDS must be 0 to 86400");
         case ScriptCommand::Kind::ADVANCE_CLOCK:
-            return std::abs(n[0]) <= MAX_CLOCK_SECONDS ? "" : "SECONDS must be within ten years";
+            if (std::abs(n[0]) <= MAX_CLOCK_SECONDS) return {};
+            return Failure("SECONDS must be within ten years");
         case ScriptCommand::Kind::FRAMES:
-            return n[0] >= 0 && n[0] <= MAX_FRAMES && n[0] == std::floor(n[0])
-                       ? ""
-                       : "N must be a whole number from 0 to 10000000";
+            if (n[0] >= 0 && n[0] <= MAX_FRAMES && n[0] == std::floor(n[0])) return {};
+            return Failure("N must be a whole number from 0 to 10000000");
         case ScriptCommand::Kind::DRAG:
-            if (n[4] < 0 || n[4] > 3600) return "SECONDS must be 0 to 3600";
+            if (n[4] < 0 || n[4] > 3600) return Failure("SECONDS must be 0 to 3600");
             [[fallthrough]];
         case ScriptCommand::Kind::TAP:
             for (std::size_t i = 0; i < 2 * (command.kind == ScriptCommand::Kind::DRAG ? 2 : 1);
                  ++i) {
-                if (std::abs(n[i]) > MAX_COORDINATE) return "coordinates must be within 100000";
+                if (std::abs(n[i]) > MAX_COORDINATE) {
+                    return Failure("coordinates must be within 100000");
+                }
             }
-            return "";
+            return {};
         default:
-            return "";
+            return {};
     }
 }
 
@@ -151,7 +154,7 @@ Result<std::vector<ScriptCommand>> ParseScript(std::string_view text, std::strin
         if (command.kind == ScriptCommand::Kind::KEY && !ParseKeyChord(command.text)) {
             return fail("unknown key \"" + command.text + "\"");
         }
-        if (const std::string wrong = CheckNumbers(command); !wrong.empty()) return fail(wrong);
+        if (const Result<> checked = CheckNumbers(command); !checked) return fail(checked.error());
         commands.push_back(std::move(command));
         if (end == text.size()) break;
     }

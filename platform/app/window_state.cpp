@@ -61,16 +61,14 @@ std::optional<WindowState> ParseWindowState(std::string_view text) {
     return state;
 }
 
-std::optional<WindowState> LoadWindowState(const std::filesystem::path& folder,
-                                           std::string* problem) {
+Result<std::optional<WindowState>> LoadWindowState(const std::filesystem::path& folder) {
     const std::filesystem::path file = folder / WINDOW_STATE_FILE;
     const FileRead read = ReadSmallFile(file, MAX_FILE_BYTES);
     switch (read.status) {
         case FileRead::Status::Missing:
             return std::nullopt;
         case FileRead::Status::Unreadable:
-            if (problem != nullptr) *problem = file.string() + ": " + read.reason;
-            return std::nullopt;
+            return Failure(file.string() + ": " + read.reason);
         case FileRead::Status::TooLarge:
         case FileRead::Status::Good:
             break;
@@ -79,17 +77,17 @@ std::optional<WindowState> LoadWindowState(const std::filesystem::path& folder,
         if (auto state = ParseWindowState(read.bytes)) return state;
     }
     const auto aside = SetAside(file, "damaged");
-    if (problem != nullptr) {
-        *problem = file.string() + " is not a window's state; " +
-                   (aside ? "set aside as " + aside->filename().string() : "left as it is");
-    }
-    return std::nullopt;
+    return Failure(file.string() + " is not a window's state; " +
+                   (aside ? "set aside as " + aside->filename().string() : "left as it is"));
 }
 
-std::string SaveWindowState(const std::filesystem::path& folder, const WindowState& state) {
+Result<> SaveWindowState(const std::filesystem::path& folder, const WindowState& state) {
     const std::string text = FormatWindowState(state);
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
-    return WriteFileAtomically(folder / WINDOW_STATE_FILE, std::span(bytes, text.size()));
+    std::string why =
+        WriteFileAtomically(folder / WINDOW_STATE_FILE, std::span(bytes, text.size()));
+    if (!why.empty()) return Failure(std::move(why));
+    return {};
 }
 
 }  // namespace kestrune

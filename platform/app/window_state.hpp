@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/system/result.hpp"
+
 namespace kestrune {
 
 // The window as the player left it, kept between runs in the player's folder: its own size and
@@ -35,11 +37,10 @@ std::string FormatWindowState(const WindowState& state);
 // (the place alone is then dropped), a switch that is not true or false (read as false).
 std::optional<WindowState> ParseWindowState(std::string_view text);
 
-// The state kept in `folder`; nothing when there is none yet or it cannot be used (a damaged
-// file is set aside, never deleted; a reason goes to `problem`).
-std::optional<WindowState> LoadWindowState(const std::filesystem::path& folder,
-                                           std::string* problem = nullptr);
-// Replaces the file atomically; empty on success, else what went wrong.
-std::string SaveWindowState(const std::filesystem::path& folder, const WindowState& state);
+// The state kept in `folder`, nothing when there is none yet, or a failure saying why it cannot
+// be used (a damaged file is set aside, never deleted).
+Result<std::optional<WindowState>> LoadWindowState(const std::filesystem::path& folder);
+// Replaces the file atomically; a failure says what went wrong.
+Result<> SaveWindowState(const std::filesystem::path& folder, const WindowState& state);
 
 }  // namespace kestrune

@@ -48,26 +48,26 @@ std::optional<WavPcm> PcmOf(const std::filesystem::path& file, std::uintmax_t by
 Audio::Audio(Resources& resources) : _resources(resources) {}
 
 bool Audio::Open() {
-    if (isOpen || isTried) return isOpen;
-    isTried = true;
+    if (is_open || is_tried) return is_open;
+    is_tried = true;
     if (SDL_WasInit(SDL_INIT_AUDIO) == 0) {
-        isSubsystemStarted = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+        is_subsystem_started = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     }
-    isOpen = SDL_WasInit(SDL_INIT_AUDIO) != 0 && OpenMixer();
-    if (!isOpen) {
+    is_open = SDL_WasInit(SDL_INIT_AUDIO) != 0 && OpenMixer();
+    if (!is_open) {
         // No sound card (or no sound server): mix into the dummy driver, so the
         // game runs the same way, silently.
         Logger::Log("audio: no sound device, using the dummy driver", SDL_GetError());
         if (SDL_WasInit(SDL_INIT_AUDIO) != 0) {
             // Started (by us or the app) on a driver that has no device: swap the driver.
-            if (SDL_AudioInit("dummy") == 0) isOpen = OpenMixer();
+            if (SDL_AudioInit("dummy") == 0) is_open = OpenMixer();
         } else {
             SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-            isSubsystemStarted = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-            if (isSubsystemStarted) isOpen = OpenMixer();
+            is_subsystem_started = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+            if (is_subsystem_started) is_open = OpenMixer();
         }
     }
-    if (!isOpen) {
+    if (!is_open) {
         Logger::Log("audio: the mixer did not open; sound is off", Mix_GetError());
         return false;
     }
@@ -80,12 +80,12 @@ bool Audio::Open() {
 }
 
 Audio::~Audio() {
-    if (isOpen) Mix_HaltChannel(-1);
+    if (is_open) Mix_HaltChannel(-1);
     _sources.clear();
     _channel_clips.clear();
     _clips.clear();
-    if (isOpen) Mix_CloseAudio();
-    if (isSubsystemStarted) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (is_open) Mix_CloseAudio();
+    if (is_subsystem_started) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 AudioClipPtr Audio::Clip(std::string_view name) {
@@ -137,11 +137,11 @@ AudioSource& Audio::CreateSource() {
 void Audio::Update(double now_seconds) {
     _now = std::max(_now, now_seconds);
     for (const std::unique_ptr<AudioSource>& source : _sources) {
-        if (source->isPending && _now >= source->_start_at - START_TOLERANCE) {
-            source->isPending = false;
+        if (source->is_pending && _now >= source->_start_at - START_TOLERANCE) {
+            source->is_pending = false;
             source->StartOwnClip();
         }
-        if (isOpen && source->_channel >= 0) {
+        if (is_open && source->_channel >= 0) {
             const int volume =
                 static_cast<int>(std::clamp(source->volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f);
             Mix_Volume(source->_channel, volume);
@@ -150,7 +150,7 @@ void Audio::Update(double now_seconds) {
 }
 
 int Audio::PlayingChannels() const {
-    return isOpen ? Mix_Playing(-1) : 0;
+    return is_open ? Mix_Playing(-1) : 0;
 }
 
 int Audio::FreeChannelFor(const AudioClipPtr& clip) {

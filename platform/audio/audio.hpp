@@ -25,7 +25,7 @@ class Audio {
     Audio& operator=(const Audio&) = delete;
 
     // Whether the device is open now.
-    bool IsOpen() const { return isOpen; }
+    bool IsOpen() const { return is_open; }
     // Opens the device now, as the first sound does; tried once. False when not even the dummy
     // driver opens.
     bool Open();
@@ -56,9 +56,9 @@ class Audio {
     bool Ready(const AudioClip& clip);
 
     Resources& _resources;
-    bool isOpen = false;
-    bool isTried = false;
-    bool isSubsystemStarted = false;
+    bool is_open = false;
+    bool is_tried = false;
+    bool is_subsystem_started = false;
     double _now = 0;
     std::unordered_map<std::string, AudioClipPtr> _clips;
     std::vector<std::unique_ptr<AudioSource>> _sources;

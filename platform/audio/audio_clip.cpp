@@ -11,7 +11,7 @@
 namespace kestrune {
 
 AudioClip::AudioClip(std::string name, Mix_Chunk* chunk)
-    : _name(std::move(name)), _chunk(chunk), isTried(true) {}
+    : _name(std::move(name)), _chunk(chunk), is_tried(true) {}
 
 AudioClip::AudioClip(std::string name, std::filesystem::path file, WavPcm pcm)
     : _name(std::move(name)), _file(std::move(file)), _pcm(pcm) {}
@@ -24,8 +24,8 @@ AudioClip::~AudioClip() {
 }
 
 bool AudioClip::Load(int rate, int channels, bool is_s16) const {
-    if (isTried) return _chunk != nullptr;
-    isTried = true;
+    if (is_tried) return _chunk != nullptr;
+    is_tried = true;
     const bool is_device_format = is_s16 && _pcm && _pcm->bits == 16 &&
                                   static_cast<int>(_pcm->rate) == rate &&
                                   static_cast<int>(_pcm->channels) == channels;

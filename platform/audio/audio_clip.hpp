@@ -39,7 +39,7 @@ class AudioClip {
     std::filesystem::path _file;
     std::optional<WavPcm> _pcm;
     mutable Mix_Chunk* _chunk = nullptr;
-    mutable bool isTried = false;
+    mutable bool is_tried = false;
     mutable void* _mapping = nullptr;  // the file's pages the chunk plays from
     mutable std::size_t _mapping_bytes = 0;
 };

@@ -18,7 +18,7 @@ int MixerVolume(float volume) {
 AudioSource::AudioSource(Audio& audio, int channel) : _audio(audio), _channel(channel) {}
 
 void AudioSource::Play() {
-    isPending = false;
+    is_pending = false;
     StartOwnClip();
 }
 
@@ -28,7 +28,7 @@ void AudioSource::PlayDelayed(double delay) {
         return;
     }
     Stop();
-    isPending = true;
+    is_pending = true;
     _start_at = _audio.Now() + delay;
 }
 
@@ -41,7 +41,7 @@ void AudioSource::PlayOneShot(const AudioClipPtr& one_shot, float volume_scale) 
 }
 
 void AudioSource::Stop() {
-    isPending = false;
+    is_pending = false;
     if (_channel >= 0 && _audio.IsOpen()) Mix_HaltChannel(_channel);
     _sounding = nullptr;
 }
@@ -52,7 +52,7 @@ void AudioSource::SetVolume(float new_volume) {
 }
 
 bool AudioSource::IsPlaying() const {
-    return isPending || SoundingClip() != nullptr;
+    return is_pending || SoundingClip() != nullptr;
 }
 
 const AudioClip* AudioSource::SoundingClip() const {

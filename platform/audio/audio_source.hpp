@@ -41,7 +41,7 @@ class AudioSource {
 
     Audio& _audio;
     int _channel;
-    bool isPending = false;
+    bool is_pending = false;
     double _start_at = 0;  // game-clock seconds of the pending start
     const AudioClip* _sounding = nullptr;
     AudioClipPtr _sounding_clip;  // kept alive while its channel may still play it

@@ -56,7 +56,7 @@ Element& Text(Element& parent, std::string_view name, std::string_view text, con
     label.text = std::string(text);
     label.font_size = size;
     label.best_fit_max = size;
-    label.isBestFit = true;
+    label.is_best_fit = true;
     label.color = color;
     label.anchor = anchor;
     label.is_raycast_target = false;

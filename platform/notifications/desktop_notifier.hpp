@@ -4,6 +4,8 @@
 #include <string>
 #include <utility>
 
+#include "platform/system/result.hpp"
+
 namespace kestrune {
 
 // How strongly the desktop should present a notification.
@@ -18,18 +20,14 @@ struct DesktopMessage {
     uint32_t replaces = 0;
 };
 
-struct DesktopAnswer {
-    uint32_t desktop_id = 0;  // the desktop's id of the notification shown
-    std::string error;        // empty when shown; else why not
-};
-
 // What puts notifications on the desktop. Show and Withdraw may wait on the desktop, so the
 // service calls them from its worker thread only; Interrupt comes from another thread and makes
 // a call in progress give up at once (the game is quitting).
 class DesktopNotifier {
   public:
     virtual ~DesktopNotifier() = default;
-    virtual DesktopAnswer Show(const DesktopMessage& message) = 0;
+    // The desktop's id of the notification shown, or why it was not shown.
+    virtual Result<uint32_t> Show(const DesktopMessage& message) = 0;
     virtual void Withdraw(uint32_t desktop_id) = 0;
     virtual void Interrupt() = 0;
 };
@@ -39,9 +37,7 @@ class DesktopNotifier {
 class NoDesktopNotifier final : public DesktopNotifier {
   public:
     explicit NoDesktopNotifier(std::string reason) : _reason(std::move(reason)) {}
-    DesktopAnswer Show(const DesktopMessage&) override {
-        return {.desktop_id = 0, .error = _reason};
-    }
+    Result<uint32_t> Show(const DesktopMessage&) override { return Failure(_reason); }
     void Withdraw(uint32_t) override {}
     void Interrupt() override {}
 

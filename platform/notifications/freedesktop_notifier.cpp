@@ -64,19 +64,20 @@ std::optional<std::string> FreedesktopNotifier::SessionBusAddress() {
     return result;
 }
 
-std::string FreedesktopNotifier::Connect() {
-    if (g_cancellable_is_cancelled(_cancellable)) return "the game is quitting";
+Result<> FreedesktopNotifier::Connect() {
+    if (g_cancellable_is_cancelled(_cancellable)) return Failure("the game is quitting");
     if (_bus != nullptr && g_dbus_connection_is_closed(_bus)) Disconnect();
     if (_bus == nullptr) {
         const auto address = SessionBusAddress();
-        if (!address) return "no D-Bus session bus";
+        if (!address) return Failure("no D-Bus session bus");
         GError* error = nullptr;
         _bus = g_dbus_connection_new_for_address_sync(
             address->c_str(),
             static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
                                               G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
             nullptr, _cancellable, &error);
-        if (_bus == nullptr) return "cannot reach the D-Bus session bus: " + TakeError(error);
+        if (_bus == nullptr)
+            return Failure("cannot reach the D-Bus session bus: " + TakeError(error));
         // The bus going away must never end the game.
         g_dbus_connection_set_exit_on_close(_bus, FALSE);
         _has_body_markup = false;
@@ -87,7 +88,8 @@ std::string FreedesktopNotifier::Connect() {
     GVariant* reply = g_dbus_connection_call_sync(
         _bus, SERVICE, PATH, INTERFACE, "GetCapabilities", nullptr, G_VARIANT_TYPE("(as)"),
         G_DBUS_CALL_FLAGS_NONE, CALL_TIMEOUT_MS, _cancellable, &error);
-    if (reply == nullptr) return "no notification service on the desktop: " + TakeError(error);
+    if (reply == nullptr)
+        return Failure("no notification service on the desktop: " + TakeError(error));
     GVariantIter* capabilities = nullptr;
     g_variant_get(reply, "(as)", &capabilities);
     const gchar* capability = nullptr;
@@ -107,8 +109,8 @@ void FreedesktopNotifier::Disconnect() {
     _has_capabilities = false;
 }
 
-DesktopAnswer FreedesktopNotifier::Show(const DesktopMessage& message) {
-    if (std::string error = Connect(); !error.empty()) return {.desktop_id = 0, .error = error};
+Result<uint32_t> FreedesktopNotifier::Show(const DesktopMessage& message) {
+    if (const Result<> connected = Connect(); !connected) return Failure(connected.error());
     const std::string title = ValidUtf8(message.title);
     // A desktop that reads bodies as markup would take "&" or "<" for tags.
     const std::string body =
@@ -129,12 +131,12 @@ DesktopAnswer FreedesktopNotifier::Show(const DesktopMessage& message) {
         std::string why = "the desktop refused it: " + TakeError(error);
         // Ask again for what it can do next time: the service may have been replaced.
         _has_capabilities = false;
-        return {.desktop_id = 0, .error = why};
+        return Failure(std::move(why));
     }
     guint32 id = 0;
     g_variant_get(reply, "(u)", &id);
     g_variant_unref(reply);
-    return {.desktop_id = id, .error = {}};
+    return id;
 }
 
 void FreedesktopNotifier::Withdraw(uint32_t desktop_id) {

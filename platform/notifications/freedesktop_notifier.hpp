@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/notifications/desktop_notifier.hpp"
+#include "platform/system/result.hpp"
 
 struct _GCancellable;
 struct _GDBusConnection;
@@ -23,7 +24,7 @@ class FreedesktopNotifier final : public DesktopNotifier {
     FreedesktopNotifier(const FreedesktopNotifier&) = delete;
     FreedesktopNotifier& operator=(const FreedesktopNotifier&) = delete;
 
-    DesktopAnswer Show(const DesktopMessage& message) override;
+    Result<uint32_t> Show(const DesktopMessage& message) override;
     void Withdraw(uint32_t desktop_id) override;
     void Interrupt() override;
 
@@ -32,7 +33,7 @@ class FreedesktopNotifier final : public DesktopNotifier {
 
   private:
     // Connected, or why not.
-    std::string Connect();
+    Result<> Connect();
     void Disconnect();
 
     std::string _app_name;

@@ -19,90 +19,78 @@ using Json = nlohmann::ordered_json;
 constexpr int FILE_VERSION = 1;
 
 // A member of `object` that is a text of at most `limit` bytes.
-std::optional<std::string> Text(const Json& object, const char* name, size_t limit,
-                                std::string& error) {
+Result<std::string> Text(const Json& object, const char* name, size_t limit) {
     const auto found = object.find(name);
     if (found == object.end() || !found->is_string()) {
-        error = std::string("\"") + name + "\" is not a text";
-        return std::nullopt;
+        return Failure(std::string("\"") + name + "\" is not a text");
     }
     auto text = found->get<std::string>();
-    if (text.size() > limit) {
-        error = std::string("\"") + name + "\" is too long";
-        return std::nullopt;
-    }
+    if (text.size() > limit) return Failure(std::string("\"") + name + "\" is too long");
     return text;
 }
 
-std::optional<int64_t> Whole(const Json& object, const char* name, int64_t low, int64_t high,
-                             std::string& error) {
+Result<int64_t> Whole(const Json& object, const char* name, int64_t low, int64_t high) {
     const auto found = object.find(name);
     if (found == object.end() || !found->is_number_integer()) {
-        error = std::string("\"") + name + "\" is not a whole number";
-        return std::nullopt;
+        return Failure(std::string("\"") + name + "\" is not a whole number");
     }
     // Large positive numbers are kept unsigned by the parser.
     if (found->is_number_unsigned() &&
         found->get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) {
-        error = std::string("\"") + name + "\" is out of range";
-        return std::nullopt;
+        return Failure(std::string("\"") + name + "\" is out of range");
     }
     const auto value = found->get<int64_t>();
-    if (value < low || value > high) {
-        error = std::string("\"") + name + "\" is out of range";
-        return std::nullopt;
-    }
+    if (value < low || value > high)
+        return Failure(std::string("\"") + name + "\" is out of range");
     return value;
 }
 
-std::optional<NotificationChannel> ReadChannel(const Json& json, std::string& error) {
-    if (!json.is_object()) {
-        error = "a channel is not an object";
-        return std::nullopt;
-    }
-    auto id = Text(json, "id", MAX_NOTIFICATION_NAME, error);
-    auto name = Text(json, "name", MAX_NOTIFICATION_NAME, error);
-    auto description = Text(json, "description", MAX_NOTIFICATION_TEXT, error);
-    const auto importance = Whole(json, "importance", 0, 4, error);
-    if (!id || !name || !description || !importance) return std::nullopt;
+// Every member is read; of several that are wrong, the last one read is named.
+template <class... Read>
+std::optional<std::string> LastFailure(const Read&... reads) {
+    std::optional<std::string> why;
+    ((reads ? void() : void(why = reads.error())), ...);
+    return why;
+}
+
+Result<NotificationChannel> ReadChannel(const Json& json) {
+    if (!json.is_object()) return Failure("a channel is not an object");
+    auto id = Text(json, "id", MAX_NOTIFICATION_NAME);
+    auto name = Text(json, "name", MAX_NOTIFICATION_NAME);
+    auto description = Text(json, "description", MAX_NOTIFICATION_TEXT);
+    const auto importance = Whole(json, "importance", 0, 4);
+    if (auto why = LastFailure(id, name, description, importance)) return Failure(std::move(*why));
     return NotificationChannel{.id = std::move(*id),
                                .name = std::move(*name),
                                .description = std::move(*description),
                                .importance = static_cast<NotificationImportance>(*importance)};
 }
 
-std::optional<ScheduledNotification> ReadEntry(const Json& json, std::string& error) {
-    if (!json.is_object()) {
-        error = "a notification is not an object";
-        return std::nullopt;
-    }
-    const auto id = Whole(json, "id", std::numeric_limits<int32_t>::min(),
-                          std::numeric_limits<int32_t>::max(), error);
-    auto channel = Text(json, "channel", MAX_NOTIFICATION_NAME, error);
-    auto title = Text(json, "title", MAX_NOTIFICATION_TEXT, error);
-    auto body = Text(json, "body", MAX_NOTIFICATION_TEXT, error);
-    auto small_icon = Text(json, "small_icon", MAX_NOTIFICATION_NAME, error);
-    auto large_icon = Text(json, "large_icon", MAX_NOTIFICATION_NAME, error);
-    const auto fire_text = Text(json, "fire_time", MAX_NOTIFICATION_NAME, error);
-    const auto status_text = Text(json, "status", MAX_NOTIFICATION_NAME, error);
-    auto delivery = Text(json, "delivery", MAX_NOTIFICATION_TEXT, error);
-    if (!id || !channel || !title || !body || !small_icon || !large_icon || !fire_text ||
-        !status_text || !delivery) {
-        return std::nullopt;
+Result<ScheduledNotification> ReadEntry(const Json& json) {
+    if (!json.is_object()) return Failure("a notification is not an object");
+    const auto id =
+        Whole(json, "id", std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
+    auto channel = Text(json, "channel", MAX_NOTIFICATION_NAME);
+    auto title = Text(json, "title", MAX_NOTIFICATION_TEXT);
+    auto body = Text(json, "body", MAX_NOTIFICATION_TEXT);
+    auto small_icon = Text(json, "small_icon", MAX_NOTIFICATION_NAME);
+    auto large_icon = Text(json, "large_icon", MAX_NOTIFICATION_NAME);
+    const auto fire_text = Text(json, "fire_time", MAX_NOTIFICATION_NAME);
+    const auto status_text = Text(json, "status", MAX_NOTIFICATION_NAME);
+    auto delivery = Text(json, "delivery", MAX_NOTIFICATION_TEXT);
+    if (auto why = LastFailure(id, channel, title, body, small_icon, large_icon, fire_text,
+                               status_text, delivery)) {
+        return Failure(std::move(*why));
     }
     const auto fire_time = ParseLocal(*fire_text);
-    if (!fire_time) {
-        error = "\"fire_time\" is not a local date and time";
-        return std::nullopt;
-    }
+    if (!fire_time) return Failure("\"fire_time\" is not a local date and time");
     NotificationStatus status;
     if (*status_text == StatusName(NotificationStatus::Scheduled)) {
         status = NotificationStatus::Scheduled;
     } else if (*status_text == StatusName(NotificationStatus::Delivered)) {
         status = NotificationStatus::Delivered;
     } else {
-        error = "\"status\" is neither scheduled nor delivered";
-        return std::nullopt;
+        return Failure("\"status\" is neither scheduled nor delivered");
     }
     return ScheduledNotification{.id = static_cast<int32_t>(*id),
                                  .channel = std::move(*channel),
@@ -171,50 +159,43 @@ std::string FormatScheduleFile(const NotificationSchedule& schedule) {
     return json.dump(1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 }
 
-std::optional<NotificationSchedule> ParseScheduleFile(std::string_view text, std::string& error) {
+Result<NotificationSchedule> ParseScheduleFile(std::string_view text) {
     if (text.size() > MAX_NOTIFICATION_FILE) {
-        error = "larger than 1 MiB";
-        return std::nullopt;
+        return Failure("larger than 1 MiB");
     }
     const Json json = Json::parse(text, nullptr, /*allow_exceptions=*/false);
     if (json.is_discarded() || !json.is_object()) {
-        error = "not a JSON object";
-        return std::nullopt;
+        return Failure("not a JSON object");
     }
-    const auto version = Whole(json, "version", 0, std::numeric_limits<int32_t>::max(), error);
-    if (!version) return std::nullopt;
+    const auto version = Whole(json, "version", 0, std::numeric_limits<int32_t>::max());
+    if (!version) return Failure(version.error());
     if (*version != FILE_VERSION) {
-        error = "version " + std::to_string(*version) + " is not known";
-        return std::nullopt;
+        return Failure("version " + std::to_string(*version) + " is not known");
     }
     const auto channels = json.find("channels");
     const auto notifications = json.find("notifications");
     if (channels == json.end() || !channels->is_array() || notifications == json.end() ||
         !notifications->is_array()) {
-        error = "\"channels\" or \"notifications\" is not a list";
-        return std::nullopt;
+        return Failure("\"channels\" or \"notifications\" is not a list");
     }
     if (channels->size() > MAX_NOTIFICATION_CHANNELS ||
         notifications->size() > MAX_SCHEDULED_NOTIFICATIONS) {
-        error = "more channels or notifications than the service keeps";
-        return std::nullopt;
+        return Failure("more channels or notifications than the service keeps");
     }
     NotificationSchedule schedule;
     for (const auto& item : *channels) {
-        auto channel = ReadChannel(item, error);
-        if (!channel) return std::nullopt;
+        auto channel = ReadChannel(item);
+        if (!channel) return Failure(channel.error());
         if (schedule.FindChannel(channel->id) != nullptr) {
-            error = "channel \"" + channel->id + "\" is listed twice";
-            return std::nullopt;
+            return Failure("channel \"" + channel->id + "\" is listed twice");
         }
         schedule.channels.push_back(std::move(*channel));
     }
     for (const auto& item : *notifications) {
-        auto entry = ReadEntry(item, error);
-        if (!entry) return std::nullopt;
+        auto entry = ReadEntry(item);
+        if (!entry) return Failure(entry.error());
         if (schedule.Find(entry->id) != nullptr) {
-            error = "notification " + std::to_string(entry->id) + " is listed twice";
-            return std::nullopt;
+            return Failure("notification " + std::to_string(entry->id) + " is listed twice");
         }
         schedule.notifications.push_back(std::move(*entry));
     }
@@ -237,9 +218,10 @@ ScheduleFileRead ReadScheduleFile(const std::filesystem::path& path) {
         return read;
     }
     const std::string& text = file.bytes;
-    auto schedule = ParseScheduleFile(text, read.error);
+    auto schedule = ParseScheduleFile(text);
     if (!schedule) {
         read.status = ScheduleFileRead::Status::Damaged;
+        read.error = std::move(schedule.error());
         return read;
     }
     read.status = ScheduleFileRead::Status::Good;

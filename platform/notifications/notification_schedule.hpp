@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/notifications/notification_service.hpp"
+#include "platform/system/result.hpp"
 
 namespace kestrune {
 
@@ -47,8 +48,8 @@ inline constexpr size_t MAX_NOTIFICATION_FILE = 1 << 20;
 // The file: JSON, fire times as local "YYYY-MM-DD HH:MM:SS", statuses "scheduled" and
 // "delivered".
 std::string FormatScheduleFile(const NotificationSchedule& schedule);
-// Nothing when the text is not such a file, or breaks a bound; `error` then says where.
-std::optional<NotificationSchedule> ParseScheduleFile(std::string_view text, std::string& error);
+// A failure, saying where, when the text is not such a file or breaks a bound.
+Result<NotificationSchedule> ParseScheduleFile(std::string_view text);
 
 struct ScheduleFileRead {
     // Unreadable: no right to read it, or not a regular file (a folder, a FIFO, a device, or a

@@ -106,10 +106,11 @@ void NotificationWorker::RunJob(Job& job) {
         return;
     }
     job.message.replaces = shown == _shown.end() ? 0 : shown->second;
-    const DesktopAnswer answer = _notifier->Show(job.message);
-    if (answer.error.empty()) _shown[job.id] = answer.desktop_id;
+    const Result<uint32_t> shown_as = _notifier->Show(job.message);
+    if (shown_as) _shown[job.id] = *shown_as;
     std::lock_guard lock(_mutex);
-    _answers.push_back({Answer::Kind::Shown, job.id, job.serial, answer.error});
+    _answers.push_back(
+        {Answer::Kind::Shown, job.id, job.serial, shown_as ? std::string() : shown_as.error()});
 }
 
 }  // namespace kestrune

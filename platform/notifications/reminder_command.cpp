@@ -52,15 +52,14 @@ int RunReminderCommand(const std::filesystem::path& folder, int32_t id, LocalMom
     } else if (channel == nullptr || channel->importance == NotificationImportance::None) {
         entry->delivery = std::string(DesktopNotifications::NOT_SHOWN) + "its channel is silent";
     } else {
-        const DesktopAnswer answer =
+        const Result<uint32_t> shown =
             notifier.Show({.title = entry->notification.title,
                            .body = entry->notification.body,
                            .urgency = channel->importance >= NotificationImportance::Default
                                           ? DesktopUrgency::Normal
                                           : DesktopUrgency::Low});
-        entry->delivery = answer.error.empty()
-                              ? std::string(DesktopNotifications::SHOWN)
-                              : std::string(DesktopNotifications::NOT_SHOWN) + answer.error;
+        entry->delivery = shown ? std::string(DesktopNotifications::SHOWN)
+                                : std::string(DesktopNotifications::NOT_SHOWN) + shown.error();
     }
     const std::string text = FormatScheduleFile(read.schedule);
     const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());

@@ -67,12 +67,12 @@ std::string QuoteForUnit(std::string_view word) {
     return quoted + "\"";
 }
 
-std::string UnsafeUnitPath(const std::filesystem::path& path) {
+Result<> CheckUnitPath(const std::filesystem::path& path) {
     const std::string text = path.string();
-    if (text.empty() || !path.is_absolute()) return "not an absolute path: " + text;
+    if (text.empty() || !path.is_absolute()) return Failure("not an absolute path: " + text);
     for (const char c : text) {
         const auto byte = static_cast<uint8_t>(c);
-        if (byte < 0x20 || byte == 0x7f) return "a control character in the path " + text;
+        if (byte < 0x20 || byte == 0x7f) return Failure("a control character in the path " + text);
     }
     return {};
 }
@@ -81,12 +81,10 @@ std::string CalendarMoment(LocalMoment moment) {
     return FormatLocal(moment);
 }
 
-std::optional<std::vector<TimerUnit>> TimerUnits(const NotificationSchedule& schedule,
-                                                 const TimerSettings& settings, LocalMoment now,
-                                                 std::string& error) {
+Result<std::vector<TimerUnit>> TimerUnits(const NotificationSchedule& schedule,
+                                          const TimerSettings& settings, LocalMoment now) {
     for (const auto* path : {&settings.program, &settings.data_folder, &settings.unit_folder}) {
-        error = UnsafeUnitPath(*path);
-        if (!error.empty()) return std::nullopt;
+        if (Result<> checked = CheckUnitPath(*path); !checked) return Failure(checked.error());
     }
     const std::string prefix = TimerPrefix(settings.data_folder);
     std::vector<TimerUnit> units;

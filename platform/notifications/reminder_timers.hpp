@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/notifications/notification_schedule.hpp"
+#include "platform/system/result.hpp"
 
 namespace kestrune {
 
@@ -40,16 +41,15 @@ std::string TimerPrefix(const std::filesystem::path& data_folder);
 // quotes escaped, "%" doubled (a systemd specifier otherwise) and "$" doubled (a variable).
 std::string QuoteForUnit(std::string_view word);
 
-// Why a path cannot go into a unit; empty when it can.
-std::string UnsafeUnitPath(const std::filesystem::path& path);
+// A failure saying why when a path cannot go into a unit.
+Result<> CheckUnitPath(const std::filesystem::path& path);
 
 // "YYYY-MM-DD HH:MM:SS": an OnCalendar moment in the user's local time.
 std::string CalendarMoment(LocalMoment moment);
 
 // The two units of every notification still waiting to fire after `now`, in the schedule's
-// order; nothing (and `error` says why) when a path of `settings` is unsafe.
-std::optional<std::vector<TimerUnit>> TimerUnits(const NotificationSchedule& schedule,
-                                                 const TimerSettings& settings, LocalMoment now,
-                                                 std::string& error);
+// order; a failure saying why when a path of `settings` is unsafe.
+Result<std::vector<TimerUnit>> TimerUnits(const NotificationSchedule& schedule,
+                                          const TimerSettings& settings, LocalMoment now);
 
 }  // namespace kestrune

@@ -100,10 +100,9 @@ bool UserTimers::IsAvailable() {
 
 void UserTimers::Sync(const NotificationSchedule& schedule, LocalMoment now) {
     if (!IsAvailable()) return;
-    std::string error;
-    const auto units = TimerUnits(schedule, _settings, now, error);
+    const auto units = TimerUnits(schedule, _settings, now);
     if (!units) {
-        if (!_has_said_unsafe) Log("reminder timers not written: " + error);
+        if (!_has_said_unsafe) Log("reminder timers not written: " + units.error());
         _has_said_unsafe = true;
         return;
     }
@@ -125,7 +124,7 @@ void UserTimers::Sync(const NotificationSchedule& schedule, LocalMoment now) {
         const FileRead read = ReadSmallFile(file, MAX_UNIT_FILE);
         if (read.status == FileRead::Status::Good && read.bytes == unit.text) continue;
         const auto* bytes = reinterpret_cast<const uint8_t*>(unit.text.data());
-        error = WriteFileAtomically(file, std::span(bytes, unit.text.size()));
+        const std::string error = WriteFileAtomically(file, std::span(bytes, unit.text.size()));
         if (!error.empty()) {
             Log("reminder timer not written: " + error);
             continue;

@@ -108,7 +108,7 @@ void Painter::BeginRecording() {
     _is_exact = _is_software && scale_x == 1 && scale_y == 1;
     _clips.clear();
     _clips.push_back(Screen());
-    _isEmptyClip = false;
+    _is_empty_clip = false;
     _commands.clear();
     _drawables.clear();
 }
@@ -116,7 +116,7 @@ void Painter::BeginRecording() {
 void Painter::Record(const Element& element, const WorldTransform& parent) {
     if (!element.IsActiveSelf() || element.IsDestroyed()) return;
     const WorldTransform world = element.WorldUnder(parent);
-    if (!_isEmptyClip) {
+    if (!_is_empty_clip) {
         for (const auto& component : element.Components()) {
             const std::size_t first = _commands.size();
             component->Draw(*this, world);
@@ -132,7 +132,7 @@ void Painter::Record(const Element& element, const WorldTransform& parent) {
     const bool has_mask = HasMask(element);
     if (has_mask) PushClip(world.Bounds());
     // Children of an element masked away are not visited: nothing of them could show.
-    if (!_isEmptyClip) {
+    if (!_is_empty_clip) {
         for (const auto& child : element.Children())
             Record(*child, world);
     }
@@ -157,7 +157,7 @@ void Painter::AddCommand(const DrawCommand& command) {
 
 void Painter::DrawPatch(const SpritePtr& sprite, const Patch& patch, const WorldTransform& world,
                         Color tint) {
-    if (_isEmptyClip || sprite == nullptr || tint.a <= 0) return;
+    if (_is_empty_clip || sprite == nullptr || tint.a <= 0) return;
     if (patch.target.width == 0 || patch.target.height == 0) return;
     // Shrunk to nothing (a button before it pops up) covers no pixel; the software renderer
     // would still turn the whole picture for it.
@@ -219,7 +219,7 @@ void Painter::DrawPatch(const SpritePtr& sprite, const Patch& patch, const World
 }
 
 void Painter::FillRect(const Rect& local, const WorldTransform& world, Color color) {
-    if (_isEmptyClip || color.a <= 0 || local.width == 0 || local.height == 0) return;
+    if (_is_empty_clip || color.a <= 0 || local.width == 0 || local.height == 0) return;
     DrawCommand command;
     command.color = ColorBytes(color);
     if (IsUpright(world)) {
@@ -244,12 +244,12 @@ void Painter::PushClip(const Rect& world) {
     const SDL_Rect pixels = ToPixelRect(world);
     const PixelRect clip{pixels.x, pixels.y, pixels.w, pixels.h};
     _clips.push_back(_clips.empty() ? clip : Intersection(_clips.back(), clip));
-    _isEmptyClip = _clips.back().IsEmpty();
+    _is_empty_clip = _clips.back().IsEmpty();
 }
 
 void Painter::PopClip() {
     if (_clips.size() > 1) _clips.pop_back();
-    _isEmptyClip = _clips.back().IsEmpty();
+    _is_empty_clip = _clips.back().IsEmpty();
 }
 
 // --- painting

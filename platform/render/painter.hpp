@@ -110,7 +110,7 @@ class Painter {
     // --- clipping; the painter's own stack, intersected
     void PushClip(const Rect& world);
     void PopClip();
-    bool IsClippedAway() const { return _isEmptyClip; }
+    bool IsClippedAway() const { return _is_empty_clip; }
 
     // Writes what has been painted to a PNG file; false when it could not.
     bool Screenshot(const std::filesystem::path& file) const;
@@ -160,7 +160,7 @@ class Painter {
 
     // This paint's recording.
     std::vector<PixelRect> _clips;
-    bool _isEmptyClip = false;
+    bool _is_empty_clip = false;
     std::vector<DrawCommand> _commands;
     std::vector<Drawable> _drawables;
 

@@ -82,7 +82,7 @@ std::string WriteInPlace(const std::filesystem::path& path, const InstallKey& ke
 
 }  // namespace
 
-std::string CreateInstallKey(const std::filesystem::path& path, InstallKey& key) {
+Result<> CreateInstallKey(const std::filesystem::path& path, InstallKey& key) {
     randombytes_buf(key.data(), key.size());
     uint8_t bytes[FILE_BYTES];
     std::memcpy(bytes, MAGIC.data(), MAGIC.size());
@@ -92,7 +92,7 @@ std::string CreateInstallKey(const std::filesystem::path& path, InstallKey& key)
     // absent and an existing one is never replaced.
     std::string temp = path.string() + ".tmp-XXXXXX";
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);  // created 0600
-    if (fd < 0) return "cannot create " + temp + ": " + std::strerror(errno);
+    if (fd < 0) return Failure("cannot create " + temp + ": " + std::strerror(errno));
     const bool is_written =
         ::write(fd, bytes, sizeof bytes) == static_cast<ssize_t>(sizeof bytes) && ::fsync(fd) == 0;
     sodium_memzero(bytes, sizeof bytes);
@@ -109,8 +109,9 @@ std::string CreateInstallKey(const std::filesystem::path& path, InstallKey& key)
         if (has_no_links) error = WriteInPlace(path, key);
     }
     ::unlink(temp.c_str());
-    if (error.empty()) SyncFolder(path.parent_path());
-    return error;
+    if (!error.empty()) return Failure(std::move(error));
+    SyncFolder(path.parent_path());
+    return {};
 }
 
 }  // namespace kestrune

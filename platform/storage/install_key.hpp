@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/storage/prefs_cipher.hpp"
+#include "platform/system/result.hpp"
 
 namespace kestrune {
 
@@ -21,7 +22,7 @@ struct InstallKeyRead {
 InstallKeyRead ReadInstallKey(const std::filesystem::path& path);
 
 // Makes a new random install key and stores it in `path`, readable by the user only. Never
-// replaces a key file that exists. Returns an empty text on success, else the failure.
-std::string CreateInstallKey(const std::filesystem::path& path, InstallKey& key);
+// replaces a key file that exists.
+Result<> CreateInstallKey(const std::filesystem::path& path, InstallKey& key);
 
 }  // namespace kestrune

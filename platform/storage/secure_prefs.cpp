@@ -139,14 +139,14 @@ bool SecurePrefs::ReadOrCreateKey(const std::filesystem::path& key_path, Install
         read.status = InstallKeyRead::Status::Missing;
     }
     for (int attempt = 1; read.status == InstallKeyRead::Status::Missing; ++attempt) {
-        const auto error = CreateInstallKey(key_path, read.key);
-        if (error.empty()) break;
+        const Result<> created = CreateInstallKey(key_path, read.key);
+        if (created) break;
         // Another process may have just made it; take theirs.
         read = ReadInstallKey(key_path);
         if (read.status == InstallKeyRead::Status::Good) break;
         if (read.status != InstallKeyRead::Status::Missing || attempt == ATTEMPTS) {
-            _open_error = error;
-            Log(error);
+            _open_error = created.error();
+            Log(created.error());
             return false;
         }
     }

@@ -78,9 +78,9 @@ std::filesystem::path ZoneInfoFolder() {
     return folder != nullptr && folder[0] != '\0' ? folder : "/usr/share/zoneinfo";
 }
 
-std::string CheckClockOptions(const ClockOptions& options) {
+Result<> CheckClockOptions(const ClockOptions& options) {
     if (options.utc_offset && !options.time_zone.empty()) {
-        return "--utc-offset and --time-zone cannot be given together";
+        return Failure("--utc-offset and --time-zone cannot be given together");
     }
     return {};
 }

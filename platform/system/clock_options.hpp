@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/system/result.hpp"
 #include "platform/system/wall_clock.hpp"
 
 namespace CLI {
@@ -38,8 +39,9 @@ bool IsTimeZoneName(std::string_view name, const std::filesystem::path& zoneinfo
 // Where the time-zone database lives: TZDIR, else /usr/share/zoneinfo.
 std::filesystem::path ZoneInfoFolder();
 
-// "" when the options fit together, else what is wrong (an offset and a zone both given).
-std::string CheckClockOptions(const ClockOptions& options);
+// A failure saying what is wrong when the options do not fit together (an offset and a zone
+// both given).
+Result<> CheckClockOptions(const ClockOptions& options);
 
 // Makes --time-zone the process's time zone. Call it before any other thread starts.
 void ApplyTimeZone(const ClockOptions& options);

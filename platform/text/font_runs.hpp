@@ -11,7 +11,7 @@ namespace kestrune {
 // characters the own font lacks ("★", "✚", "—").
 struct FontRun {
     std::u32string text;
-    bool isFallback = false;
+    bool is_fallback = false;
     bool operator==(const FontRun&) const = default;
 };
 

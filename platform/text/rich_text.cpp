@@ -9,12 +9,12 @@ enum class TagKind { Size, Color };
 
 struct Token {
     std::string_view source{};  // the characters of the token as written
-    bool isTag = false;
-    bool isClosing = false;
+    bool is_tag = false;
+    bool is_closing = false;
     TagKind kind = TagKind::Size;
     int size = 0;
     TextColor color{};
-    bool isMatched = false;  // a tag that is part of a balanced pair
+    bool is_matched = false;  // a tag that is part of a balanced pair
 };
 
 int HexDigit(char c) {
@@ -34,9 +34,9 @@ bool ReadTag(std::string_view text, Token& token) {
     if (end == std::string_view::npos) return false;
     const std::string_view inside = text.substr(1, end - 1);
     token.source = text.substr(0, end + 1);
-    token.isTag = true;
+    token.is_tag = true;
     if (inside == "/size" || inside == "/color") {
-        token.isClosing = true;
+        token.is_closing = true;
         token.kind = inside == "/size" ? TagKind::Size : TagKind::Color;
         return true;
     }
@@ -91,12 +91,12 @@ void MatchTags(std::vector<Token>& tokens) {
     std::vector<size_t> open;
     for (size_t i = 0; i < tokens.size(); ++i) {
         Token& token = tokens[i];
-        if (!token.isTag) continue;
-        if (!token.isClosing) {
+        if (!token.is_tag) continue;
+        if (!token.is_closing) {
             open.push_back(i);
         } else if (!open.empty() && tokens[open.back()].kind == token.kind) {
-            tokens[open.back()].isMatched = true;
-            token.isMatched = true;
+            tokens[open.back()].is_matched = true;
+            token.is_matched = true;
             open.pop_back();
         }
         // A closing tag with no partner of its kind on top stays literal, and so
@@ -150,8 +150,8 @@ std::vector<RichSpan> ParseRichText(std::string_view text) {
     std::vector<RichSpan> spans;
     std::vector<const Token*> active;
     for (const Token& token : tokens) {
-        if (token.isTag && token.isMatched) {
-            if (token.isClosing)
+        if (token.is_tag && token.is_matched) {
+            if (token.is_closing)
                 active.pop_back();
             else
                 active.push_back(&token);

@@ -19,8 +19,8 @@ struct Stretch {
     std::size_t first = 0;
     std::size_t count = 0;
     float width = 0;
-    bool isSpace = false;
-    bool isNewline = false;
+    bool is_space = false;
+    bool is_newline = false;
 };
 
 // What one layout needs on the way; kept per thread and cleared, so laying out a counter's new
@@ -58,8 +58,8 @@ void SplitWords(const std::vector<RichSpan>& spans, int font_size, int base_size
     };
     auto add = [&](std::u32string_view piece, const RichSpan& span, bool is_space) {
         const Fragment fragment = fragment_of(piece, span);
-        if (words.empty() || words.back().isNewline || words.back().isSpace != is_space) {
-            words.push_back({.first = fragments.size(), .isSpace = is_space});
+        if (words.empty() || words.back().is_newline || words.back().is_space != is_space) {
+            words.push_back({.first = fragments.size(), .is_space = is_space});
         }
         words.back().width += fragment.width;
         ++words.back().count;
@@ -76,7 +76,7 @@ void SplitWords(const std::vector<RichSpan>& spans, int font_size, int base_size
             }
             if (c == U'\n') {
                 // A newline still carries its style, so an empty line has its height.
-                words.push_back({.first = fragments.size(), .count = 1, .isNewline = true});
+                words.push_back({.first = fragments.size(), .count = 1, .is_newline = true});
                 fragments.push_back(fragment_of(U"", span));
                 ++start;
                 continue;
@@ -109,14 +109,14 @@ void BreakLines(float box_width) {
     std::size_t pending_count = 0;  // words
     for (std::size_t w = 0; w < scratch.words.size(); ++w) {
         const Stretch& word = scratch.words[w];
-        if (word.isNewline) {
+        if (word.is_newline) {
             // The newline's empty fragment gives the new line its style.
             lines.push_back({.first = placed.size()});
             append(word);
             pending_count = 0;
             continue;
         }
-        if (word.isSpace) {
+        if (word.is_space) {
             if (pending_count == 0) pending_first = w;
             ++pending_count;
             continue;
@@ -242,7 +242,7 @@ void LayOutTextInto(const std::vector<RichSpan>& spans, const TextSettings& give
     settings.font_size = std::clamp(settings.font_size, 1, MAX_FONT_SIZE);
     settings.best_fit_min = std::clamp(settings.best_fit_min, 1, MAX_FONT_SIZE);
     settings.best_fit_max = std::clamp(settings.best_fit_max, 1, MAX_FONT_SIZE);
-    if (!settings.isBestFit) {
+    if (!settings.is_best_fit) {
         LayOutAtSize(spans, settings.font_size, settings, measurer, layout);
         return;
     }

@@ -35,7 +35,7 @@ struct TextSettings {
     float box_height = 0;  // design units; 0 or less: no height limit
     TextAnchor anchor = TextAnchor::MiddleCenter;
     float line_spacing = 1;
-    bool isBestFit = false;
+    bool is_best_fit = false;
     int best_fit_min = 10;  // design sizes best fit may choose between
     int best_fit_max = 40;
     float scale = 1;  // pixels per design unit

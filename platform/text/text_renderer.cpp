@@ -98,7 +98,7 @@ float FontMeasurer::Ascent(int pixel_size) const {
 }
 
 TextPictureOrigin PictureOrigin(const TextLayout& layout, const TextOutline& outline) {
-    const int pad = (outline.isEnabled ? std::max(0, outline.distance) : 0) + GLYPH_OVERHANG;
+    const int pad = (outline.is_enabled ? std::max(0, outline.distance) : 0) + GLYPH_OVERHANG;
     return {static_cast<int>(std::floor(layout.left)) - pad,
             static_cast<int>(std::floor(layout.top)) - pad};
 }
@@ -109,7 +109,7 @@ std::shared_ptr<Sprite> RenderText(const TextLayout& layout, const Font& main, c
     for (float edge : {layout.left, layout.top, layout.right, layout.bottom}) {
         if (!std::isfinite(edge) || std::abs(edge) > 1e6f) return nullptr;
     }
-    const int margin = outline.isEnabled ? std::max(0, outline.distance) : 0;
+    const int margin = outline.is_enabled ? std::max(0, outline.distance) : 0;
     // Glyphs may reach a little past their advance (italic overhang, low descenders).
     const int pad = margin + GLYPH_OVERHANG;
     const TextPictureOrigin origin = PictureOrigin(layout, outline);
@@ -159,7 +159,7 @@ std::shared_ptr<Sprite> RenderText(const TextLayout& layout, const Font& main, c
         return static_cast<std::uint8_t*>(picture->pixels) + y * picture->pitch + x * 4;
     };
 
-    if (outline.isEnabled && margin > 0) {
+    if (outline.is_enabled && margin > 0) {
         // The outline is the text's shape moved in eight directions; the strongest
         // coverage wins, so overlapping copies do not darken it.
         mask.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);

@@ -22,7 +22,7 @@ class FontMeasurer final : public TextMeasurer {
 };
 
 struct TextOutline {
-    bool isEnabled = false;
+    bool is_enabled = false;
     TextColor color{0, 0, 0, 128};
     int distance = 1;  // pixels
 };

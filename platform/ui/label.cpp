@@ -29,8 +29,8 @@ Label::Label(Element& element) : Graphic(element) {
 
 const Font* Label::Fallback() const {
     if (fallback_font) return fallback_font.get();
-    if (!isFallbackLooked) {
-        isFallbackLooked = true;
+    if (!is_fallback_looked) {
+        is_fallback_looked = true;
         if (Resources* resources = GetStage().resources)
             _found_fallback = resources->GetFont(FALLBACK_FONT);
     }
@@ -55,7 +55,7 @@ TextSettings Label::SettingsFor(float width, float height, float pixels_per_unit
     settings.box_height = height;
     settings.anchor = anchor;
     settings.line_spacing = line_spacing;
-    settings.isBestFit = isBestFit;
+    settings.is_best_fit = is_best_fit;
     settings.best_fit_min = best_fit_min;
     settings.best_fit_max = best_fit_max;
     settings.scale = pixels_per_unit;
@@ -82,10 +82,10 @@ void Label::Draw(Painter& painter, const WorldTransform& world) const {
     const bool is_fresh =
         _key.text == text && _key.font == font.get() && _key.fallback == fallback &&
         _key.font_size == font_size && _key.anchor == anchor && _key.line_spacing == line_spacing &&
-        _key.isBestFit == isBestFit && _key.best_fit_min == best_fit_min &&
+        _key.is_best_fit == is_best_fit && _key.best_fit_min == best_fit_min &&
         _key.best_fit_max == best_fit_max && _key.box_width == world.size.x &&
         _key.box_height == world.size.y && _key.pixels_per_unit == pixels_per_unit &&
-        _key.color == rgb && _key.isOutlined == outline.has_value() &&
+        _key.color == rgb && _key.is_outlined == outline.has_value() &&
         _key.outline_color == outline_rgba && _key.outline_distance == outline_distance;
     if (!is_fresh) {
         // Set into the label's own spans and layout, and drawn over its own picture when the
@@ -96,7 +96,7 @@ void Label::Draw(Painter& painter, const WorldTransform& world) const {
         const TextLayout& layout = _layout;
         TextOutline style;
         if (outline) {
-            style.isEnabled = true;
+            style.is_enabled = true;
             style.color = TextColorOf(outline->color);
             style.distance =
                 std::max(1, static_cast<int>(std::lround(outline->distance * pixels_per_unit)));
@@ -113,14 +113,14 @@ void Label::Draw(Painter& painter, const WorldTransform& world) const {
         _key.font_size = font_size;
         _key.anchor = anchor;
         _key.line_spacing = line_spacing;
-        _key.isBestFit = isBestFit;
+        _key.is_best_fit = is_best_fit;
         _key.best_fit_min = best_fit_min;
         _key.best_fit_max = best_fit_max;
         _key.box_width = world.size.x;
         _key.box_height = world.size.y;
         _key.pixels_per_unit = pixels_per_unit;
         _key.color = rgb;
-        _key.isOutlined = outline.has_value();
+        _key.is_outlined = outline.has_value();
         _key.outline_color = outline_rgba;
         _key.outline_distance = outline_distance;
     }

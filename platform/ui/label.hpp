@@ -39,7 +39,7 @@ class Label : public Graphic {
     int font_size = 14;
     TextAnchor anchor = TextAnchor::UpperLeft;
     float line_spacing = 1;
-    bool isBestFit = false;
+    bool is_best_fit = false;
     int best_fit_min = BEST_FIT_MIN;
     int best_fit_max = 40;
     std::optional<LabelOutline> outline;
@@ -64,14 +64,14 @@ class Label : public Graphic {
         int font_size = 0;
         TextAnchor anchor = TextAnchor::UpperLeft;
         float line_spacing = 0;
-        bool isBestFit = false;
+        bool is_best_fit = false;
         int best_fit_min = 0;
         int best_fit_max = 0;
         float box_width = 0;
         float box_height = 0;
         float pixels_per_unit = 0;
         TextColor color{};
-        bool isOutlined = false;
+        bool is_outlined = false;
         TextColor outline_color{};
         float outline_distance = 0;
     };
@@ -79,7 +79,7 @@ class Label : public Graphic {
     TextLayout LayOutIn(float width, float height, float pixels_per_unit) const;
     TextSettings SettingsFor(float width, float height, float pixels_per_unit) const;
 
-    mutable bool isFallbackLooked = false;
+    mutable bool is_fallback_looked = false;
     mutable FontPtr _found_fallback;
     mutable CacheKey _key;
     mutable std::vector<RichSpan> _spans;  // of the text last set, kept with their room

@@ -36,9 +36,9 @@ void AddShowcaseOptions(CLI::App& cli, ShowcaseOptions& options) {
         ->check(CLI::IsMember(names).description(""));
 }
 
-std::string CheckShowcaseOptions(const ShowcaseOptions& options) {
+Result<> CheckShowcaseOptions(const ShowcaseOptions& options) {
     if (options.is_gallery && !options.reels_theme.empty()) {
-        return "--gallery and --reels are two review modes; choose one";
+        return Failure("--gallery and --reels are two review modes; choose one");
     }
     return {};
 }

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "platform/system/result.hpp"
+
 namespace CLI {
 class App;
 }
@@ -20,8 +22,8 @@ struct ShowcaseOptions {
 };
 
 void AddShowcaseOptions(CLI::App& cli, ShowcaseOptions& options);
-// What is wrong with the review modes asked for (both at once), or "".
-std::string CheckShowcaseOptions(const ShowcaseOptions& options);
+// A failure saying what is wrong with the review modes asked for (both at once).
+Result<> CheckShowcaseOptions(const ShowcaseOptions& options);
 
 // Builds the asked showcase on the app's stage instead of the game's screens; false when
 // nothing was asked or the theme is unknown.

@@ -6,14 +6,14 @@
 #include <gtest/gtest.h>
 
 #include "tests/engine/engine_fixture.hpp"
-#include "tests/engine/scripted_random.hpp"
+#include "tests/support/scripted_game_random.hpp"
 
 namespace kestrune {
 namespace {
 
-using testing::Draw;
+using Draw = testing::ScriptedGameRandom::Draw;
 using testing::LoadedTheme;
-using testing::ScriptedRandom;
+using testing::ScriptedGameRandom;
 
 constexpr int32_t BET_50 = 50;
 
@@ -21,7 +21,7 @@ constexpr int32_t BET_50 = 50;
 struct ScriptedSpin : LoadedTheme {
     ScriptedSpin(Theme theme, int32_t lb, std::vector<Draw> draws, int32_t theme_spin_count = 1)
         : LoadedTheme(theme) {
-        ScriptedRandom random(std::move(draws));
+        ScriptedGameRandom random(std::move(draws));
         const SpinInputs inputs{.credit = 100000,
                                 .bet = BET_50,
                                 .spin_count = 100,
@@ -75,7 +75,7 @@ TEST(Luck, StreaksStartByTheFirstMatchingLine) {
     for (const LuckCase& c : cases) {
         LoadedTheme loaded(c.theme);
         loaded.state.lucky_timer = c.lucky_timer;
-        ScriptedRandom random(c.draws);
+        ScriptedGameRandom random(c.draws);
         const SpinInputs inputs{.credit = c.credit, .bet = BET_50, .spin_count = c.spin_count};
         const Luck luck = DrawLuck(loaded.tables, loaded.state, inputs, random);
         EXPECT_TRUE(random.Finished()) << c.what;
@@ -484,16 +484,16 @@ TEST(Outcome, ASpinStartsFromCleanResults) {
     loaded.state.isBonusAvailable = true;
     loaded.state._win = 99;
     loaded.state.win_type_name = Types::super_triple_bonus;
-    ScriptedRandom random({{0, 32, 0},
-                           {0, 32, 0},
-                           {0, 32, 0},
-                           {0, 100, 99},
-                           {0, 32, 5},
-                           {0, 100, 99},
-                           {0, 32, 7},
-                           {0, 100, 99},
-                           {0, 32, 9},
-                           {0, 7, 0}});
+    ScriptedGameRandom random({{0, 32, 0},
+                               {0, 32, 0},
+                               {0, 32, 0},
+                               {0, 100, 99},
+                               {0, 32, 5},
+                               {0, 100, 99},
+                               {0, 32, 7},
+                               {0, 100, 99},
+                               {0, 32, 9},
+                               {0, 7, 0}});
     const SpinInputs inputs{
         .credit = 100000, .bet = BET_50, .spin_count = 100, .theme_spin_count = 3};
     DrawMachines(loaded.tables, loaded.state, inputs, 5, random);

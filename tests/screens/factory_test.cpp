@@ -220,7 +220,7 @@ TEST_F(FactoryTest, LabelsFitTheirBoxAndKeepTheDefaultSizeForZero) {
     const Label& title = *sized->GetComponent<Label>();
     EXPECT_EQ(title.font_size, 50);
     EXPECT_EQ(title.best_fit_max, 50);
-    EXPECT_TRUE(title.isBestFit);
+    EXPECT_TRUE(title.is_best_fit);
     EXPECT_NE(title.font, nullptr);
     EXPECT_EQ(title.text, "<size=35>SHOP</size>");
     EXPECT_EQ(title.anchor, TextAnchor::MiddleLeft);
@@ -234,7 +234,7 @@ TEST_F(FactoryTest, LabelsFitTheirBoxAndKeepTheDefaultSizeForZero) {
     const Label& bet = *unsized->GetComponent<Label>();
     EXPECT_EQ(bet.font_size, defaults.font_size);
     EXPECT_EQ(bet.best_fit_max, defaults.best_fit_max);
-    EXPECT_TRUE(bet.isBestFit);
+    EXPECT_TRUE(bet.is_best_fit);
     EXPECT_EQ(bet.anchor, TextAnchor::MiddleCenter);
     EXPECT_EQ(unsized->size, (Vec2{0, 0}));  // set always, also to nothing
 

@@ -15,6 +15,7 @@
 #include "session/economy/economy_tables.hpp"
 #include "session/state/stored_keys.hpp"
 #include "tests/screens/shop_fixture.hpp"
+#include "tests/support/review_shots.hpp"
 
 namespace kestrune {
 namespace {
@@ -121,13 +122,8 @@ TEST(Shop, ShowsEveryPackWithTheRanksShareAndTheWayToTheNextRank) {
 // The live credits lie on the unlit 8s segment for segment, as large as the plate holds, and
 // the row of 8s keeps clear of the "CREDITS" caption, on every screen shape.
 TEST(Shop, TheCreditFiguresLieOnTheirUnlitEightsBesideTheCaption) {
-    const TestGameOptions shapes[] = {
-        {},
-        {.screen = Vec2{1080, 1920}, .dpi = 420},
-        {.screen = Vec2{1080, 2340}, .safe = Rect{0, 0, 1080, 2240}, .dpi = 420},
-        {.screen = Vec2{1536, 2048}, .dpi = 264},
-    };
-    for (const TestGameOptions& shape : shapes) {
+    for (const testing::ReviewShape& review_shape : testing::UprightShapes()) {
+        const TestGameOptions& shape = review_shape.options;
         for (const HourlyScreen& screen : HOURLY_SCREENS) {
             SCOPED_TRACE(screen.popup);
             ShopGame shop({.credits = 1'234'567}, shape);

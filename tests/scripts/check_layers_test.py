@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """The layer check on small trees: a sound one passes, and each rule is caught by name."""
 
+import contextlib
 import importlib.util
+import io
 import os
 import re
 import subprocess
@@ -43,6 +45,25 @@ SOUND_TREE = {
     "assets/art/art.hpp": "#include <cairo.h>\n#include \"engine/theme.hpp\"\n",
     "tools/bake/main.cpp": "#include \"assets/art/art.hpp\"\n#include \"session/game.hpp\"\n",
     "tests/play/spin_test.cpp": "#include \"session/state/player_wallet.hpp\"\n",
+    # session/ names: the controller's header hands over the tables it includes.
+    "session/game.hpp": "#include \"session/economy/tables.hpp\"\n"
+                        "namespace kestrune {\nstruct Game { int COINS; };\n}\n",
+    "session/economy/tables.hpp":
+        "namespace kestrune {\n// struct Commented {};\n"
+        "inline constexpr std::array<int, 2> COINS = {1, 2};\n"
+        "struct Pack final {\n    static constexpr int LIMIT = 3;\n};\n"
+        "enum class CreditEvent { Spin, Shop };\nusing Moment = long;\n"
+        "constexpr int Twice(int x) { return 2 * x; }\ninline constexpr int RANK = 4;\n"
+        "}  // namespace kestrune\n",
+    "platform/core/rect.hpp": "struct Rect {};\ninline constexpr int RANK = 1;\n",
+    # Uses that are not the tables': a member, a comment, a text, a name declared below too, a
+    # nested constant, a function of the file's own with a table's name.
+    "screens/shop/shop_rows.cpp":
+        "#include \"session/game.hpp\"\n// COINS of the shop\nconst char* name = \"COINS\";\n"
+        "int Rows(const Game& game) { return game.COINS + RANK + LIMIT; }\n"
+        "class Row { int Pack() const; };\n",
+    "session/lobby/lobby.cpp": "int first = COINS[0];\n",
+    "tests/screens/shop_test.cpp": "Pack pack;\nCreditEvent event = CreditEvent::Spin;\n",
 }
 
 # One broken rule each: the file, the line it adds, and the reason the check gives.
@@ -81,6 +102,18 @@ BREACHES = [
     ("assets/art/art.hpp", '#include "platform/core/rect.hpp"', "assets/ may not include platform/"),
 ]
 
+# One session/ name each, used through session/game.hpp by a layer that may not include it.
+NAME_BREACHES = [
+    ("screens/shop/shop_rows.cpp", "int Price() { return COINS[1]; }", "COINS",
+     "screens/<screen>/ may include only session/game.hpp of session/"),
+    ("play/spin/spin.cpp", "void Pay(CreditEvent event);", "CreditEvent",
+     "play/ may include only session/game.hpp of session/"),
+    ("services/ads/ads.cpp", "kestrune::Moment shown = 0;", "Moment",
+     "services/ may include only session/game.hpp of session/"),
+    ("screens/popups.cpp", "Pack Offer() { return Pack(); }", "Pack",
+     "screens/ may include only session/game.hpp of session/"),
+]
+
 
 def write_tree(root, files):
     for path, text in files.items():
@@ -106,6 +139,30 @@ class CheckLayersTest(unittest.TestCase):
                 shown = line.removeprefix("#include ")
                 self.assertRegex(problems[0], f"^{re.escape(path)}:[0-9]+: includes {re.escape(shown)}: ")
                 self.assertIn(why, problems[0])
+
+    def test_each_session_name_reached_through_the_controller_is_caught(self):
+        for path, line, name, why in NAME_BREACHES:
+            with self.subTest(path=path, line=line), tempfile.TemporaryDirectory() as root:
+                write_tree(root, SOUND_TREE)
+                write_tree(root, {path: line + "\n"})
+                problems = check_layers.check(root)
+                self.assertEqual(len(problems), 1, problems)
+                self.assertRegex(problems[0], f"^{re.escape(path)}:[0-9]+: uses {name} of "
+                                 "session/economy/tables.hpp through another header: ")
+                self.assertIn(why, problems[0])
+
+    def test_a_known_use_passes_and_a_new_one_fails(self):
+        with tempfile.TemporaryDirectory() as root:
+            write_tree(root, SOUND_TREE)
+            write_tree(root, {"screens/shop/shop_rows.cpp": "int Price() { return COINS[1]; }\n"})
+            for known, status in (("PREFIX COINS", 0), ("PREFIX", 1)):
+                with self.subTest(known=known), contextlib.redirect_stdout(io.StringIO()), \
+                        contextlib.redirect_stderr(io.StringIO()):
+                    check_layers.KNOWN_NAME_USES = {"screens/shop/shop_rows.cpp": known}
+                    self.assertEqual(check_layers.main(["check_layers.py", root]), status)
+            # The list to keep in KNOWN_NAME_USES, as the program prints it.
+            self.assertEqual(check_layers.name_uses(check_layers.check(root)),
+                             ['    "screens/shop/shop_rows.cpp": "COINS",'])
 
     def test_the_program_exits_1_naming_the_file_and_0_when_sound(self):
         with tempfile.TemporaryDirectory() as root:

@@ -34,8 +34,7 @@ class InProcessServer {
                                                                          .allowed_origins = {},
                                                                          .threads = 4,
                                                                          .log = {}});
-        std::string error;
-        _port = _http->Bind(error);
+        _port = _http->Bind().value_or(0);
         if (_port != 0) _thread = std::thread([this] { _http->Run(); });
     }
     ~InProcessServer() { Stop(); }

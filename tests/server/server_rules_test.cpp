@@ -57,7 +57,7 @@ TEST(ServerOptions, PlainHttpOnlyOnLoopbackAndTlsNeedsBoth) {
         options.listen = c.listen;
         options.tls_cert = c.cert;
         options.tls_key = c.key;
-        EXPECT_EQ(CheckServerOptions(options).empty(), c.is_ok)
+        EXPECT_EQ(CheckServerOptions(options).has_value(), c.is_ok)
             << c.listen << " cert=" << c.cert << " key=" << c.key;
     }
 }

@@ -44,6 +44,15 @@ inline std::vector<ReviewShape> ReviewShapes(bool with_tablet = false) {
     return shapes;
 }
 
+// The upright shapes, for the tests that check a screen on each: the design window, the two
+// phones and the tablet.
+inline std::vector<ReviewShape> UprightShapes() {
+    std::vector<ReviewShape> shapes = ReviewShapes(true);
+    std::erase_if(shapes,
+                  [](const ReviewShape& shape) { return shape.name.starts_with("landscape"); });
+    return shapes;
+}
+
 // The folder of `shape`'s pictures, made.
 inline std::filesystem::path ShapeFolder(const std::filesystem::path& shots,
                                          const ReviewShape& shape) {

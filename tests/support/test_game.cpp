@@ -42,31 +42,6 @@ WallClock::TimePoint Day(int days, std::chrono::seconds time_of_day) {
     return sys_days{2026y / December / 23} + std::chrono::days{days} + time_of_day;
 }
 
-void ScriptedGameRandom::Script(std::vector<Draw> draws) {
-    _draws.insert(_draws.end(), draws.begin(), draws.end());
-}
-
-int32_t ScriptedGameRandom::Range(int32_t a, int32_t b) {
-    ++range_calls;
-    if (_draws.empty()) return _fallback.Range(a, b);
-    const Draw draw = _draws.front();
-    _draws.pop_front();
-    if (draw.a != a || draw.b != b || draw.value < a || draw.value >= b) {
-        mismatches.push_back("scripted Range(" + std::to_string(draw.a) + ", " +
-                             std::to_string(draw.b) + ") = " + std::to_string(draw.value) +
-                             " met Range(" + std::to_string(a) + ", " + std::to_string(b) + ")");
-        return a;
-    }
-    return draw.value;
-}
-
-float ScriptedGameRandom::Real(float a, float b) {
-    if (_reals.empty()) return _fallback.Real(a, b);
-    const float value = _reals.front();
-    _reals.pop_front();
-    return value;
-}
-
 HttpRequest OfflineHttpClient::Get(std::string_view url, std::size_t /*max_body_bytes*/) {
     asked.emplace_back(url);
     auto exchange = std::make_shared<detail::HttpExchange>();
@@ -95,6 +70,10 @@ TestGame::TestGame(std::unique_ptr<TempFolder> own_folder, const std::filesystem
     : random(options.seed),
       clock(options.now),
       _other_services(options.game_services),
+      _web(options.http),
+      _cross_url(options.cross_url),
+      _cache_folder(options.cache_folder),
+      _notification_service(options.notification_service),
       _own_folder(std::move(own_folder)),
       _folder(_own_folder != nullptr ? _own_folder->Path() : folder),
       _prefs(std::make_unique<SecurePrefs>(_folder, LogSink{})),
@@ -132,6 +111,15 @@ TestGame::~TestGame() {
 }
 
 Game& TestGame::Start() {
+    Game& game = Make();
+    if (!_is_first_frame_run) {
+        _is_first_frame_run = true;
+        _app->Frames(1);
+    }
+    return game;
+}
+
+Game& TestGame::Make() {
     if (_game != nullptr) return *_game;
     App& app = _app->GetApp();
     _game_services = &AddDesktopGameServices(app.GetStage(), app.Focus(), app.Geometry(), clock,
@@ -143,20 +131,20 @@ Game& TestGame::Start() {
                     .data_folder = _folder,
                     .random = random,
                     .clock = clock,
-                    .notifications = _notifications.get(),
+                    .notifications = _notification_service != nullptr ? _notification_service
+                                                                      : _notifications.get(),
                     .cross_promotion =
                         {
-                            .http = &_http,
+                            .http = _web != nullptr ? _web : &_http,
                             .browser = &_browser,
-                            .cross_url = "https://promo.kestrune.example.org/cross/?title=kestrune",
-                            .cache_folder = _folder / "cache",
+                            .cross_url = _cross_url,
+                            .cache_folder = _cache_folder.value_or(_folder / "cache"),
                             .review_url = "https://example.org/kestrune/rate/",
                             .company_url = "https://example.org/kestrune/more-games/",
                         },
                     .game_services = _other_services != nullptr ? _other_services : _game_services,
                     .ads = _ads ? _ads->Networks() : AdNetworks{},
                     .purchasing = _purchasing ? _purchasing->Context() : PurchasingContext{}});
-    _app->Frames(1);
     return *_game;
 }
 

@@ -25,6 +25,7 @@
 #include "platform/system/wall_clock.hpp"
 #include "session/game.hpp"
 #include "session/game_random.hpp"
+#include "tests/support/scripted_game_random.hpp"
 #include "tests/support/temp_folder.hpp"
 
 namespace kestrune {
@@ -55,36 +56,6 @@ class SetClock final : public WallClock {
     TimePoint _now;
 };
 
-// Every draw of the game in order: each Range(a, b) takes the next scripted value, and once the
-// script is used up the draws come from a seeded generator, so a test scripts only the draws it
-// cares about (and one that scripts none plays as the game seeded with `seed` does). A scripted
-// draw asked with other bounds, or a value outside them, is written to `mismatches` (the test
-// checks it is empty). Real() does the same from its own list.
-class ScriptedGameRandom final : public GameRandom {
-  public:
-    explicit ScriptedGameRandom(std::uint64_t seed = 1) : _fallback(seed) {}
-
-    struct Draw {
-        int32_t a = 0;
-        int32_t b = 0;
-        int32_t value = 0;
-    };
-    void Script(std::vector<Draw> draws);
-    void ScriptReal(float value) { _reals.push_back(value); }
-
-    int32_t Range(int32_t a, int32_t b) override;
-    float Real(float a, float b) override;
-
-    std::size_t Pending() const { return _draws.size(); }
-    std::vector<std::string> mismatches;
-    int64_t range_calls = 0;
-
-  private:
-    std::deque<Draw> _draws;
-    std::deque<float> _reals;
-    Xoshiro256 _fallback;
-};
-
 // A web client that keeps the addresses asked for and answers each at once with a failure, as a
 // machine without a network would.
 class OfflineHttpClient final : public HttpClient {
@@ -107,6 +78,14 @@ struct TestGameOptions {
     // none: no purchases.
     std::optional<StoreSettings> store{};
     std::optional<std::vector<SandboxProduct>> store_catalogue{};  // none: the game's own
+    // The web client of the cross-promotion, the address it asks and the folder of its
+    // pictures; none: a client that never answers (BannerRequests()), the folder's "cache".
+    HttpClient* http = nullptr;
+    std::string cross_url = "https://promo.kestrune.example.org/cross/?title=kestrune";
+    std::optional<std::filesystem::path> cache_folder{};
+    // Where reminders are scheduled; none: the headless run's service on the player's folder
+    // (notifications()).
+    NotificationService* notification_service = nullptr;
 };
 
 // A player's folder where `name` signed in to the desktop's game services before, so the next
@@ -142,6 +121,9 @@ class TestGame {
     // The game services and the controller, and its first frame (once; later calls give the
     // same controller).
     Game& Start();
+    // The game services and the controller without its first frame, for what a test does
+    // before it (once; Start then runs that frame).
+    Game& Make();
     // Starts the game when it has not started yet and opens `theme`, with a frame after it.
     Game& Open(Theme theme);
 
@@ -156,6 +138,9 @@ class TestGame {
     // Before Start: the controller gets these game services instead of the desktop's (made on
     // this game's stage, which the options cannot name yet).
     void UseGameServices(GameServices& services) { _other_services = &services; }
+    // Before Make or Start: reminders go to this service instead (one the test makes on this
+    // game's clock).
+    void UseNotificationService(NotificationService& service) { _notification_service = &service; }
     HouseAds* ads() { return _ads.get(); }
     DesktopPurchasing* purchasing() { return _purchasing.get(); }
 
@@ -188,6 +173,11 @@ class TestGame {
              const TestGameOptions& options);
 
     GameServices* _other_services = nullptr;
+    HttpClient* _web = nullptr;
+    std::string _cross_url;
+    std::optional<std::filesystem::path> _cache_folder;
+    NotificationService* _notification_service = nullptr;
+    bool _is_first_frame_run = false;
     std::unique_ptr<TempFolder> _own_folder;  // none when the test keeps the folder
     std::filesystem::path _folder;
     std::unique_ptr<SecurePrefs> _prefs;                   // outlives the controller, which

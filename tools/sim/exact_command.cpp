@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <stdexcept>
 
 #include "tools/sim/sim_commands.hpp"
 
@@ -44,21 +45,21 @@ std::string Grouped(int64_t value) {
     return value < 0 ? "-" + digits : digits;
 }
 
-std::vector<Theme> ParseThemesArgument(const std::string& name) {
+Result<std::vector<Theme>> ParseThemesArgument(const std::string& name) {
     if (name == "all") {
         std::vector<Theme> themes;
         for (int32_t n = 1; n <= THEME_COUNT; ++n)
             themes.push_back(static_cast<Theme>(n));
         return themes;
     }
-    return {ParseThemeArgument(name)};
+    return ParseThemeArgument(name).map([](Theme theme) { return std::vector<Theme>{theme}; });
 }
 
 std::vector<ExactSheet> ExactSheets(const std::vector<Theme>& themes, LuckMode luck, int32_t bet) {
     std::vector<ExactSheet> sheets;
     for (Theme theme : themes) {
         const auto lb = FixedLuck(theme, luck);
-        if (!lb) throw UsageError("--luck must be base or streak for exact figures");
+        if (!lb) throw std::invalid_argument("--luck must be base or streak for exact figures");
         sheets.push_back(ComputeExactSheet(theme, *lb, bet));
     }
     return sheets;

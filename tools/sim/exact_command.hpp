@@ -7,15 +7,16 @@
 
 #include "engine/exact_sheet.hpp"
 #include "engine/simulation.hpp"
+#include "platform/system/result.hpp"
 
 namespace kestrune::sim {
 
 // The exact sheets of the machines asked for ("all" or one name), at base or streak luck and one
-// machine's bet. A UsageError for live luck, which has no fixed luck percentage.
+// machine's bet. Not for live luck, which has no fixed luck percentage (std::invalid_argument).
 std::vector<ExactSheet> ExactSheets(const std::vector<Theme>& themes, LuckMode luck, int32_t bet);
 
-// "all" or one theme's name; a UsageError naming the known themes otherwise.
-std::vector<Theme> ParseThemesArgument(const std::string& name);
+// "all" or one theme's name; a failure naming the known themes otherwise.
+Result<std::vector<Theme>> ParseThemesArgument(const std::string& name);
 
 // A readable sheet: one summary line a machine, then each machine's kinds and return bands.
 std::string ExactText(const std::vector<ExactSheet>& sheets, LuckMode luck);

@@ -12,6 +12,7 @@
 #include "engine/theme_table.hpp"
 #include "engine/xoshiro256.hpp"
 #include "platform/system/decimal_number.hpp"
+#include "platform/system/result.hpp"
 #include "tools/sim/exact_command.hpp"
 #include "tools/sim/plot.hpp"
 #include "tools/sim/progress.hpp"
@@ -21,7 +22,6 @@
 namespace {
 
 using namespace kestrune;
-using kestrune::sim::UsageError;
 
 constexpr int64_t MAX_SPINS = 1'000'000'000'000;
 // A live bankroll's running total gains each win: from at most 10^15 it has room for more than
@@ -31,28 +31,32 @@ constexpr int64_t MAX_CREDIT = 1'000'000'000'000'000;
 constexpr int INTERRUPTED_STATUS = 130;
 constexpr int32_t MAX_THREADS = 256;
 
-void CheckPlot(const CLI::Option* option, const std::string& file) {
+Result<> CheckPlot(const CLI::Option* option, const std::string& file) {
     if (option->count() > 0 && !sim::IsPlotFile(file)) {
-        throw UsageError("--plot must name a .png or .svg file, got \"" + file + "\"");
+        return Failure("--plot must name a .png or .svg file, got \"" + file + "\"");
     }
+    return {};
 }
 
 // Draws the plot after the figures are printed; a file that cannot be written fails the run.
 int Plot(const CLI::Option* option, const std::string& file, const std::string& heading,
          const std::vector<sim::PlotCard>& cards) {
     if (option->count() == 0) return 0;
-    const std::string failure = sim::PlotCards(file, heading, cards);
-    if (failure.empty()) return 0;
-    std::fprintf(stderr, "kestrune-sim: %s\n", failure.c_str());
+    const Result<> plotted = sim::PlotCards(file, heading, cards);
+    if (plotted) return 0;
+    std::fprintf(stderr, "kestrune-sim: %s\n", plotted.error().c_str());
     return 1;
 }
 
-void CheckSpins(int64_t spins) {
-    if (spins < 0) throw UsageError("--spins must not be negative");
-    if (spins > MAX_SPINS) throw UsageError("--spins is above 10^12");
+Result<> CheckSpins(int64_t spins) {
+    if (spins < 0) return Failure("--spins must not be negative");
+    if (spins > MAX_SPINS) return Failure("--spins is above 10^12");
+    return {};
 }
 
-int Run(int argc, char** argv) {
+// What the command line asks for, carried out: the exit status, or a request the simulator
+// refuses (one line for stderr, exit status 2).
+Result<int> Run(int argc, char** argv) {
     CLI::App app{
         "Kestrune slot simulator: evaluates windows, simulates spins and works out each machine's "
         "figures exactly"};
@@ -146,19 +150,23 @@ int Run(int argc, char** argv) {
     } catch (const CLI::CallForAllHelp& e) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
-        throw UsageError(e.what());
+        return Failure(e.what());
     }
 
     if (eval->parsed()) {
         sim::EvalRequest request;
-        request.theme = sim::ParseThemeArgument(theme_name);
-        if (bet < 1 || bet > 1'000'000'000) throw UsageError("--bet must be 1 to 10^9");
+        const Result<Theme> theme = sim::ParseThemeArgument(theme_name);
+        if (!theme) return Failure(theme.error());
+        request.theme = *theme;
+        if (bet < 1 || bet > 1'000'000'000) return Failure("--bet must be 1 to 10^9");
         request.bet = static_cast<int32_t>(bet);
-        request.stops = sim::ParseStopsArgument(stops_text, request.theme);
+        const auto stops = sim::ParseStopsArgument(stops_text, request.theme);
+        if (!stops) return Failure(stops.error());
+        request.stops = *stops;
         if (multiple_option->count() > 0) {
             // Three wilds multiply their factors: up to 1000 each keeps the product in 32 bits.
             if (multiple < 1 || multiple > 1000) {
-                throw UsageError("--multiple must be 1 to 1000");
+                return Failure("--multiple must be 1 to 1000");
             }
             request.multiple = static_cast<int32_t>(multiple);
         }
@@ -168,28 +176,28 @@ int Run(int argc, char** argv) {
 
     if (simulate->parsed()) {
         SimulationOptions options;
-        options.theme = sim::ParseThemeArgument(theme_name);
-        CheckSpins(spins);
+        const Result<Theme> theme = sim::ParseThemeArgument(theme_name);
+        if (!theme) return Failure(theme.error());
+        options.theme = *theme;
+        if (const Result<> checked = CheckSpins(spins); !checked) return Failure(checked.error());
         options.spins = spins;
         if (bet_index < 0 || bet_index >= static_cast<int64_t>(BET.size())) {
-            throw UsageError("--bet-index must be 0 to " + std::to_string(BET.size() - 1));
+            return Failure("--bet-index must be 0 to " + std::to_string(BET.size() - 1));
         }
         options.bet_index = static_cast<int32_t>(bet_index);
         const auto luck = ParseLuckMode(luck_name);
-        if (!luck)
-            throw UsageError("--luck must be base, streak or live, got \"" + luck_name + "\"");
+        if (!luck) return Failure("--luck must be base, streak or live, got \"" + luck_name + "\"");
         options.luck = *luck;
-        if (credit < 0 || credit > MAX_CREDIT) throw UsageError("--credit must be 0 to 10^15");
+        if (credit < 0 || credit > MAX_CREDIT) return Failure("--credit must be 0 to 10^15");
         // The game refuses a spin the credits cannot pay for; so does a live bankroll.
         const int64_t stake =
             static_cast<int64_t>(BET[options.bet_index]) * ThemeTableOf(options.theme).machines;
         if (options.luck == LuckMode::live && credit < stake) {
-            throw UsageError("--credit " + std::to_string(credit) + " cannot pay one stake of " +
-                             std::to_string(stake) + " on " +
-                             std::string(ThemeName(options.theme)));
+            return Failure("--credit " + std::to_string(credit) + " cannot pay one stake of " +
+                           std::to_string(stake) + " on " + std::string(ThemeName(options.theme)));
         }
         options.credit = credit;
-        if (threads < 1 || threads > MAX_THREADS) throw UsageError("--threads must be 1 to 256");
+        if (threads < 1 || threads > MAX_THREADS) return Failure("--threads must be 1 to 256");
         options.threads = static_cast<int32_t>(threads);
         options.seed = seed_option->count() > 0 ? seed : Xoshiro256::FromOs().Next();
         SimulationProgress progress;
@@ -216,15 +224,18 @@ int Run(int argc, char** argv) {
     }
 
     if (exact->parsed()) {
-        const std::vector<Theme> themes = sim::ParseThemesArgument(exact_theme);
+        const Result<std::vector<Theme>> themes = sim::ParseThemesArgument(exact_theme);
+        if (!themes) return Failure(themes.error());
         const auto luck = ParseLuckMode(exact_luck);
         if (!luck || *luck == LuckMode::live) {
-            throw UsageError("--luck must be base or streak, got \"" + exact_luck + "\"");
+            return Failure("--luck must be base or streak, got \"" + exact_luck + "\"");
         }
-        if (exact_bet < 1 || exact_bet > 1'000'000'000) throw UsageError("--bet must be 1 to 10^9");
-        CheckPlot(exact_plot_option, exact_plot);
+        if (exact_bet < 1 || exact_bet > 1'000'000'000) return Failure("--bet must be 1 to 10^9");
+        if (const Result<> checked = CheckPlot(exact_plot_option, exact_plot); !checked) {
+            return Failure(checked.error());
+        }
         const std::vector<ExactSheet> sheets =
-            sim::ExactSheets(themes, *luck, static_cast<int32_t>(exact_bet));
+            sim::ExactSheets(*themes, *luck, static_cast<int32_t>(exact_bet));
         if (exact_json) {
             std::cout << sim::ExactJson(sheets, *luck).dump() << "\n";
         } else {
@@ -244,11 +255,15 @@ int Run(int argc, char** argv) {
                     cards);
     }
 
-    CheckSpins(report_spins);
-    if (report_threads < 1 || report_threads > MAX_THREADS) {
-        throw UsageError("--threads must be 1 to 256");
+    if (const Result<> checked = CheckSpins(report_spins); !checked) {
+        return Failure(checked.error());
     }
-    CheckPlot(report_plot_option, report_plot);
+    if (report_threads < 1 || report_threads > MAX_THREADS) {
+        return Failure("--threads must be 1 to 256");
+    }
+    if (const Result<> checked = CheckPlot(report_plot_option, report_plot); !checked) {
+        return Failure(checked.error());
+    }
     sim::ReportRequest request;
     request.spins = report_spins;
     request.seed = report_seed;
@@ -280,9 +295,9 @@ int Run(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     try {
-        return Run(argc, argv);
-    } catch (const UsageError& e) {
-        std::fprintf(stderr, "kestrune-sim: %s\n", e.what());
+        const Result<int> status = Run(argc, argv);
+        if (status) return *status;
+        std::fprintf(stderr, "kestrune-sim: %s\n", status.error().c_str());
         return 2;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "kestrune-sim: %s\n", e.what());

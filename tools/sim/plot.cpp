@@ -367,9 +367,9 @@ bool IsPlotFile(const std::string& file) {
            (EndsWith(lower, ".svg") && lower.size() > 4);
 }
 
-std::string PlotCards(const std::string& file, const std::string& heading,
-                      const std::vector<PlotCard>& cards) {
-    if (!IsPlotFile(file)) return "--plot must name a .png or .svg file";
+Result<> PlotCards(const std::string& file, const std::string& heading,
+                   const std::vector<PlotCard>& cards) {
+    if (!IsPlotFile(file)) return Failure("--plot must name a .png or .svg file");
     const int32_t columns = cards.size() > 1 ? 2 : 1;
     const auto rows = static_cast<int32_t>((cards.size() + columns - 1) / columns);
     const double width = 2 * MARGIN + columns * CARD_W + (columns - 1) * GAP;
@@ -390,15 +390,15 @@ std::string PlotCards(const std::string& file, const std::string& heading,
                                                      static_cast<int>(height)),
                     &cairo_surface_destroy);
     if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) {
-        return "cannot write " + file + ": " +
-               cairo_status_to_string(cairo_surface_status(surface.get()));
+        return Failure("cannot write " + file + ": " +
+                       cairo_status_to_string(cairo_surface_status(surface.get())));
     }
     cairo_t* cr = cairo_create(surface.get());
     DrawPage(cr, width, heading, cards, columns);
     const cairo_status_t drawn = cairo_status(cr);
     cairo_destroy(cr);
     if (drawn != CAIRO_STATUS_SUCCESS)
-        return std::string("cannot draw: ") + cairo_status_to_string(drawn);
+        return Failure(std::string("cannot draw: ") + cairo_status_to_string(drawn));
     cairo_status_t written = CAIRO_STATUS_SUCCESS;
     if (svg) {
         cairo_surface_finish(surface.get());
@@ -407,7 +407,7 @@ std::string PlotCards(const std::string& file, const std::string& heading,
         written = cairo_surface_write_to_png(surface.get(), file.c_str());
     }
     if (written != CAIRO_STATUS_SUCCESS) {
-        return "cannot write " + file + ": " + cairo_status_to_string(written);
+        return Failure("cannot write " + file + ": " + cairo_status_to_string(written));
     }
     return {};
 }

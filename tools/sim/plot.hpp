@@ -5,6 +5,7 @@
 
 #include "engine/exact_sheet.hpp"
 #include "engine/simulation.hpp"
+#include "platform/system/result.hpp"
 
 namespace kestrune::sim {
 
@@ -21,8 +22,8 @@ struct PlotCard {
 bool IsPlotFile(const std::string& file);
 
 // Draws the cards, two to a row, under a heading, into a PNG or an SVG by the file's extension.
-// Returns the reason when the file cannot be written, empty on success.
-std::string PlotCards(const std::string& file, const std::string& heading,
-                      const std::vector<PlotCard>& cards);
+// A failure saying why when the file cannot be written.
+Result<> PlotCards(const std::string& file, const std::string& heading,
+                   const std::vector<PlotCard>& cards);
 
 }  // namespace kestrune::sim

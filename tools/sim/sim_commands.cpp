@@ -31,23 +31,22 @@ std::string Fixed(double value, int digits) {
 
 }  // namespace
 
-Theme ParseThemeArgument(const std::string& name) {
+Result<Theme> ParseThemeArgument(const std::string& name) {
     const auto theme = ParseTheme(name);
-    if (!theme) throw UsageError("unknown theme \"" + name + "\" (known: " + KnownThemes() + ")");
+    if (!theme) return Failure("unknown theme \"" + name + "\" (known: " + KnownThemes() + ")");
     return *theme;
 }
 
-std::array<int32_t, 3> ParseStopsArgument(const std::string& text, Theme theme) {
+Result<std::array<int32_t, 3>> ParseStopsArgument(const std::string& text, Theme theme) {
     constexpr int32_t ANY = std::numeric_limits<int32_t>::max();
     const auto stops = ParseStoredStops(text, std::array<int32_t, 3>{ANY, ANY, ANY}, ',');
-    if (!stops) throw UsageError("--stops must be three indexes S0,S1,S2, got \"" + text + "\"");
+    if (!stops) return Failure("--stops must be three indexes S0,S1,S2, got \"" + text + "\"");
     const ThemeTable& table = ThemeTableOf(theme);
     for (size_t r = 0; r < 3; ++r) {
         const auto length = static_cast<int32_t>(table.strips[r].size());
         if ((*stops)[r] >= length) {
-            throw UsageError("stop " + std::to_string((*stops)[r]) + " of reel " +
-                             std::to_string(r) + " is outside its strip (0 to " +
-                             std::to_string(length - 1) + ")");
+            return Failure("stop " + std::to_string((*stops)[r]) + " of reel " + std::to_string(r) +
+                           " is outside its strip (0 to " + std::to_string(length - 1) + ")");
         }
     }
     return *stops;

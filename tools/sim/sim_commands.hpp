@@ -3,21 +3,15 @@
 #include <array>
 #include <cstdint>
 #include <optional>
-#include <stdexcept>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/simulation.hpp"
 #include "engine/theme.hpp"
+#include "platform/system/result.hpp"
 
 namespace kestrune::sim {
-
-// A request the simulator refuses: one line for stderr, exit status 2.
-class UsageError : public std::runtime_error {
-  public:
-    using std::runtime_error::runtime_error;
-};
 
 struct EvalRequest {
     Theme theme = Theme::x5;
@@ -26,11 +20,11 @@ struct EvalRequest {
     std::optional<int32_t> multiple;
 };
 
-// "S0,S1,S2" inside the theme's strips; a UsageError otherwise.
-std::array<int32_t, 3> ParseStopsArgument(const std::string& text, Theme theme);
+// "S0,S1,S2" inside the theme's strips; a failure saying what is wrong otherwise.
+Result<std::array<int32_t, 3>> ParseStopsArgument(const std::string& text, Theme theme);
 
-// The theme of a name; a UsageError naming the known themes otherwise.
-Theme ParseThemeArgument(const std::string& name);
+// The theme of a name; a failure naming the known themes otherwise.
+Result<Theme> ParseThemeArgument(const std::string& name);
 
 // One window of machine 0 evaluated: theme, stops, window, adjust, lines, total.
 nlohmann::json Eval(const EvalRequest& request);

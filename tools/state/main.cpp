@@ -54,10 +54,11 @@ int main(int argc, char** argv) {
         return *status;
 
     if (*show) {
-        std::string error;
-        const auto report = kestrune::ReadStateReport(data_dir, error);
-        if (!report) return Fail(1, error);
-        if (!error.empty()) std::fprintf(stderr, "kestrune-state: note: %s\n", error.c_str());
+        const auto report = kestrune::ReadStateReport(data_dir);
+        if (!report) return Fail(1, report.error());
+        if (!report->note.empty()) {
+            std::fprintf(stderr, "kestrune-state: note: %s\n", report->note.c_str());
+        }
         const auto text = is_json ? kestrune::FormatJson(*report) : kestrune::FormatText(*report);
         std::fputs(text.c_str(), stdout);
         return 0;

@@ -27,31 +27,26 @@ std::string StatusName(RecordFileRead::Status status) {
 
 }  // namespace
 
-std::optional<StateReport> ReadStateReport(const std::filesystem::path& folder,
-                                           std::string& error) {
+Result<StateReport> ReadStateReport(const std::filesystem::path& folder) {
     std::error_code fs_error;
     const auto status = std::filesystem::status(folder, fs_error);
     if (fs_error && fs_error != std::errc::no_such_file_or_directory) {
-        error = "cannot read " + folder.string() + ": " + fs_error.message();
-        return std::nullopt;
+        return Failure("cannot read " + folder.string() + ": " + fs_error.message());
     }
     if (!std::filesystem::is_directory(status)) {
-        error = "no player data: " + folder.string() + " is not a folder";
-        return std::nullopt;
+        return Failure("no player data: " + folder.string() + " is not a folder");
     }
     const auto record_path = folder / RECORD_FILE_NAME;
     const auto file = ReadRecordFile(record_path);
     // Figures that stand in for a file that could not be read would pass for the player's.
     if (file.status == RecordFileRead::Status::Unreadable) {
-        error = "cannot read " + record_path.string() + ": " + file.reason;
-        return std::nullopt;
+        return Failure("cannot read " + record_path.string() + ": " + file.reason);
     }
     SecurePrefs prefs(folder, LogSink{}, SecurePrefs::Mode::ReadOnly);
     auto notifications = ReadScheduleFile(folder / NOTIFICATION_FILE_NAME);
     if (file.status == RecordFileRead::Status::Missing && !prefs.IsOpen() &&
         notifications.status == ScheduleFileRead::Status::Missing) {
-        error = "no player data in " + folder.string();
-        return std::nullopt;
+        return Failure("no player data in " + folder.string());
     }
 
     StateReport report;
@@ -83,7 +78,7 @@ std::optional<StateReport> ReadStateReport(const std::filesystem::path& folder,
             report.notification_status = "unreadable: " + notifications.error;
             break;
     }
-    if (!prefs.IsOpen()) error = prefs.OpenError();
+    if (!prefs.IsOpen()) report.note = prefs.OpenError();
     return report;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/notifications/notification_schedule.hpp"
+#include "platform/system/result.hpp"
 #include "session/state/player_wallet.hpp"
 
 namespace kestrune {
@@ -25,11 +26,12 @@ struct StateReport {
     // The reminders the game left with the notification service.
     std::string notification_status;  // "good", "missing" or "damaged: why"
     NotificationSchedule notifications;
+    // What could not be read though the report stands (the preferences store), or "".
+    std::string note;
 };
 
-// Nothing when the folder holds no player data or its record file cannot be read; `error` then
-// says why.
-std::optional<StateReport> ReadStateReport(const std::filesystem::path& folder, std::string& error);
+// A failure saying why when the folder holds no player data or its record file cannot be read.
+Result<StateReport> ReadStateReport(const std::filesystem::path& folder);
 
 std::string FormatText(const StateReport& report);
 std::string FormatJson(const StateReport& report);

@@ -129,7 +129,7 @@ Label& AddLabel(Screen& screen) {
     label.font = screen.resources->GetFont("Fonts/ASAP-Bold");
     label.font_size = 45;
     label.anchor = TextAnchor::MiddleRight;
-    label.isBestFit = true;
+    label.is_best_fit = true;
     label.best_fit_max = 45;
     label.outline = LabelOutline{Color::Bytes(150, 0, 0, 1), 1};
     label.text = "1,234,567";

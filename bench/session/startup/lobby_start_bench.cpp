@@ -152,8 +152,7 @@ Measured Lobby(int frames) {
     {
         const auto start = Clock::now();
         App app(AppOptions{});
-        std::string error;
-        if (!app.Open(error)) return {};
+        if (!app.Open()) return {};
         SDL_SetWindowSize(app.Window(), WINDOW_W, WINDOW_H);
         result.open_seconds = Since(start);
         const auto store_start = Clock::now();
@@ -195,8 +194,7 @@ Measured Visits(int machines, int first = 0) {
     {
         const auto start = Clock::now();
         App app(AppOptions{});
-        std::string error;
-        if (!app.Open(error)) return {};
+        if (!app.Open()) return {};
         SDL_SetWindowSize(app.Window(), WINDOW_W, WINDOW_H);
         SecurePrefs prefs(folder, LogSink{});
         SeededRandom random(Xoshiro256(1));
@@ -293,8 +291,7 @@ Measured IdleLobby() {
             Write(store, DailyKey({}), Moment{today + std::chrono::days{1}});
         }
         App app(AppOptions{});
-        std::string error;
-        if (!app.Open(error)) return {};
+        if (!app.Open()) return {};
         SecurePrefs prefs(folder, LogSink{});
         SeededRandom random(Xoshiro256(1));
         Game& game = app.GetStage().Root().AddComponent<Game>(GameContext{.app = app,

@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     settings.box_width = box;
     settings.box_height = box / 2;
     settings.anchor = anchor;
-    settings.isBestFit = (data[0] & 0x80) != 0;
+    settings.is_best_fit = (data[0] & 0x80) != 0;
     kestrune::LayOutText(spans, settings, EvenMeasurer());
     return 0;
 }

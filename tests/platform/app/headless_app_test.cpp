@@ -378,8 +378,8 @@ TEST(HeadlessPhone, ReportedInsetsMakeTheSafeArea) {
 
 TEST(WindowedApp, FollowsTheWindowSizeOnTheDummyDriver) {
     App app(AppOptions{});
-    std::string error;
-    ASSERT_TRUE(app.Open(error)) << error;
+    const Result<> opened = app.Open();
+    ASSERT_TRUE(opened) << opened.error();
     std::vector<ScreenGeometry> sizes;
     app.on_geometry_changed = [&](const ScreenGeometry& g) { sizes.push_back(g); };
     SDL_Window* window = app.Window();
@@ -399,8 +399,8 @@ TEST(WindowedApp, FollowsTheWindowSizeOnTheDummyDriver) {
 // design units, never the default instead.
 TEST(WindowedApp, AReportedBannerHeightOutlivesAWindowResize) {
     App app(AppOptions{});
-    std::string error;
-    ASSERT_TRUE(app.Open(error)) << error;
+    const Result<> opened = app.Open();
+    ASSERT_TRUE(opened) << opened.error();
     SDL_Window* window = app.Window();
     if (window == nullptr) GTEST_SKIP() << "no window on this video driver";
     SDL_SetWindowSize(window, 540, 960);
@@ -441,8 +441,8 @@ TEST_F(HeadlessTest, TheAudioClockIsTheFramesOwnWhileItsCodeRuns) {
 // events returns the game to the foreground, exactly once.
 TEST(WindowedApp, AMinimisedWindowComesBackOnAnySignThatItShows) {
     App app(AppOptions{});
-    std::string error;
-    ASSERT_TRUE(app.Open(error)) << error;
+    const Result<> opened = app.Open();
+    ASSERT_TRUE(opened) << opened.error();
     SDL_Window* window = app.Window();
     if (window == nullptr) GTEST_SKIP() << "no window on this video driver";
     int backgrounds = 0;

@@ -94,14 +94,14 @@ TEST(AppOptions, PhoneScreenFlagsAreBoundedAndChecked) {
     AppOptions options;
     options.screen = Vec2{1080, 2340};
     options.safe = Rect{0, 100, 1080, 2240};
-    EXPECT_EQ(CheckAppOptions(options), "");
+    EXPECT_TRUE(CheckAppOptions(options));
     options.safe = Rect{0, 200, 1080, 2240};
-    EXPECT_EQ(CheckAppOptions(options), "--safe must lie inside the screen");
+    EXPECT_EQ(CheckAppOptions(options), Failure("--safe must lie inside the screen"));
     options.screen.reset();
-    EXPECT_EQ(CheckAppOptions(options), "--safe needs --screen");
+    EXPECT_EQ(CheckAppOptions(options), Failure("--safe needs --screen"));
     options.safe.reset();
     options.script = "walk.txt";
-    EXPECT_EQ(CheckAppOptions(options), "--script needs --headless");
+    EXPECT_EQ(CheckAppOptions(options), Failure("--script needs --headless"));
 }
 
 TEST(AppOptions, TheSeedIsPlainDecimal) {

@@ -54,17 +54,20 @@ TEST(WindowStateText, ReadsOnlyWhatOneOfOursHolds) {
 
 TEST(WindowStateFile, IsKeptAndADamagedOneIsSetAside) {
     testing::TempFolder folder;
-    std::string problem;
-    EXPECT_EQ(LoadWindowState(folder.Path(), &problem), std::nullopt) << "none yet";
-    EXPECT_EQ(problem, "");
+    const auto none = LoadWindowState(folder.Path());
+    ASSERT_TRUE(none) << none.error();
+    EXPECT_EQ(*none, std::nullopt) << "none yet";
 
     const WindowState state{.width = 600, .height = 900, .x = 10, .y = 30};
-    EXPECT_EQ(SaveWindowState(folder.Path(), state), "");
-    EXPECT_EQ(LoadWindowState(folder.Path(), &problem), state);
+    EXPECT_TRUE(SaveWindowState(folder.Path(), state));
+    const auto kept = LoadWindowState(folder.Path());
+    ASSERT_TRUE(kept) << kept.error();
+    EXPECT_EQ(*kept, state);
 
     std::ofstream(folder.Path() / WINDOW_STATE_FILE) << "{\"width\":";
-    EXPECT_EQ(LoadWindowState(folder.Path(), &problem), std::nullopt);
-    EXPECT_NE(problem.find("set aside"), std::string::npos) << problem;
+    const auto damaged = LoadWindowState(folder.Path());
+    ASSERT_FALSE(damaged);
+    EXPECT_NE(damaged.error().find("set aside"), std::string::npos) << damaged.error();
     EXPECT_FALSE(std::filesystem::exists(folder.Path() / WINDOW_STATE_FILE));
     int aside = 0;
     for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
@@ -76,8 +79,8 @@ TEST(WindowedApp, OpensAsItWasLeftAndNeverSmallerThanItsControlsNeed) {
     App app(AppOptions{});
     // Within the dummy driver's 1024 x 768 desktop: a larger one is fitted to it.
     app.PlaceWindow({.width = 500, .height = 700, .x = 30, .y = 40});
-    std::string error;
-    ASSERT_TRUE(app.Open(error)) << error;
+    const Result<> opened = app.Open();
+    ASSERT_TRUE(opened) << opened.error();
     SDL_Window* window = app.Window();
     if (window == nullptr) GTEST_SKIP() << "no window on this video driver";
     int w = 0;

@@ -59,10 +59,10 @@ TEST(FreedesktopNotifier, WithNoSessionBusItAnswersAtOnceAndTheGameGoesOn) {
         EnvironmentForTest folder("XDG_RUNTIME_DIR", runtime.Path().string());
         FreedesktopNotifier notifier("Kestrune", "com.brindlecap.kestrune");
         const auto began = steady_clock::now();
-        const DesktopAnswer answer = notifier.Show({.title = "t", .body = "b"});
+        const Result<uint32_t> shown = notifier.Show({.title = "t", .body = "b"});
         EXPECT_LT(steady_clock::now() - began, 5s);
-        EXPECT_EQ(answer.desktop_id, 0u);
-        EXPECT_THAT(answer.error, HasSubstr(c.error));
+        ASSERT_FALSE(shown);
+        EXPECT_THAT(shown.error(), HasSubstr(c.error));
         notifier.Withdraw(1);  // harmless
     }
 }

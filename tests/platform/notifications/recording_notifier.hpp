@@ -51,16 +51,16 @@ class RecordingNotifier final : public DesktopNotifier {
         _log->was_interrupted = false;
     }
 
-    DesktopAnswer Show(const DesktopMessage& message) override {
+    Result<uint32_t> Show(const DesktopMessage& message) override {
         std::unique_lock lock(_log->mutex);
         _log->is_waiting = true;
         _log->changed.notify_all();
         _log->changed.wait(lock, [this] { return !_log->is_held || _log->was_interrupted; });
         _log->is_waiting = false;
-        if (_log->was_interrupted) return {.desktop_id = 0, .error = "interrupted"};
-        if (!_log->refusal.empty()) return {.desktop_id = 0, .error = _log->refusal};
+        if (_log->was_interrupted) return Failure("interrupted");
+        if (!_log->refusal.empty()) return Failure(_log->refusal);
         _log->shown.push_back(message);
-        return {.desktop_id = _log->next_id++, .error = {}};
+        return _log->next_id++;
     }
     void Withdraw(uint32_t desktop_id) override {
         std::lock_guard lock(_log->mutex);

@@ -31,9 +31,8 @@ TEST(ReminderTimerUnits, EachWaitingReminderIsATimerAndAServiceThatRunsTheComman
     schedule.notifications = {Entry(24, Local(2027, 1, 7, 10)),
                               Entry(3, Local(2027, 1, 4, 9), NotificationStatus::Delivered),
                               Entry(1, Local(2027, 1, 4, 10))};  // fires at "now": going already
-    std::string error;
-    const auto units = TimerUnits(schedule, SETTINGS, Local(2027, 1, 4, 10), error);
-    ASSERT_TRUE(units) << error;
+    const auto units = TimerUnits(schedule, SETTINGS, Local(2027, 1, 4, 10));
+    ASSERT_TRUE(units) << units.error();
     ASSERT_EQ(units->size(), 2u);
     const std::string prefix = TimerPrefix(SETTINGS.data_folder);
     EXPECT_EQ((*units)[0].name, prefix + "24.timer");
@@ -71,9 +70,9 @@ TEST(ReminderTimerUnits, NamesAndWordsCannotBreakOutOfTheUnit) {
     for (const char* bad : {"kestrune", "", "/home/ada\n[Service]\nExecStart=/bin/sh", "/a\tb"}) {
         TimerSettings settings = SETTINGS;
         settings.data_folder = bad;
-        std::string error;
-        EXPECT_FALSE(TimerUnits({}, settings, Local(2027, 1, 4), error)) << bad;
-        EXPECT_FALSE(error.empty());
+        const auto units = TimerUnits({}, settings, Local(2027, 1, 4));
+        ASSERT_FALSE(units) << bad;
+        EXPECT_FALSE(units.error().empty());
     }
 }
 

@@ -39,11 +39,10 @@ NotificationSchedule Sample() {
 }
 
 TEST(ScheduleFile, WhatIsWrittenReadsBackTheSame) {
-    std::string error;
     const auto text = FormatScheduleFile(Sample());
     EXPECT_NE(text.find("\"fire_time\": \"2027-01-01 13:00:05\""), std::string::npos) << text;
-    const auto back = ParseScheduleFile(text, error);
-    ASSERT_TRUE(back) << error;
+    const auto back = ParseScheduleFile(text);
+    ASSERT_TRUE(back) << back.error();
     EXPECT_EQ(*back, Sample());
 }
 
@@ -85,9 +84,9 @@ TEST(ScheduleFile, AnythingOffTheFormIsDamaged) {
                           j["notifications"].push_back(entry(j));
                   })},
          }) {
-        std::string error;
-        EXPECT_FALSE(ParseScheduleFile(c.text, error)) << c.what;
-        EXPECT_FALSE(error.empty()) << c.what;
+        const auto schedule = ParseScheduleFile(c.text);
+        ASSERT_FALSE(schedule) << c.what;
+        EXPECT_FALSE(schedule.error().empty()) << c.what;
     }
 }
 

@@ -153,7 +153,7 @@ TEST(ClockOptions, TheFlagsAreCheckedAndChooseTheClock) {
         EXPECT_NE(parse({bad}, rejected), "") << bad;
     }
     ClockOptions both{.now = std::nullopt, .utc_offset = hours{1}, .time_zone = "UTC"};
-    EXPECT_NE(CheckClockOptions(both), "");
+    EXPECT_FALSE(CheckClockOptions(both));
 
     // Headless: a set clock that runs with the game's time, from --now or the real start.
     nanoseconds game_time{0};

@@ -128,7 +128,7 @@ TEST(TextLayout, BestFitPicksTheLargestSizeThatFits) {
         const TextLayout layout = Lay(c.text, {.font_size = 50,
                                                .box_width = c.width,
                                                .box_height = c.height,
-                                               .isBestFit = true,
+                                               .is_best_fit = true,
                                                .best_fit_min = 10,
                                                .best_fit_max = 50});
         EXPECT_EQ(layout.font_size, c.chosen) << c.text << " in " << c.width << "x" << c.height;
@@ -139,7 +139,7 @@ TEST(TextLayout, BestFitShrinksTaggedSizesInProportion) {
     const TextLayout layout = Lay("a<size=60>b</size>", {.font_size = 30,
                                                          .box_width = 30,
                                                          .box_height = 100,
-                                                         .isBestFit = true,
+                                                         .is_best_fit = true,
                                                          .best_fit_min = 5,
                                                          .best_fit_max = 30});
     // At size s the text is s / 2 + s wide: 1.5 s ≤ 30 gives s = 20, the tag 40.
@@ -174,7 +174,7 @@ TEST(TextLayout, FiguresThatAreNotFiniteGiveAFiniteLayout) {
         {.font_size = -5,
          .box_width = 100,
          .box_height = 10,
-         .isBestFit = true,
+         .is_best_fit = true,
          .best_fit_min = -7,
          .best_fit_max = 1 << 30},
         {.font_size = 10, .scale = 0},

@@ -77,7 +77,7 @@ TEST_F(LabelTest, TextIsDrawnInsideItsBoxAndCatchesNoTouches) {
 
 TEST_F(LabelTest, BestFitShrinksLongTextToTheBoxDownToTheMinimum) {
     Label& label = AddLabel("Fonts/ASAP-Bold", "FREE CREDITS", 50, {100, 60});
-    label.isBestFit = true;
+    label.is_best_fit = true;
     label.best_fit_max = 50;
     const TextLayout layout = label.LayOut();
     EXPECT_TRUE(layout.fits);
@@ -85,7 +85,7 @@ TEST_F(LabelTest, BestFitShrinksLongTextToTheBoxDownToTheMinimum) {
     EXPECT_GE(layout.font_size, Label::BEST_FIT_MIN);
     label.text = "A VERY LONG TEXT THAT CAN NEVER FIT IN SUCH A SMALL BOX AT ANY SIZE AT ALL";
     EXPECT_EQ(label.LayOut().font_size, Label::BEST_FIT_MIN);
-    label.isBestFit = false;
+    label.is_best_fit = false;
     EXPECT_EQ(label.LayOut().font_size, 50);
 }
 
@@ -182,7 +182,7 @@ TEST_F(LabelTest, ACounterShowsEachFigureAsAFreshLabelWould) {
     auto configure = [&](Label& label) {
         label.font = resources->GetFont("Fonts/Digital-7MonoA");
         label.fallback_font = resources->GetFont("Fonts/Fallback");
-        label.isBestFit = true;
+        label.is_best_fit = true;
         label.best_fit_max = 40;
         label.anchor = TextAnchor::MiddleRight;
         label.outline = LabelOutline{{0.6f, 0, 0, 1}, 1};

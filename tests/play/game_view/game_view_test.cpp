@@ -22,6 +22,7 @@
 #include "screens/game/game_screen.hpp"
 #include "session/game.hpp"
 #include "session/state/stored_keys.hpp"
+#include "tests/support/review_shots.hpp"
 #include "tests/support/test_game.hpp"
 
 namespace kestrune {
@@ -30,18 +31,10 @@ namespace {
 using testing::TestGame;
 using testing::TestGameOptions;
 
-struct ScreenShape {
-    const char* name;
-    TestGameOptions options;
-};
+using ScreenShape = testing::ReviewShape;
 
 const std::vector<ScreenShape>& Shapes() {
-    static const std::vector<ScreenShape> shapes = {
-        {"tall 1080 x 1920", {.screen = Vec2{1080, 1920}, .dpi = 420}},
-        {"inset 1080 x 2340",
-         {.screen = Vec2{1080, 2340}, .safe = Rect{0, 0, 1080, 2240}, .dpi = 420}},
-        {"tablet 1536 x 2048", {.screen = Vec2{1536, 2048}, .dpi = 264}},
-    };
+    static const std::vector<ScreenShape> shapes = testing::UprightShapes();
     return shapes;
 }
 

@@ -113,7 +113,7 @@ TEST(ShowcaseOptions, RefuseAnUnknownThemeAndBothModesAtOnce) {
         bool is_accepted = true;
         try {
             cli.parse(args);
-            is_accepted = CheckShowcaseOptions(options).empty();
+            is_accepted = CheckShowcaseOptions(options).has_value();
         } catch (const CLI::ParseError&) {
             is_accepted = false;
         }

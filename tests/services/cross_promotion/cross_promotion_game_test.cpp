@@ -28,6 +28,7 @@
 #include "tests/support/loopback_server.hpp"
 #include "tests/support/review_shots.hpp"
 #include "tests/support/temp_folder.hpp"
+#include "tests/support/test_game.hpp"
 
 namespace kestrune {
 namespace {
@@ -50,12 +51,8 @@ bool Eventually(const std::function<bool()>& condition, std::chrono::seconds lim
     return true;
 }
 
-class FixedClock final : public WallClock {
-  public:
-    TimePoint UtcNow() const override { return now; }
-    std::chrono::seconds LocalOffset(TimePoint) const override { return {}; }
-    TimePoint now = std::chrono::sys_days{std::chrono::year{2026} / 3 / 14} + 15h + 9min + 26s;
-};
+const WallClock::TimePoint NOW =
+    std::chrono::sys_days{std::chrono::year{2026} / 3 / 14} + 15h + 9min + 26s;
 
 // A PNG (or JPEG) of one colour, as a server would send it.
 std::string PictureFile(int width, int height, PictureFormat format = PictureFormat::Png) {
@@ -67,11 +64,14 @@ std::string PictureFile(int width, int height, PictureFormat format = PictureFor
     return {bytes.begin(), bytes.end()};
 }
 
-AppOptions PhoneScreen() {
-    AppOptions options;
-    options.screen = Vec2{1080, 1920};
-    options.dpi = 420;
-    return options;
+testing::TestGameOptions PhoneScreen() {
+    return {.screen = Vec2{1080, 1920}, .dpi = 420};
+}
+
+// The player's folder under `root`, made as the program makes it.
+std::filesystem::path PreparedFolder(const std::filesystem::path& root) {
+    EXPECT_EQ(PrepareDataFolder(root / "data"), "");
+    return root / "data";
 }
 
 // The game on a 1080 x 1920 phone at 420 dpi (a 640 x 1137.8 window), with a fresh player
@@ -79,30 +79,17 @@ AppOptions PhoneScreen() {
 class PromotedGame {
   public:
     explicit PromotedGame(const LoopbackServer& server, std::chrono::milliseconds time_limit = 5s,
-                          bool has_server = true, const AppOptions& screen = PhoneScreen())
+                          bool has_server = true, testing::TestGameOptions screen = PhoneScreen())
         : _client({.connect_timeout = 5s, .total_timeout = time_limit, .ca_file = server.CaFile()}),
-          _app(screen) {
-        EXPECT_EQ(PrepareDataFolder(DataFolder()), "");
-        _prefs = std::make_unique<SecurePrefs>(DataFolder(), LogSink{});
-        CrossPromotionContext web{
-            .http = &_client,
-            .browser = &browser,
-            .cross_url = has_server ? server.Origin() + "/cross/?title=kestrune" : "",
-            .cache_folder = CacheFolder(),
-            .review_url = "https://example.org/kestrune/rate/",
-            .company_url = "https://example.org/kestrune/more-games/"};
-        game = &Stage().Root().AddComponent<Game>(GameContext{.app = _app.GetApp(),
-                                                              .prefs = *_prefs,
-                                                              .data_folder = DataFolder(),
-                                                              .random = _random,
-                                                              .clock = clock,
-                                                              .cross_promotion = web});
-        _app.Frames(1);  // the first frame: the lobby and the daily dialog
+          _game(PreparedFolder(_temp.Path()), WithWeb(std::move(screen), server, has_server)) {
+        game = &_game.Start();  // the first frame: the lobby and the daily dialog
     }
 
-    kestrune::Stage& Stage() { return _app.GetStage(); }
-    HeadlessApp& App() { return _app; }
-    SecurePrefs& Prefs() { return *_prefs; }
+    kestrune::Stage& Stage() { return _game.stage(); }
+    HeadlessApp& App() { return _game.app(); }
+    SecurePrefs& Prefs() { return _game.prefs(); }
+    WallClock::TimePoint Now() const { return NOW; }
+    const std::vector<std::string>& Opened() const { return _game.OpenedPages(); }
     std::filesystem::path Root() const { return _temp.Path(); }
     std::filesystem::path DataFolder() const { return _temp.Path() / "data"; }
     std::filesystem::path CacheFolder() const { return _temp.Path() / "cache" / "kestrune"; }
@@ -113,7 +100,7 @@ class PromotedGame {
         const auto give_up = std::chrono::steady_clock::now() + 20s;
         while (!done()) {
             if (std::chrono::steady_clock::now() > give_up) return false;
-            _app.Frames(1);
+            _game.app().Frames(1);
             std::this_thread::sleep_for(1ms);
         }
         return true;
@@ -151,16 +138,22 @@ class PromotedGame {
         return strays;
     }
 
-    FixedClock clock;
-    RecordingUrlOpener browser;
     Game* game = nullptr;
 
   private:
+    testing::TestGameOptions WithWeb(testing::TestGameOptions options, const LoopbackServer& server,
+                                     bool has_server) {
+        options.seed = 7;
+        options.now = NOW;
+        options.http = &_client;
+        options.cross_url = has_server ? server.Origin() + "/cross/?title=kestrune" : "";
+        options.cache_folder = CacheFolder();
+        return options;
+    }
+
     testing::TempFolder _temp;
-    std::unique_ptr<SecurePrefs> _prefs;
-    SeededRandom _random{Xoshiro256(7)};
     CurlHttpClient _client;
-    HeadlessApp _app;  // goes first, ending the game's sequences and so its requests
+    testing::TestGame _game;  // goes first, ending the game's sequences and so its requests
 };
 
 class CrossPromotionTest : public ::testing::Test {
@@ -210,7 +203,7 @@ TEST_F(CrossPromotionTest, TheAnsweredPictureIsShownOverEverythingAndKept) {
 
     // The moment it was shown, and the picture kept under its own name.
     EXPECT_EQ(Read(promoted.Prefs(), BannerKey()),
-              std::chrono::floor<std::chrono::seconds>(promoted.clock.now));
+              std::chrono::floor<std::chrono::seconds>(promoted.Now()));
     EXPECT_EQ(promoted.Cached(), (std::vector<std::string>{"spring.png"}));
     const SpritePtr kept =
         ReadCachedPicture(promoted.CacheFolder(), {"spring.png", PictureFormat::Png});
@@ -231,7 +224,7 @@ TEST_F(CrossPromotionTest, ThePictureClosesWithItsCloseButton) {
     ASSERT_TRUE(promoted.App().TapSprite("Images/bt_close"));
     EXPECT_EQ(promoted.ShownCount(), 0u);
     EXPECT_FALSE(promoted.game->GetCrossPromotion().isBanner);
-    EXPECT_TRUE(promoted.browser.Opened().empty());
+    EXPECT_TRUE(promoted.Opened().empty());
 }
 
 TEST_F(CrossPromotionTest, DownloadOpensTheLinkAndClosesThePictureInOnePress) {
@@ -239,7 +232,7 @@ TEST_F(CrossPromotionTest, DownloadOpensTheLinkAndClosesThePictureInOnePress) {
     PromotedGame promoted(server);
     ASSERT_TRUE(promoted.Fetch());
     ASSERT_TRUE(promoted.App().TapName("Download"));
-    EXPECT_EQ(promoted.browser.Opened(), (std::vector<std::string>{LINK_A}));
+    EXPECT_EQ(promoted.Opened(), (std::vector<std::string>{LINK_A}));
     EXPECT_EQ(promoted.ShownCount(), 0u);
     EXPECT_FALSE(promoted.game->GetCrossPromotion().isBanner);
 }
@@ -252,7 +245,7 @@ TEST_F(CrossPromotionTest, OnlyHttpsLinksAreOpened) {
         PromotedGame promoted(server);
         ASSERT_TRUE(promoted.Fetch());
         ASSERT_TRUE(promoted.App().TapName("Download")) << link;
-        EXPECT_TRUE(promoted.browser.Opened().empty()) << link;
+        EXPECT_TRUE(promoted.Opened().empty()) << link;
         EXPECT_EQ(promoted.ShownCount(), 0u) << link;  // closed all the same
     }
 }
@@ -271,7 +264,7 @@ TEST_F(CrossPromotionTest, ACachedPictureIsShownWithoutASecondDownload) {
     EXPECT_EQ(promoted.Banner()->size, (Vec2{400, 300}));
     EXPECT_EQ(promoted.game->GetCrossPromotion().bannerLink, LINK_B);
     ASSERT_TRUE(promoted.App().TapName("Download"));
-    EXPECT_EQ(promoted.browser.Opened(), (std::vector<std::string>{LINK_B}));
+    EXPECT_EQ(promoted.Opened(), (std::vector<std::string>{LINK_B}));
 }
 
 TEST_F(CrossPromotionTest, AKeptFileThatNoLongerDecodesIsDownloadedAgain) {
@@ -302,7 +295,7 @@ TEST_F(CrossPromotionTest, ASecondFetchWhileAPictureIsShownKeepsItsPictureButSho
 
     // The picture on screen still leads to its own game.
     ASSERT_TRUE(promoted.App().TapName("Download"));
-    EXPECT_EQ(promoted.browser.Opened(), (std::vector<std::string>{LINK_A}));
+    EXPECT_EQ(promoted.Opened(), (std::vector<std::string>{LINK_A}));
     EXPECT_FALSE(promoted.game->GetCrossPromotion().isBanner);
 }
 
@@ -424,7 +417,7 @@ TEST_F(CrossPromotionTest, TheStoreLinksOpenTheGamesPages) {
     PromotedGame promoted(server);
     promoted.game->OnReview();
     promoted.game->OnCompany();
-    EXPECT_EQ(promoted.browser.Opened(),
+    EXPECT_EQ(promoted.Opened(),
               (std::vector<std::string>{"https://example.org/kestrune/rate/",
                                         "https://example.org/kestrune/more-games/"}));
 }
@@ -460,11 +453,7 @@ TEST(CrossPromotionShots, ThePictureOverTheGame) {
     server.Answer("/cross/poster.png", {.body = PosterFile()});
     for (const testing::ReviewShape& shape : testing::ReviewShapes(true)) {
         SCOPED_TRACE(shape.name);
-        AppOptions screen;
-        screen.screen = shape.options.screen;
-        screen.safe = shape.options.safe;
-        screen.dpi = shape.options.dpi;
-        PromotedGame promoted(server, 5s, true, screen);
+        PromotedGame promoted(server, 5s, true, shape.options);
         ASSERT_TRUE(promoted.Fetch());
         ASSERT_NE(promoted.Banner(), nullptr);
         promoted.App().Frames(2);

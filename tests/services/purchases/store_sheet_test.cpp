@@ -9,6 +9,7 @@
 #include "platform/core/element.hpp"
 #include "platform/core/stage.hpp"
 #include "tests/services/purchases/purchase_run.hpp"
+#include "tests/support/review_shots.hpp"
 
 namespace kestrune {
 namespace {
@@ -38,20 +39,11 @@ TEST(StoreSheet, ShowsTheProductItsCreditsItsPriceAndThatNothingIsCharged) {
 }
 
 TEST(StoreSheet, LiesInTheSafeAreaOnEveryScreenShape) {
-    const auto screen = [](Vec2 pixels, std::optional<Rect> safe, float dpi) {
+    for (const testing::ReviewShape& shape : testing::UprightShapes()) {
         AppOptions options;
-        options.screen = pixels;
-        options.safe = safe;
-        options.dpi = dpi;
-        return options;
-    };
-    const AppOptions screens[] = {
-        AppOptions(),
-        screen({1080, 1920}, std::nullopt, 420),
-        screen({1080, 2340}, Rect{0, 0, 1080, 2240}, 420),
-        screen({1536, 2048}, std::nullopt, 264),
-    };
-    for (const AppOptions& options : screens) {
+        options.screen = shape.options.screen;
+        options.safe = shape.options.safe;
+        options.dpi = shape.options.dpi;
         HeadlessApp app(options);
         StoreSheet sheet(app.GetApp());
         sheet.Ask(PACK_2, nullptr);

@@ -1,58 +1,54 @@
-#include <deque>
+#include <initializer_list>
 #include <map>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "platform/app/headless_app.hpp"
-#include "platform/core/element.hpp"
 #include "platform/core/stage.hpp"
 #include "platform/notifications/desktop_notifications.hpp"
-#include "platform/storage/secure_prefs.hpp"
+#include "platform/notifications/desktop_notifier.hpp"
 #include "platform/system/utc_text.hpp"
 #include "session/bonuses/bonuses.hpp"
 #include "session/game.hpp"
 #include "tests/support/temp_folder.hpp"
+#include "tests/support/test_game.hpp"
 
 namespace kestrune {
 namespace {
 
 using namespace std::chrono;
 using namespace std::chrono_literals;
-
-// Hands out the hours it is given, in order, and remembers each range asked for.
-class ScriptedRandom final : public GameRandom {
-  public:
-    int32_t Range(int32_t a, int32_t b) override {
-        ranges.emplace_back(a, b);
-        if (values.empty()) return a;
-        const int32_t v = values.front();
-        values.pop_front();
-        return v;
-    }
-    float Real(float a, float /*b*/) override { return a; }
-
-    std::deque<int32_t> values;
-    std::vector<std::pair<int32_t, int32_t>> ranges;
-};
+using testing::TestGame;
 
 sys_seconds Utc(int y, unsigned m, unsigned d, int hh = 0, int mm = 0) {
     return sys_days{year{y} / m / d} + hours{hh} + minutes{mm};
 }
 
+// The hours drawn for the dated reminders, from 12 to 20, in order.
+std::vector<testing::ScriptedGameRandom::Draw> Hours(std::initializer_list<int32_t> hours) {
+    std::vector<testing::ScriptedGameRandom::Draw> draws;
+    for (const int32_t hour : hours)
+        draws.push_back({.a = 12, .b = 21, .value = hour});
+    return draws;
+}
+
+Game& MadeAtUtcPlusOne(TestGame& h, NotificationService& service) {
+    h.clock.offset = hours{1};
+    h.UseNotificationService(service);
+    return h.Make();
+}
+
 // A controller on a headless stage with a player's folder, a clock at 10:00 local (UTC+1) on
-// 23 December 2026, scripted hours and the desktop notification service of a headless run.
+// 23 December 2026, scripted hours and the desktop notification service of a headless run; its
+// first frame has not run.
 class GameNotificationsTest : public ::testing::Test {
   protected:
     GameNotificationsTest()
-        : prefs(folder.Path(), LogSink{}),
-          service(folder.Path(), clock, std::make_unique<NoDesktopNotifier>("headless run"),
+        : h({.now = Utc(2026, 12, 23, 9)}),
+          service(folder.Path(), h.clock, std::make_unique<NoDesktopNotifier>("headless run"),
                   LogSink{}),
-          game(app.GetStage().Root().AddComponent<Game>(GameContext{.app = app.GetApp(),
-                                                                    .prefs = prefs,
-                                                                    .data_folder = folder.Path(),
-                                                                    .random = random,
-                                                                    .clock = clock,
-                                                                    .notifications = &service})) {}
+          game(MadeAtUtcPlusOne(h, service)) {}
 
     // Every id the service holds, with its fire time and status.
     std::map<int32_t, std::string> Fires() const {
@@ -64,13 +60,12 @@ class GameNotificationsTest : public ::testing::Test {
         return fires;
     }
 
-    testing::TempFolder folder;
-    HeadlessApp app;
-    VirtualWallClock clock{Utc(2026, 12, 23, 9), hours{1}};
-    ScriptedRandom random;
-    SecurePrefs prefs;
+    TestGame h;
+    testing::TempFolder folder;  // the service's schedule
     DesktopNotifications service;
     Game& game;
+    testing::SetClock& clock = h.clock;
+    testing::ScriptedGameRandom& random = h.random;
 };
 
 TEST_F(GameNotificationsTest, TheChannelIsRegisteredWhenTheControllerIsMade) {
@@ -88,8 +83,8 @@ TEST_F(GameNotificationsTest, LeavingAtTenWithTheHourlyReadyAndTheDailyCollected
     const ScheduledNotification before = *service.Current().Find(1);
     game.GetBonuses().hourly = Utc(2026, 12, 23, 8);
     game.GetBonuses().daily = Utc(2026, 12, 24);  // collected today
-    random.values = {12, 13, 14, 15, 16, 17, 18, 19, 20, 12, 13, 14, 15};
-    random.ranges.clear();
+    random.Script(Hours({12, 13, 14, 15, 16, 17, 18, 19, 20, 12, 13, 14, 15}));
+    const int64_t calls_before = random.range_calls;
     game.OnBackground();
 
     EXPECT_EQ(*service.Current().Find(1), before) << "a ready bonus leaves its id alone";
@@ -115,10 +110,11 @@ TEST_F(GameNotificationsTest, LeavingAtTenWithTheHourlyReadyAndTheDailyCollected
     };
     EXPECT_EQ(Fires(), expected);
     // One hour drawn from 12 to 20 for each dated reminder, the past ones included.
-    EXPECT_EQ(random.ranges, (std::vector<std::pair<int32_t, int32_t>>(13, {12, 21})));
+    EXPECT_EQ(random.range_calls - calls_before, 13);
+    EXPECT_EQ(random.mismatches, std::vector<std::string>{});
 
     // At the next leave the holidays keep their dates and take new hours.
-    random.values = {20, 20, 20, 20, 20, 20, 20, 20};
+    random.Script(Hours({20, 20, 20, 20, 20, 20, 20, 20}));
     game.OnBackground();
     EXPECT_EQ(Fires().at(106), "2026-12-24 20:00:00");
     EXPECT_EQ(Fires().at(101), "2027-01-01 20:00:00");
@@ -152,7 +148,7 @@ TEST_F(GameNotificationsTest, ADeliveredReminderIsWithdrawnAndScheduledAnew) {
     EXPECT_EQ(service.Current().Find(24)->delivery, "not shown: headless run");
 
     // Back on 26 December; the hourly bonus is ready, so id 1 stays as it was, delivered.
-    random.values = {12, 12, 12, 12, 12, 15};  // 101 to 106
+    random.Script(Hours({12, 12, 12, 12, 12, 15}));  // 101 to 106
     game.OnBackground();
     EXPECT_EQ(Fires().at(1), "2026-12-23 10:10:00 delivered");
     EXPECT_EQ(Fires().at(24), "2026-12-29 10:00:00");
@@ -174,7 +170,7 @@ TEST_F(GameNotificationsTest, TheBonusRemindersComeNotASecondBeforeTheBonus) {
 
 TEST_F(GameNotificationsTest, AGreetingHandedToTheDesktopDoesNotComeAgainThatDay) {
     clock.Set(system_clock::time_point(Utc(2026, 10, 31, 9)));  // 10:00 local
-    random.values = {12, 12, 12, 12, 14};                       // Halloween, id 105, at 14:00
+    random.Script(Hours({12, 12, 12, 12, 14}));                 // Halloween, id 105, at 14:00
     game.SendNotifications();
     ASSERT_EQ(Fires().at(105), "2026-10-31 14:00:00");
 
@@ -183,16 +179,17 @@ TEST_F(GameNotificationsTest, AGreetingHandedToTheDesktopDoesNotComeAgainThatDay
     service.Settle();
     ASSERT_EQ(service.Status(105), NotificationStatus::Delivered);
 
-    random.values = {20, 20, 20, 20, 20};  // a later hour of the same day is drawn
+    random.Script(Hours({20, 20, 20, 20, 20}));  // a later hour of the same day is drawn
     game.OnBackground();
     EXPECT_EQ(Fires().at(105), "2027-10-31 20:00:00");
 }
 
 TEST_F(GameNotificationsTest, ThePermissionRequestEndsAtOnceAndTheFirstFrameSchedules) {
-    const SequenceId request = app.GetStage().StartSequence(game.RequestNotificationPermission());
-    EXPECT_FALSE(app.GetStage().Sequences().IsRunning(request));
+    const SequenceId request =
+        h.app().GetStage().StartSequence(game.RequestNotificationPermission());
+    EXPECT_FALSE(h.app().GetStage().Sequences().IsRunning(request));
 
-    app.Frames(1);  // the first-frame sequence, on a first start
+    h.app().Frames(1);  // the first-frame sequence, on a first start
     EXPECT_EQ(service.Status(1), NotificationStatus::Scheduled) << "hourly due in ten minutes";
     EXPECT_EQ(service.Status(2), NotificationStatus::Unknown) << "the daily bonus is due now";
     EXPECT_EQ(Fires().at(1), "2026-12-23 10:10:00");
