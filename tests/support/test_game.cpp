@@ -35,6 +35,14 @@ void CollectSprites(const Element& element, std::vector<std::string>& sprites) {
         CollectSprites(*child, sprites);
 }
 
+// A player's folder as the program makes one from --data-dir: there before anything is saved in
+// it, so a test that names a folder not made yet saves as a player's game does.
+const std::filesystem::path& Made(const std::filesystem::path& folder) {
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    return folder;
+}
+
 }  // namespace
 
 WallClock::TimePoint Day(int days, std::chrono::seconds time_of_day) {
@@ -75,7 +83,7 @@ TestGame::TestGame(std::unique_ptr<TempFolder> own_folder, const std::filesystem
       _cache_folder(options.cache_folder),
       _notification_service(options.notification_service),
       _own_folder(std::move(own_folder)),
-      _folder(_own_folder != nullptr ? _own_folder->Path() : folder),
+      _folder(Made(_own_folder != nullptr ? _own_folder->Path() : folder)),
       _prefs(std::make_unique<SecurePrefs>(_folder, LogSink{})),
       _notifications(std::make_unique<DesktopNotifications>(
           _folder, clock, std::make_unique<NoDesktopNotifier>("test run"), LogSink{})) {
