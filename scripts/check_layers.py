@@ -55,10 +55,18 @@ LAYERS = {
 CONTROLLER = "session/game.hpp"
 CONTROLLER_USERS = {"play", "screens", "screens/*", "services"}
 
-# The game's economy tables (packs, prices, VIP ranks: plain constants), which the screens that
-# show them include where they use them instead of reaching them through the controller's
-# declaration.
-ECONOMY_TABLES = "session/economy/economy_tables.hpp"
+# The session's own values that the controller's declaration is written in: the economy tables
+# (packs, prices, VIP ranks: plain constants), the wallet's kinds of credit change and display
+# update, the source of chance and the stored moments. The files that define the controller's
+# operations include those they use themselves instead of reaching them through the
+# controller's declaration.
+CONTROLLER_VOCABULARY = {
+    "session/economy/economy_tables.hpp",
+    "session/game_random.hpp",
+    "session/state/credit_observers.hpp",
+    "session/state/player_wallet.hpp",
+    "session/state/stored_value.hpp",
+}
 
 # The folders of screens/ that belong to its kit rather than being screens of their own.
 SCREEN_KIT = {"dialogs"}
@@ -153,7 +161,7 @@ def check_include(path, bracket, target, links):
         return None
     if target == CONTROLLER and layer in CONTROLLER_USERS:
         return None
-    if target == ECONOMY_TABLES and layer == "screens/*":
+    if target in CONTROLLER_VOCABULARY and layer in CONTROLLER_USERS:
         return None
     if target_layer == "session" and layer in CONTROLLER_USERS:
         return f"{layer_name(layer)}/ may include only {CONTROLLER} of session/"
@@ -235,15 +243,7 @@ CHECKED_FOR_NAMES = ("play/", "screens/", "services/")
 # The session/ names these files still reach through the controller's header, left to the moves
 # of their screens and parts into their own folders: the program names them as known without
 # failing. Take a file off once it no longer uses them; one that gains a name fails.
-KNOWN_NAME_USES = {
-    "play/spin/spin_cycle.cpp": "GameRandom CreditEvent",
-    "screens/dialogs/game_dialogs.cpp": "PROJECT_NAME",
-    "screens/shop/shop_parts.cpp": "CounterUpdate",
-    "services/ads/game_ads.cpp": "CreditEvent AD_REWARD",
-    "services/cross_promotion/cross_promotion.cpp": "Moment",
-    "services/purchases/game_purchases.cpp":
-        "VIP_NAME IAP_COUNT PREFIX COINS BONUSRATE VIP_BONUS_IAP CreditEvent BONUSVIP",
-}
+KNOWN_NAME_USES: dict[str, str] = {}
 NAME_USE = re.compile(r"^([^:]+):[0-9]+: uses (\w+) of ")
 
 
@@ -256,6 +256,7 @@ def check_names(path, text, names, links):
     """Every session/ name `path` uses that it may not include, as "path:line: uses X ...: why"."""
     problems = []
     code = blank_comments_and_texts(text)
+    included = {found.group(2) for found in map(INCLUDE.match, text.splitlines()) if found}
     reported = set()
     for number, line in enumerate(code.split("\n"), 1):
         if INCLUDE.match(line):
@@ -267,10 +268,12 @@ def check_names(path, text, names, links):
                 continue
             if line[used.end():].lstrip().startswith("(") and OWN_FUNCTION.search(line, 0, used.start()):
                 continue
-            if any(check_include(path, '"', header, links) is None for header in headers):
+            if any(header in included for header in headers):
                 continue
             reported.add(name)
-            why = check_include(path, '"', headers[0], links)
+            allowed = [h for h in headers if check_include(path, '"', h, links) is None]
+            why = (f"include {allowed[0]} where it is used" if allowed
+                   else check_include(path, '"', headers[0], links))
             problems.append(f"{path}:{number}: uses {name} of {headers[0]} through another header: {why}")
     return problems
 

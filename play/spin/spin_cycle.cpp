@@ -23,6 +23,8 @@
 #include "play/widgets/text_animation.hpp"
 #include "play/win_presentation/win_presentation.hpp"
 #include "session/game.hpp"
+#include "session/game_random.hpp"
+#include "session/state/player_wallet.hpp"
 
 namespace kestrune {
 

@@ -2,6 +2,7 @@
 // rate-the-app question.
 #include "platform/core/element.hpp"
 #include "screens/dialogs/dialogs.hpp"
+#include "session/economy/economy_tables.hpp"
 #include "session/game.hpp"
 
 namespace kestrune {

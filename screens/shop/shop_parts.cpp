@@ -13,6 +13,7 @@
 #include "screens/shop/shop_texts.hpp"
 #include "session/economy/economy_tables.hpp"
 #include "session/game.hpp"
+#include "session/state/credit_observers.hpp"
 
 namespace kestrune {
 namespace {

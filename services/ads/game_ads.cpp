@@ -8,7 +8,9 @@
 #include "services/ads/display_ads_script.hpp"
 #include "services/ads/rewarded_ads_button.hpp"
 #include "services/ads/video_ads_script.hpp"
+#include "session/economy/economy_tables.hpp"
 #include "session/game.hpp"
+#include "session/state/player_wallet.hpp"
 
 namespace kestrune {
 

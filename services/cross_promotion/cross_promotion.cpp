@@ -19,6 +19,7 @@
 #include "services/cross_promotion/banner_cache.hpp"
 #include "services/cross_promotion/banner_layout.hpp"
 #include "session/game.hpp"
+#include "session/state/stored_value.hpp"
 
 namespace kestrune {
 namespace {

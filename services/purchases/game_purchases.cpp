@@ -14,7 +14,9 @@
 #include "services/purchases/pack_purchase.hpp"
 #include "services/purchases/purchase_ledger.hpp"
 #include "services/purchases/services_initializer.hpp"
+#include "session/economy/economy_tables.hpp"
 #include "session/game.hpp"
+#include "session/state/player_wallet.hpp"
 
 namespace kestrune {
 namespace {

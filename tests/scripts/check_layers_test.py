@@ -80,7 +80,7 @@ BREACHES = [
     ("platform/audio/audio.cpp", '#include "platform/core/rect.hpp"',
      "platform/audio has no CMakeLists.txt of its own"),
     ("screens/popups.hpp", '#include "play/spin/spin.hpp"', "screens/ may not include play/"),
-    ("screens/popups.hpp", '#include "session/state/player_wallet.hpp"',
+    ("screens/popups.hpp", '#include "session/state/stored_keys.hpp"',
      "screens/ may include only session/game.hpp of session/"),
     ("play/spin/spin.hpp", '#include "services/ads/ads.hpp"', "play/ may not include services/"),
     ("play/spin/spin.hpp", '#include "screens/shop/shop.hpp"',
@@ -94,7 +94,7 @@ BREACHES = [
     ("services/ads/ads.hpp", '#include "play/spin/spin.hpp"', "services/ may not include play/"),
     ("play/spin/spin.hpp", '#include "session/state/stored_keys.hpp"',
      "play/ may include only session/game.hpp of session/"),
-    ("play/spin/spin.hpp", '#include "session/economy/economy_tables.hpp"',
+    ("play/spin/spin.hpp", '#include "session/economy/prices.hpp"',
      "play/ may include only session/game.hpp of session/"),
     ("session/game.hpp", '#include "assets/art/art.hpp"', "session/ may not include assets/"),
     ("assets/art/art.hpp", '#include "tools/bake/resource_list.hpp"',
@@ -150,6 +150,25 @@ class CheckLayersTest(unittest.TestCase):
                 self.assertRegex(problems[0], f"^{re.escape(path)}:[0-9]+: uses {name} of "
                                  "session/economy/tables.hpp through another header: ")
                 self.assertIn(why, problems[0])
+
+    def test_the_controllers_own_values_are_included_where_they_are_used(self):
+        # The source of chance is one of the values the controller's declaration is written in:
+        # a file that defines its operations may include it, and must, to use it.
+        use = "void Draw(GameRandom& random);\n"
+        for text, problem in (
+                (use, "uses GameRandom of session/game_random.hpp through another header: "
+                      "include session/game_random.hpp where it is used"),
+                ('#include "session/game_random.hpp"\n' + use, None)):
+            with self.subTest(text=text), tempfile.TemporaryDirectory() as root:
+                write_tree(root, SOUND_TREE)
+                write_tree(root, {"session/game_random.hpp": "class GameRandom {};\n",
+                                  "play/spin/draw.cpp": text})
+                problems = check_layers.check(root)
+                if problem is None:
+                    self.assertEqual(problems, [])
+                else:
+                    self.assertEqual(len(problems), 1, problems)
+                    self.assertIn(problem, problems[0])
 
     def test_a_known_use_passes_and_a_new_one_fails(self):
         with tempfile.TemporaryDirectory() as root:
