@@ -146,7 +146,7 @@ class Game final : public Component {
     GameSounds sounds;
     bool isSound = true;
     bool isBGM = true;
-    bool isReminders = true;  // the player lets the game remind them while it is closed
+    bool is_reminders = true;  // the player lets the game remind them while it is closed
     float soundVolume = 1;    // the effects' volume, 0 ... 1 (stored "SoundVolume", percent)
     float musicVolume = 1;    // the music's volume, 0 ... 1 (stored "MusicVolume", percent)
     // The two volumes on the four sources: the effects' three and the music's.

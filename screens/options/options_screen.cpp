@@ -147,7 +147,7 @@ void OptionsScreens::ShowInfo(Element& view) {
         },
         [&game](float volume) { Write(game.Prefs(), MusicVolumeKey(), VolumePercent(volume)); });
     AddSwitch(
-        panel, REMINDERS_AT, "RemindersSwitch", "REMINDERS", "RemindersText", game.isReminders,
+        panel, REMINDERS_AT, "RemindersSwitch", "REMINDERS", "RemindersText", game.is_reminders,
         [this](bool ison, Label* caption) { OnRemindersSwitch(ison, caption); }, WIDE_SWITCH);
 
     build.Add(build.Add(panel, layout.achievements, [&game] { game.OnAchievement(); }),
@@ -244,7 +244,7 @@ void OptionsScreens::OnAmbientSwitch(bool ison, Label* caption) {
 
 void OptionsScreens::OnRemindersSwitch(bool ison, Label* caption) {
     Game& game = _game;
-    game.isReminders = ison;
+    game.is_reminders = ison;
     if (caption != nullptr) caption->text = SwitchCaption("REMINDERS", ison);
     Write(game.Prefs(), IsRemindersKey(), ison);
     game.PlaySound(game.sounds.buttonSound, 1);

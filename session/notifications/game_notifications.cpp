@@ -19,7 +19,7 @@ void Reminders::RegisterNotificationChannel() {
 }
 
 void Reminders::SendNotifications() {
-    if (!_game.isReminders) {
+    if (!_game.is_reminders) {
         // Switched off by the player: nothing of the game's stays with the system.
         if (_notifications == nullptr) return;
         for (const int32_t id : ReminderIds())

@@ -42,7 +42,7 @@ void Game::Start() {
     // 1-2. The stored switches; the ambient music.
     isSound = Read(_prefs, IsSoundKey());
     isBGM = Read(_prefs, IsBGMKey());
-    isReminders = Read(_prefs, IsRemindersKey());
+    is_reminders = Read(_prefs, IsRemindersKey());
     soundVolume = StoredVolume(Read(_prefs, SoundVolumeKey()));
     musicVolume = StoredVolume(Read(_prefs, MusicVolumeKey()));
     ApplyVolumes();

@@ -204,13 +204,13 @@ TEST(OptionsVolumes, AStoredVolumeOutOfReachIsKeptWithinIt) {
 }
 
 TEST_F(Options, TheRemindersSwitchIsStoredAndTheScheduleFollowsIt) {
-    EXPECT_TRUE(game().isReminders) << "on for a new player";
+    EXPECT_TRUE(game().is_reminders) << "on for a new player";
     Open();
     EXPECT_EQ(StateOf(Switch("RemindersSwitch")), (SwitchState{true, "REMINDERS\nON"}));
     const NotificationSchedule before = run->notifications().Current();
     run->clock.Advance(std::chrono::hours(30));  // the reminders counted from now move on
     ASSERT_TRUE(run->app().TapName("RemindersText"));
-    EXPECT_FALSE(game().isReminders);
+    EXPECT_FALSE(game().is_reminders);
     EXPECT_EQ(StateOf(Switch("RemindersSwitch")), (SwitchState{false, "REMINDERS\nOFF"}));
     EXPECT_EQ(run->prefs().GetString("isReminders", ""), "False");
     EXPECT_NE(run->notifications().Current().notifications, before.notifications)
@@ -218,7 +218,7 @@ TEST_F(Options, TheRemindersSwitchIsStoredAndTheScheduleFollowsIt) {
 
     run.reset();
     run = testing::TestGame::StartedOn(folder.Path());
-    EXPECT_FALSE(game().isReminders);
+    EXPECT_FALSE(game().is_reminders);
     Open();
     EXPECT_EQ(StateOf(Switch("RemindersSwitch")), (SwitchState{false, "REMINDERS\nOFF"}));
 }

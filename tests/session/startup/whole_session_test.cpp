@@ -122,10 +122,10 @@ TEST(WholeSession, RemindersSwitchedOffLeaveNothingScheduled) {
     testing::TestGame run;
     Game& game = run.Start();
     ASSERT_FALSE(run.notifications().Current().notifications.empty());
-    game.isReminders = false;
+    game.is_reminders = false;
     game.SendNotifications();
     EXPECT_TRUE(run.notifications().Current().notifications.empty());
-    game.isReminders = true;
+    game.is_reminders = true;
     game.SendNotifications();
     EXPECT_NE(run.notifications().Current().Find(24), nullptr);
 }
