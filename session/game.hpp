@@ -147,8 +147,8 @@ class Game final : public Component {
     bool isSound = true;
     bool isBGM = true;
     bool is_reminders = true;  // the player lets the game remind them while it is closed
-    float soundVolume = 1;    // the effects' volume, 0 ... 1 (stored "SoundVolume", percent)
-    float musicVolume = 1;    // the music's volume, 0 ... 1 (stored "MusicVolume", percent)
+    float soundVolume = 1;     // the effects' volume, 0 ... 1 (stored "SoundVolume", percent)
+    float musicVolume = 1;     // the music's volume, 0 ... 1 (stored "MusicVolume", percent)
     // The two volumes on the four sources: the effects' three and the music's.
     void ApplyVolumes();
     bool isReview = false;
