@@ -1,8 +1,12 @@
 #include "services/ads/house_ad_screens.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstddef>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/app/app.hpp"
 #include "platform/core/element.hpp"
@@ -11,6 +15,8 @@
 #include "platform/input/rect_mask.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/label.hpp"
+#include "screens/element_placing.hpp"
+#include "screens/screen_builder.hpp"
 
 namespace kestrune {
 namespace {
@@ -25,88 +31,256 @@ constexpr LabelOutline DARK_OUTLINE{{0, 0, 0, 0.5f}, 1};
 constexpr Vec2 BANNER_DESIGN{640, 100};
 constexpr float BANNER_ROTATION_SECONDS = 30;
 
-Element& Add(Element& parent, std::unique_ptr<Element> child, Vec2 position, float scale = 1) {
-    Element& added = parent.AddChild(std::move(child));
-    added.position = position;
-    added.scale = {scale, scale};
-    return added;
-}
+// ---- the banner's layout, on its 640 x 100 design -----------------------------------------
+// A gold rule along the top, the promotion's picture at the left (three coins for the shop, a
+// machine's name plate otherwise), its title and line, and the AD tag at the top right.
+constexpr Vec2 PLATE_AT{-195, 0};
+constexpr Vec2 PLATE_WINDOW{230, 92};
 
-Label& AddText(Element& parent, const ElementFactory& f, std::string_view name,
-               std::string_view font, std::string_view text, int size, Color color, Vec2 box,
-               Vec2 position, TextAnchor anchor = TextAnchor::MiddleCenter) {
-    Element& element =
-        Add(parent, f.CreateLabel(name, font, text, size, color, box, anchor), position);
-    Label& label = *element.GetComponent<Label>();
-    label.outline = DARK_OUTLINE;
-    return label;
-}
+struct BannerLayout {
+    ImageSpec rule;
+    std::vector<ImageSpec> coins{};  // the shop's
+    ImageSpec plate_picture{};       // a machine's lobby picture, in a window on its name plate
+    LabelSpec title;
+    LabelSpec line;
+    ImageSpec tag;
+    LabelSpec tag_text;
+};
 
-// A machine's lobby picture cut down to its name plate, which is legible at a banner's height.
-void AddNamePlate(Element& parent, const ElementFactory& f, const HousePromotion& promotion,
-                  Vec2 position) {
-    Element& window =
-        parent.AddChild({.name = "AdPicture", .position = position, .size = {230, 92}});
-    window.AddComponent<RectMask>();
-    // The plate's centre lies 153 pixels above the picture's centre.
-    Add(window, f.CreateImage("", promotion.MachinePicture(), {0, 0}), {0, -153 * 0.8f}, 0.8f);
-}
-
-void BuildBannerContent(Element& content, const ElementFactory& f,
-                        const HousePromotion& promotion) {
-    Add(content, f.CreateImage("", "", {BANNER_DESIGN.x, 3}, GOLD), {0, 48.5f});
-    std::string_view title = "SPIN IT IN THE LOBBY";
-    std::string_view line = "Fourteen classic machines, one lobby";
+BannerLayout BannerLook(const HousePromotion& promotion) {
+    BannerLayout look{
+        .rule = {.position = {0, 48.5f}, .size = {BANNER_DESIGN.x, 3}, .color = GOLD},
+        .title = {.name = "AdTitle",
+                  .font = BOLD_FONT,
+                  .text = "SPIN IT IN THE LOBBY",
+                  .font_size = 30,
+                  .color = GOLD,
+                  .size = {370, 44},
+                  .position = {95, 16},
+                  .outline = DARK_OUTLINE},
+        .line = {.name = "AdLine",
+                 .text = "Fourteen classic machines, one lobby",
+                 .font_size = 20,
+                 .size = {370, 30},
+                 .position = {95, -22},
+                 .outline = DARK_OUTLINE},
+        .tag = {.position = {296, 34}, .size = {34, 20}, .color = GOLD},
+        .tag_text = {.text = "AD", .font_size = 14, .color = BLACK, .size = {34, 20}},
+    };
     if (promotion.IsShop()) {
-        title = "BIGGER PACKS, BIGGER BONUS";
-        line = "Find them in the shop";
+        look.title.text = "BIGGER PACKS, BIGGER BONUS";
+        look.line.text = "Find them in the shop";
         for (int i = 0; i < 3; ++i) {
-            Add(content, f.CreateImage("", "Images/coin_" + std::to_string(4 + i), {0, 0}),
-                {-250.0f + 50 * static_cast<float>(i), i == 1 ? 8.0f : 0.0f}, 1.1f);
+            look.coins.push_back(
+                {.sprite = "Images/coin_" + std::to_string(4 + i),
+                 .position = {-250.0f + 50 * static_cast<float>(i), i == 1 ? 8.0f : 0.0f},
+                 .scale = {1.1f, 1.1f}});
         }
     } else {
-        AddNamePlate(content, f, promotion, {-195, 0});
+        // The plate's centre lies 153 pixels above the picture's centre.
+        look.plate_picture = {.sprite = promotion.MachinePicture(),
+                              .position = {0, -153 * 0.8f},
+                              .scale = {0.8f, 0.8f}};
     }
-    AddText(content, f, "AdTitle", BOLD_FONT, title, 30, GOLD, {370, 44}, {95, 16});
-    AddText(content, f, "AdLine", COMMON_FONT, line, 20, WHITE, {370, 30}, {95, -22});
-    Element& tag = Add(content, f.CreateImage("", "", {34, 20}, GOLD), {296, 34});
-    tag.AddChild(f.CreateLabel("", COMMON_FONT, "AD", 14, BLACK, {34, 20}));
+    return look;
+}
+
+void BuildBannerContent(Element& content, const ScreenBuilder& build,
+                        const HousePromotion& promotion) {
+    const BannerLayout look = BannerLook(promotion);
+    build.Add(content, look.rule);
+    if (promotion.IsShop()) {
+        for (const ImageSpec& coin : look.coins)
+            build.Add(content, coin);
+    } else {
+        // A machine's lobby picture cut down to its name plate, legible at a banner's height.
+        Element& window =
+            content.AddChild({.name = "AdPicture", .position = PLATE_AT, .size = PLATE_WINDOW});
+        window.AddComponent<RectMask>();
+        build.Add(window, look.plate_picture);
+    }
+    build.Add(content, look.title);
+    build.Add(content, look.line);
+    Element& tag = build.Add(content, look.tag);
+    build.Add(tag, look.tag_text);
+}
+
+// ---- the full-screen ads' promotions, on the creative's centre ----------------------------
+// The shop: its title, a pop-up with the shop's plate and the six packs, the largest at the
+// top right, as tiles of the shop's own pictures, and its line.
+struct PackTileLayout {
+    ImageSpec tile;
+    ImageSpec coin;
+    std::optional<ImageSpec> badge;  // the hot and the best packs'
+};
+
+struct ShopCreativeLayout {
+    LabelSpec title;
+    ImageSpec panel;
+    ImageSpec plate;
+    LabelSpec plate_text;
+    std::array<PackTileLayout, 6> packs{};
+    LabelSpec line;
+};
+
+ShopCreativeLayout ShopCreative() {
+    ShopCreativeLayout look{
+        .title = {.name = "AdTitle",
+                  .font = BOLD_FONT,
+                  .text = "BIGGER PACKS, BIGGER BONUS",
+                  .font_size = 44,
+                  .color = GOLD,
+                  .size = {600, 70},
+                  .position = {0, 400},
+                  .outline = DARK_OUTLINE},
+        .panel = {.sprite = "Images/popup", .position = {0, 30}, .size = {580, 520}},
+        .plate = {.sprite = "Images/shop_title", .position = {0, 250}, .size = {500, 74}},
+        .plate_text = {.font = BOLD_FONT,
+                       .text = "BUY CREDITS",
+                       .font_size = 50,
+                       .size = {400, 74},
+                       .position = {0, 0},
+                       .outline = DARK_OUTLINE},
+        .line = {.name = "AdLine",
+                 .text = "Open the shop from the lobby or any machine",
+                 .font_size = 30,
+                 .size = {600, 50},
+                 .position = {0, -300},
+                 .outline = DARK_OUTLINE},
+    };
+    for (int pack = 1; pack <= 6; ++pack) {
+        const int column = (pack - 1) % 3;
+        const float y = pack > 3 ? 70.0f : -120.0f;
+        PackTileLayout& tile = look.packs[static_cast<std::size_t>(pack - 1)];
+        tile.tile = {.sprite = "Images/bt_rect",
+                     .position = {-170.0f + 170 * static_cast<float>(column), y},
+                     .size = {160, 160}};
+        tile.coin = {.sprite = "Images/coin_" + std::to_string(pack),
+                     .position = {0, -4},
+                     .scale = {1.5f, 1.5f}};
+        if (pack == 4 || pack == 6) {
+            tile.badge = ImageSpec{.sprite = pack == 4 ? "Images/shop_hot" : "Images/shop_best",
+                                   .position = {-40, 55}};
+        }
+    }
+    return look;
+}
+
+// A machine: its title, its lobby picture larger than in the lobby, and its line.
+struct MachineCreativeLayout {
+    LabelSpec title;
+    ImageSpec picture;
+    LabelSpec line;
+};
+
+MachineCreativeLayout MachineCreative(const HousePromotion& promotion) {
+    return {
+        .title = {.name = "AdTitle",
+                  .font = BOLD_FONT,
+                  .text = "NOW IN THE LOBBY",
+                  .font_size = 48,
+                  .color = GOLD,
+                  .size = {600, 70},
+                  .position = {0, 400},
+                  .outline = DARK_OUTLINE},
+        .picture = {.name = "AdPicture",
+                    .sprite = promotion.MachinePicture(),
+                    .position = {0, 10},
+                    .scale = {1.25f, 1.25f}},
+        .line = {.name = "AdLine",
+                 .text = "Tap its picture in the lobby to play",
+                 .font_size = 30,
+                 .size = {600, 50},
+                 .position = {0, -360},
+                 .outline = DARK_OUTLINE},
+    };
 }
 
 // Builds the promotion's picture with its title and line; returns the picture, which a video
 // plays by zooming slowly.
-Element& BuildCreative(Element& creative, const ElementFactory& f,
+Element& BuildCreative(Element& creative, const ScreenBuilder& build,
                        const HousePromotion& promotion) {
     if (promotion.IsShop()) {
-        AddText(creative, f, "AdTitle", BOLD_FONT, "BIGGER PACKS, BIGGER BONUS", 44, GOLD,
-                {600, 70}, {0, 400});
-        Element& panel = Add(creative, f.CreateImage("", "Images/popup", {580, 520}), {0, 30});
-        Element& plate = Add(panel, f.CreateImage("", "Images/shop_title", {500, 74}), {0, 250});
-        AddText(plate, f, "", BOLD_FONT, "BUY CREDITS", 50, WHITE, {400, 74}, {0, 0});
-        // The six packs, the largest at the top right, as tiles of the shop's own pictures.
-        for (int pack = 1; pack <= 6; ++pack) {
-            const int column = (pack - 1) % 3;
-            const float y = pack > 3 ? 70.0f : -120.0f;
-            Element& tile = Add(panel, f.CreateImage("", "Images/bt_rect", {160, 160}),
-                                {-170.0f + 170 * static_cast<float>(column), y});
-            Add(tile, f.CreateImage("", "Images/coin_" + std::to_string(pack), {0, 0}), {0, -4},
-                1.5f);
-            if (pack == 4 || pack == 6) {
-                Add(tile,
-                    f.CreateImage("", pack == 4 ? "Images/shop_hot" : "Images/shop_best", {0, 0}),
-                    {-40, 55});
-            }
+        const ShopCreativeLayout look = ShopCreative();
+        build.Add(creative, look.title);
+        Element& panel = build.Add(creative, look.panel);
+        Element& plate = build.Add(panel, look.plate);
+        build.Add(plate, look.plate_text);
+        for (const PackTileLayout& pack : look.packs) {
+            Element& tile = build.Add(panel, pack.tile);
+            build.Add(tile, pack.coin);
+            if (pack.badge) build.Add(tile, *pack.badge);
         }
-        AddText(creative, f, "AdLine", COMMON_FONT, "Open the shop from the lobby or any machine",
-                30, WHITE, {600, 50}, {0, -300});
+        build.Add(creative, look.line);
         return panel;
     }
-    AddText(creative, f, "AdTitle", BOLD_FONT, "NOW IN THE LOBBY", 48, GOLD, {600, 70}, {0, 400});
-    Element& picture = Add(creative, f.CreateImage("AdPicture", promotion.MachinePicture(), {0, 0}),
-                           {0, 10}, 1.25f);
-    AddText(creative, f, "AdLine", COMMON_FONT, "Tap its picture in the lobby to play", 30, WHITE,
-            {600, 50}, {0, -360});
+    const MachineCreativeLayout look = MachineCreative(promotion);
+    build.Add(creative, look.title);
+    Element& picture = build.Add(creative, look.picture);
+    build.Add(creative, look.line);
     return picture;
+}
+
+// ---- a full-screen ad's frame, on the window: the promotion in the middle of the safe area,
+// the HOUSE AD badge at its top left, the close button at its top right (a picture's countdown
+// there until it shows), a video's progress track and countdown near its bottom --------------
+constexpr float TRACK_WIDTH = 520;
+
+struct FullScreenAdLayout {
+    ImageSpec root;
+    ImageSpec backdrop;
+    ImageSpec badge;
+    LabelSpec badge_text;
+    Vec2 creative_at;
+    LabelSpec picture_countdown;
+    ImageSpec track;
+    ImageSpec progress;  // in the track, its width set as the video plays
+    LabelSpec video_countdown;
+    ButtonSpec close;
+};
+
+FullScreenAdLayout FullScreenAdLook(const ScreenGeometry& geometry) {
+    const Vec2 safe = geometry.SAFE_SIZE;
+    const Vec2 centre = geometry.SAFE_POSITION;
+    const float top = centre.y + safe.y * 0.5f;
+    const float bottom = centre.y - safe.y * 0.5f;
+    const float left = centre.x - safe.x * 0.5f;
+    const float right = centre.x + safe.x * 0.5f;
+    const Vec2 close_at{right - 52, top - 52};
+    return {
+        // A see-through touch target over the whole window, like a pop-up's dimmer, so the
+        // game behind takes no touch and its Escape key finds the ad's close button; the ad's
+        // own backdrop covers the game.
+        .root = {.name = std::string(HOUSE_AD), .size = geometry.window_size, .color = CLEAR},
+        .backdrop = {.name = "AdBackdrop",
+                     .sprite = "Images/pattern",
+                     .size = geometry.window_size,
+                     .type = ImageType::Simple},
+        .badge = {.name = "AdBadge",
+                  .sprite = "Images/bt_gray_small",
+                  .position = {left + 95, top - 46},
+                  .size = {150, 40}},
+        .badge_text = {.font = BOLD_FONT, .text = "HOUSE AD", .font_size = 20, .size = {150, 40}},
+        .creative_at = {centre.x, centre.y + 20},
+        .picture_countdown = {.name = std::string(AD_COUNTDOWN),
+                              .font = BOLD_FONT,
+                              .font_size = 34,
+                              .size = {120, 64},
+                              .position = close_at,
+                              .outline = DARK_OUTLINE},
+        .track = {.name = "AdTrack",
+                  .position = {centre.x, bottom + 110},
+                  .size = {TRACK_WIDTH, 14},
+                  .color = TRACK},
+        .progress = {.name = "AdProgress", .size = {1, 14}, .color = GOLD},
+        .video_countdown = {.name = std::string(AD_COUNTDOWN),
+                            .font = BOLD_FONT,
+                            .font_size = 28,
+                            .size = {600, 50},
+                            .position = {centre.x, bottom + 160},
+                            .outline = DARK_OUTLINE},
+        .close = {.name = std::string(AD_CLOSE), .sprite = "Images/bt_close", .position = close_at},
+    };
 }
 
 int WholeSecondsLeft(float seconds) {
@@ -118,15 +292,16 @@ int WholeSecondsLeft(float seconds) {
 // background, so nothing of the game shows between the banner and the window's edge.
 class HouseBannerView final : public Component {
   public:
-    HouseBannerView(Element& element, const App& app, const ElementFactory& factory,
+    HouseBannerView(Element& element, const App& app, const ScreenBuilder& build,
                     HousePromotions& promotions, float height_px)
         : Component(element),
           _app(app),
-          _factory(factory),
+          _build(build),
           _promotions(promotions),
           _height_px(height_px) {
-        _inset_fill = &element.AddChild(
-            factory.CreateImage("AdInsetFill", "", {element.size.x, 0}, BANNER_BACKGROUND));
+        _inset_fill = &_build.Add(element, ImageSpec{.name = "AdInsetFill",
+                                                     .size = {element.size.x, 0},
+                                                     .color = BANNER_BACKGROUND});
         Place();
         ShowNext();
     }
@@ -163,13 +338,13 @@ class HouseBannerView final : public Component {
         _shown_seconds = 0;
         if (Element* old = _content.Get()) old->Destroy();
         Element& content = GetElement().AddChild({.name = "AdContent", .size = BANNER_DESIGN});
-        BuildBannerContent(content, _factory, _promotions.Next());
+        BuildBannerContent(content, _build, _promotions.Next());
         _content = &content;
         Place();
     }
 
     const App& _app;
-    const ElementFactory& _factory;
+    const ScreenBuilder _build;
     HousePromotions& _promotions;
     float _height_px;
     float _shown_seconds = 0;
@@ -292,6 +467,79 @@ std::string AnswerLine(std::optional<ConsentChoice> current) {
                                                 : "Your answer now: DO NOT CONSENT";
 }
 
+// ---- a consent form's layout, on a pop-up in the middle of the safe area: its plate, the
+// text, the answer given so far, the two answers and, in the options, the close button -------
+struct ConsentAnswerLayout {
+    ButtonSpec button;
+    LabelSpec caption;
+    ConsentChoice choice;
+};
+
+struct ConsentFormLayout {
+    ImageSpec dimmer;
+    ImageSpec panel;
+    ImageSpec plate;
+    LabelSpec plate_text;
+    LabelSpec text;
+    LabelSpec answer_line;
+    std::array<ConsentAnswerLayout, 2> answers;
+    ButtonSpec close;  // the options' only
+};
+
+ConsentAnswerLayout ConsentAnswer(std::string_view name, std::string_view sprite,
+                                  std::string_view caption, int font_size, float x,
+                                  ConsentChoice choice) {
+    return {.button = {.name = std::string(name),
+                       .sprite = std::string(sprite),
+                       .position = {x, -350},
+                       .size = {250, 80}},
+            .caption = {.font = BOLD_FONT,
+                        .text = std::string(caption),
+                        .font_size = font_size,
+                        .size = {230, 80},
+                        .position = {0, 0},
+                        .outline = DARK_OUTLINE},
+            .choice = choice};
+}
+
+ConsentFormLayout ConsentFormLook(const ScreenGeometry& geometry, bool is_options,
+                                  std::optional<ConsentChoice> current) {
+    return {
+        .dimmer = {.name = std::string(CONSENT_FORM),
+                   .size = geometry.window_size,
+                   .color = FORM_DIMMER},
+        .panel = {.sprite = "Images/popup", .position = geometry.SAFE_POSITION, .size = {600, 860}},
+        .plate = {.sprite = "Images/shop_title", .position = {0, 390}, .size = {500, 74}},
+        .plate_text = {.font = BOLD_FONT,
+                       .text = is_options ? "PRIVACY OPTIONS" : "YOUR PRIVACY",
+                       .font_size = 44,
+                       .size = {440, 74},
+                       .position = {0, 0},
+                       .outline = DARK_OUTLINE},
+        .text = {.name = "ConsentText",
+                 .text = std::string(CONSENT_TEXT),
+                 .font_size = 25,
+                 .size = {520, 560},
+                 .anchor = TextAnchor::UpperLeft,
+                 .position = {0, 50},
+                 .outline = DARK_OUTLINE},
+        .answer_line = {.name = "ConsentAnswer",
+                        .text = AnswerLine(current),
+                        .font_size = 24,
+                        .color = GOLD,
+                        .size = {520, 40},
+                        .position = {0, -270},
+                        .outline = DARK_OUTLINE},
+        .answers = {ConsentAnswer(CONSENT_BUTTON, "Images/bt_green", "CONSENT", 32, -135,
+                                  ConsentChoice::Consented),
+                    ConsentAnswer(DO_NOT_CONSENT_BUTTON, "Images/bt_gray", "DO NOT CONSENT", 26,
+                                  135, ConsentChoice::Declined)},
+        .close = {.name = std::string(CONSENT_CLOSE),
+                  .sprite = "Images/bt_close",
+                  .position = {285, 415}},
+    };
+}
+
 }  // namespace
 
 HouseAdScreensOnStage::HouseAdScreensOnStage(App& app) : _app(app), _factory(app.GetStage()) {}
@@ -308,9 +556,11 @@ AdScreenPixels HouseAdScreensOnStage::Screen() const {
 int HouseAdScreensOnStage::ShowBanner(float height_px) {
     Element* layer = Layer();
     if (layer == nullptr) return 0;
-    Element& banner =
-        layer->AddChild(_factory.CreateImage(AD_BANNER, "", {layer->size.x, 1}, BANNER_BACKGROUND));
-    banner.AddComponent<HouseBannerView>(_app, _factory, _banner_promotions, height_px);
+    const ScreenBuilder build(_factory);
+    Element& banner = build.Add(*layer, ImageSpec{.name = std::string(AD_BANNER),
+                                                  .size = {layer->size.x, 1},
+                                                  .color = BANNER_BACKGROUND});
+    banner.AddComponent<HouseBannerView>(_app, build, _banner_promotions, height_px);
     // Full-screen ads and forms stay over the banner.
     if (Element* shown = _full_screen.Get()) shown->MoveToFront();
     if (Element* shown = _consent_form.Get()) shown->MoveToFront();
@@ -336,27 +586,16 @@ bool HouseAdScreensOnStage::ShowFullScreenAd(const FullScreenAdPlan& plan,
     Element* layer = Layer();
     if (layer == nullptr || _full_screen.IsAlive()) return false;
     const ScreenGeometry& geometry = _app.Geometry();
-    const Vec2 safe = geometry.SAFE_SIZE;
-    const Vec2 centre = geometry.SAFE_POSITION;
-    const float top = centre.y + safe.y * 0.5f;
-    const float bottom = centre.y - safe.y * 0.5f;
-    const float left = centre.x - safe.x * 0.5f;
-    const float right = centre.x + safe.x * 0.5f;
-    const ElementFactory& f = _factory;
+    const ScreenBuilder build(_factory);
+    const FullScreenAdLayout look = FullScreenAdLook(geometry);
 
-    // A see-through touch target over the whole window, like a pop-up's dimmer, so the game
-    // behind takes no touch and its Escape key finds the ad's close button; the ad's own
-    // backdrop covers the game.
-    Element& root = layer->AddChild(f.CreateImage(HOUSE_AD, "", geometry.window_size, CLEAR));
-    Element& backdrop = root.AddChild(
-        f.CreateImage("AdBackdrop", "Images/pattern", geometry.window_size, ImageType::Simple));
-    Element& badge = Add(root, f.CreateImage("AdBadge", "Images/bt_gray_small", {150, 40}),
-                         {left + 95, top - 46});
-    badge.AddChild(f.CreateLabel("", BOLD_FONT, "HOUSE AD", 20, WHITE, {150, 40}));
+    Element& root = build.Add(*layer, look.root);
+    Element& backdrop = build.Add(root, look.backdrop);
+    Element& badge = build.Add(root, look.badge);
+    build.Add(badge, look.badge_text);
 
-    Element& creative =
-        root.AddChild({.name = "AdCreative", .position = {centre.x, centre.y + 20}});
-    Element& picture = BuildCreative(creative, f, _full_screen_promotions.Next());
+    Element& creative = root.AddChild({.name = "AdCreative", .position = look.creative_at});
+    Element& picture = BuildCreative(creative, build, _full_screen_promotions.Next());
 
     HouseAdClock::Parts parts;
     parts.backdrop = &backdrop;
@@ -365,21 +604,15 @@ bool HouseAdScreensOnStage::ShowFullScreenAd(const FullScreenAdPlan& plan,
         parts.picture = &picture;
         parts.picture_scale = picture.scale.x;
     }
-    const Vec2 close_at{right - 52, top - 52};
     if (plan.kind == FullScreenAdKind::Picture) {
-        parts.countdown =
-            &AddText(root, f, AD_COUNTDOWN, BOLD_FONT, "", 34, WHITE, {120, 64}, close_at);
+        parts.countdown = LabelOf(build.Add(root, look.picture_countdown));
     } else {
-        constexpr float TRACK_WIDTH = 520;
-        Element& track = Add(root, f.CreateImage("AdTrack", "", {TRACK_WIDTH, 14}, TRACK),
-                             {centre.x, bottom + 110});
-        parts.progress = &track.AddChild(f.CreateImage("AdProgress", "", {1, 14}, GOLD));
+        Element& track = build.Add(root, look.track);
+        parts.progress = &build.Add(track, look.progress);
         parts.track_width = TRACK_WIDTH;
-        parts.countdown = &AddText(root, f, AD_COUNTDOWN, BOLD_FONT, "", 28, WHITE, {600, 50},
-                                   {centre.x, bottom + 160});
+        parts.countdown = LabelOf(build.Add(root, look.video_countdown));
     }
-    Element& close =
-        Add(root, f.CreateButton(AD_CLOSE, "Images/bt_close", {0, 0}, nullptr), close_at);
+    Element& close = build.Add(root, look.close);
     parts.close = &close;
 
     auto& clock = root.AddComponent<HouseAdClock>(plan, std::move(handlers), parts);
@@ -400,49 +633,28 @@ bool HouseAdScreensOnStage::ShowConsentForm(
     std::function<void(std::optional<ConsentChoice>)> on_done) {
     Element* layer = Layer();
     if (layer == nullptr || _consent_form.IsAlive()) return false;
-    const ScreenGeometry& geometry = _app.Geometry();
-    const ElementFactory& f = _factory;
     const bool is_options = kind == ConsentFormKind::PrivacyOptions;
+    const ScreenBuilder build(_factory);
+    const ConsentFormLayout look = ConsentFormLook(_app.Geometry(), is_options, current);
 
-    Element& dimmer =
-        layer->AddChild(f.CreateImage(CONSENT_FORM, "", geometry.window_size, FORM_DIMMER));
-    Element& panel =
-        Add(dimmer, f.CreateImage("", "Images/popup", {600, 860}), geometry.SAFE_POSITION);
-    Element& plate = Add(panel, f.CreateImage("", "Images/shop_title", {500, 74}), {0, 390});
-    AddText(plate, f, "", BOLD_FONT, is_options ? "PRIVACY OPTIONS" : "YOUR PRIVACY", 44, WHITE,
-            {440, 74}, {0, 0});
-    AddText(panel, f, "ConsentText", COMMON_FONT, CONSENT_TEXT, 25, WHITE, {520, 560}, {0, 50},
-            TextAnchor::UpperLeft);
-    AddText(panel, f, "ConsentAnswer", COMMON_FONT, AnswerLine(current), 24, GOLD, {520, 40},
-            {0, -270});
+    Element& dimmer = build.Add(*layer, look.dimmer);
+    Element& panel = build.Add(dimmer, look.panel);
+    Element& plate = build.Add(panel, look.plate);
+    build.Add(plate, look.plate_text);
+    build.Add(panel, look.text);
+    build.Add(panel, look.answer_line);
 
     // Each answer takes the form away first, then hands the answer on.
     auto answer = [form = Ref<Element>(dimmer), on_done](std::optional<ConsentChoice> choice) {
         if (Element* shown = form.Get()) shown->Destroy();
         if (on_done) on_done(choice);
     };
-    struct Choice {
-        std::string_view name, sprite, caption;
-        ConsentChoice choice;
-        float x;
-        int size;
-    };
-    for (const Choice& c :
-         {Choice{CONSENT_BUTTON, "Images/bt_green", "CONSENT", ConsentChoice::Consented, -135, 32},
-          Choice{DO_NOT_CONSENT_BUTTON, "Images/bt_gray", "DO NOT CONSENT", ConsentChoice::Declined,
-                 135, 26}}) {
-        Element& button = Add(panel,
-                              f.CreateButton(c.name, c.sprite, {250, 80},
-                                             [answer, choice = c.choice] { answer(choice); }),
-                              {c.x, -350});
-        AddText(button, f, "", BOLD_FONT, c.caption, c.size, WHITE, {230, 80}, {0, 0});
+    for (const ConsentAnswerLayout& each : look.answers) {
+        Element& button =
+            build.Add(panel, each.button, [answer, choice = each.choice] { answer(choice); });
+        build.Add(button, each.caption);
     }
-    if (is_options) {
-        Add(panel,
-            f.CreateButton(CONSENT_CLOSE, "Images/bt_close", {0, 0},
-                           [answer] { answer(std::nullopt); }),
-            {285, 415});
-    }
+    if (is_options) build.Add(panel, look.close, [answer] { answer(std::nullopt); });
     _consent_form = &dimmer;
     return true;
 }

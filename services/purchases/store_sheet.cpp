@@ -5,8 +5,10 @@
 
 #include "platform/app/app.hpp"
 #include "platform/core/element.hpp"
+#include "platform/core/screen_geometry.hpp"
 #include "platform/core/stage.hpp"
 #include "platform/ui/label.hpp"
+#include "screens/screen_builder.hpp"
 
 namespace kestrune {
 namespace {
@@ -44,10 +46,108 @@ class SheetKeeper final : public Component {
     StoreSheet& _sheet;
 };
 
-Element& Place(Element& parent, std::unique_ptr<Element> child, Vec2 position) {
-    Element& placed = parent.AddChild(std::move(child));
-    placed.position = position;
-    return placed;
+// ---- the sheet's layout: every element's place, size and colour ---------------------------
+// Laid out on the safe area: the sheet across its bottom, the contents in a column down its
+// middle (narrower on a narrow window).
+struct StoreSheetLayout {
+    ImageSpec shade;
+    ImageSpec sheet;
+    ImageSpec handle;
+    LabelSpec store_name;
+    ImageSpec rule;
+    LabelSpec product;
+    LabelSpec credits;
+    LabelSpec price;
+    ImageSpec notice;
+    LabelSpec notice_text;
+    ButtonSpec cancel;
+    LabelSpec cancel_caption;
+    ButtonSpec buy;
+    LabelSpec buy_caption;
+    LabelSpec keys;
+};
+
+StoreSheetLayout SheetLayout(const ScreenGeometry& geometry, const PurchaseQuestion& question) {
+    const Vec2 safe = geometry.SAFE_SIZE;
+    const float bottom = geometry.SAFE_POSITION.y - safe.y * 0.5f;
+    const float w = std::min(COLUMN_WIDTH, safe.x - 40);
+    const float top = SHEET_HEIGHT * 0.5f;
+    const Vec2 product_box{w * 0.62f, 56};
+    const float product_x = -w * 0.5f + product_box.x * 0.5f;
+    const Vec2 price_box{w * 0.38f, 60};
+    const Vec2 button_size{w * 0.5f - 12, 80};
+    const float button_x = w * 0.25f + 6;
+    return {
+        .shade = {.name = "StoreSheet", .size = geometry.window_size, .color = SHADE},
+        .sheet = {.name = "StorePanel",
+                  .position = {geometry.SAFE_POSITION.x, bottom + SHEET_HEIGHT * 0.5f},
+                  .size = {safe.x, SHEET_HEIGHT},
+                  .color = SHEET},
+        .handle = {.position = {0, top - 18}, .size = {80, 8}, .color = HANDLE},
+        .store_name = {.name = "StoreName",
+                       .text = "Sandbox Store",
+                       .font_size = 26,
+                       .color = SOFT_INK,
+                       .size = {w, 40},
+                       .anchor = TextAnchor::MiddleLeft,
+                       .position = {0, top - 55}},
+        .rule = {.position = {0, top - 85}, .size = {w, 2}, .color = RULE},
+        .product = {.name = "StoreProduct",
+                    .font = BOLD_FONT,
+                    .text = question.title,
+                    .font_size = 40,
+                    .color = INK,
+                    .size = product_box,
+                    .anchor = TextAnchor::MiddleLeft,
+                    .position = {product_x, top - 130}},
+        .credits = {.name = "StoreCredits",
+                    .text = question.description,
+                    .font_size = 30,
+                    .color = SOFT_INK,
+                    .size = {product_box.x, 44},
+                    .anchor = TextAnchor::MiddleLeft,
+                    .position = {product_x, top - 178}},
+        .price = {.name = "StorePrice",
+                  .font = BOLD_FONT,
+                  .text = question.price_text,
+                  .font_size = 44,
+                  .color = INK,
+                  .size = price_box,
+                  .anchor = TextAnchor::MiddleRight,
+                  .position = {w * 0.5f - price_box.x * 0.5f, top - 150}},
+        .notice = {.position = {0, top - 265}, .size = {w, 90}, .color = NOTICE},
+        .notice_text = {.name = "StoreNotice",
+                        .text = "This is a sandbox purchase.\nNo real money is charged.",
+                        .font_size = 27,
+                        .color = NOTICE_INK,
+                        .size = {w - 30, 90}},
+        .cancel = {.name = "StoreCancel",
+                   .sprite = "Images/bt_gray",
+                   .position = {-button_x, top - 380},
+                   .size = button_size},
+        .cancel_caption = {.name = "Cancel",
+                           .font = BOLD_FONT,
+                           .text = "Cancel",
+                           .font_size = 34,
+                           .size = button_size,
+                           .outline = CAPTION_SHADOW},
+        .buy = {.name = "StoreBuy",
+                .sprite = "Images/bt_green",
+                .position = {button_x, top - 380},
+                .size = button_size},
+        .buy_caption = {.name = "Ok",
+                        .font = BOLD_FONT,
+                        .text = "Buy",
+                        .font_size = 34,
+                        .size = button_size,
+                        .outline = CAPTION_SHADOW},
+        .keys = {.name = "StoreKeys",
+                 .text = "Enter buys, Escape cancels",
+                 .font_size = 22,
+                 .color = SOFT_INK,
+                 .size = {w, 36},
+                 .position = {0, top - 470}},
+    };
 }
 
 }  // namespace
@@ -61,72 +161,29 @@ bool StoreSheet::IsOpen() const {
 void StoreSheet::Ask(const PurchaseQuestion& question, std::function<void(bool)> answer) {
     Answer(false);  // one question at a time; an earlier one still open is cancelled
     const ScreenGeometry& geometry = _app.Geometry();
-    const Vec2 safe = geometry.SAFE_SIZE;
-    const ElementFactory& f = _factory;
+    const ScreenBuilder build(_factory);
     Element& layer = Layer();
     layer.size = geometry.WIN_SIZE;
     layer.MoveToFront();
 
-    Element& shade =
-        Place(layer, f.CreateImage("StoreSheet", "", geometry.window_size, SHADE), {0, 0});
-    const float bottom = geometry.SAFE_POSITION.y - safe.y * 0.5f;
-    Element& sheet = Place(shade, f.CreateImage("StorePanel", "", {safe.x, SHEET_HEIGHT}, SHEET),
-                           {geometry.SAFE_POSITION.x, bottom + SHEET_HEIGHT * 0.5f});
-    const float w = std::min(COLUMN_WIDTH, safe.x - 40);
-    const float top = SHEET_HEIGHT * 0.5f;
-    const auto label = [&](std::string_view name, std::string_view font, std::string_view text,
-                           int size, Color color, Vec2 box, TextAnchor anchor, Vec2 at) -> Label* {
-        return Place(sheet, f.CreateLabel(name, font, text, size, color, box, anchor), at)
-            .GetComponent<Label>();
-    };
-
-    Place(sheet, f.CreateImage("", "", {80, 8}, HANDLE), {0, top - 18});
-    label("StoreName", COMMON_FONT, "Sandbox Store", 26, SOFT_INK, {w, 40}, TextAnchor::MiddleLeft,
-          {0, top - 55});
-    Place(sheet, f.CreateImage("", "", {w, 2}, RULE), {0, top - 85});
-    const Vec2 product_box{w * 0.62f, 56};
-    const float product_x = -w * 0.5f + product_box.x * 0.5f;
-    label("StoreProduct", BOLD_FONT, question.title, 40, INK, product_box, TextAnchor::MiddleLeft,
-          {product_x, top - 130});
-    label("StoreCredits", COMMON_FONT, question.description, 30, SOFT_INK, {product_box.x, 44},
-          TextAnchor::MiddleLeft, {product_x, top - 178});
-    const Vec2 price_box{w * 0.38f, 60};
-    label("StorePrice", BOLD_FONT, question.price_text, 44, INK, price_box, TextAnchor::MiddleRight,
-          {w * 0.5f - price_box.x * 0.5f, top - 150});
-
-    Element& notice = Place(sheet, f.CreateImage("", "", {w, 90}, NOTICE), {0, top - 265});
-    Place(notice,
-          f.CreateLabel("StoreNotice", COMMON_FONT,
-                        "This is a sandbox purchase.\nNo real money is charged.", 27, NOTICE_INK,
-                        {w - 30, 90}, TextAnchor::MiddleCenter),
-          {0, 0});
+    const StoreSheetLayout look = SheetLayout(geometry, question);
+    Element& shade = build.Add(layer, look.shade);
+    Element& sheet = build.Add(shade, look.sheet);
+    build.Add(sheet, look.handle);
+    build.Add(sheet, look.store_name);
+    build.Add(sheet, look.rule);
+    build.Add(sheet, look.product);
+    build.Add(sheet, look.credits);
+    build.Add(sheet, look.price);
+    Element& notice = build.Add(sheet, look.notice);
+    build.Add(notice, look.notice_text);
 
     // Captioned as the game's questions are, so every way out of a question finds these too.
-    const float button_x = w * 0.25f + 6;
-    Element& cancel = Place(sheet,
-                            f.CreateButton("StoreCancel", "Images/bt_gray", {w * 0.5f - 12, 80},
-                                           [this] { Answer(false); }),
-                            {-button_x, top - 380});
-    if (Label* caption = Place(cancel,
-                               f.CreateLabel("Cancel", BOLD_FONT, "Cancel", 34, WHITE,
-                                             {w * 0.5f - 12, 80}, TextAnchor::MiddleCenter),
-                               {0, 0})
-                             .GetComponent<Label>()) {
-        caption->outline = CAPTION_SHADOW;
-    }
-    Element& buy = Place(sheet,
-                         f.CreateButton("StoreBuy", "Images/bt_green", {w * 0.5f - 12, 80},
-                                        [this] { Answer(true); }),
-                         {button_x, top - 380});
-    if (Label* caption = Place(buy,
-                               f.CreateLabel("Ok", BOLD_FONT, "Buy", 34, WHITE, {w * 0.5f - 12, 80},
-                                             TextAnchor::MiddleCenter),
-                               {0, 0})
-                             .GetComponent<Label>()) {
-        caption->outline = CAPTION_SHADOW;
-    }
-    label("StoreKeys", COMMON_FONT, "Enter buys, Escape cancels", 22, SOFT_INK, {w, 36},
-          TextAnchor::MiddleCenter, {0, top - 470});
+    Element& cancel = build.Add(sheet, look.cancel, [this] { Answer(false); });
+    build.Add(cancel, look.cancel_caption);
+    Element& buy = build.Add(sheet, look.buy, [this] { Answer(true); });
+    build.Add(buy, look.buy_caption);
+    build.Add(sheet, look.keys);
 
     shade.AddComponent<SheetKeeper>(*this);
     _sheet = &shade;
