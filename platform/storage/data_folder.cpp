@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include <sys/stat.h>
 
@@ -35,7 +36,7 @@ std::optional<std::filesystem::path> ChooseDataFolder(const DataFolderSources& s
     return std::nullopt;
 }
 
-std::string PrepareDataFolder(const std::filesystem::path& folder) {
+Result<> PrepareDataFolder(const std::filesystem::path& folder) {
     std::error_code error;
     if (std::filesystem::is_directory(folder, error)) return {};
     // Made one level at a time so every folder we create is user-only from its first moment.
@@ -44,10 +45,12 @@ std::string PrepareDataFolder(const std::filesystem::path& folder) {
         built /= part;
         if (std::filesystem::is_directory(built, error)) continue;
         if (::mkdir(built.c_str(), 0700) != 0 && errno != EEXIST) {
-            return "cannot create " + built.string() + ": " + std::strerror(errno);
+            return Failure("cannot create " + built.string() + ": " + std::strerror(errno));
         }
     }
-    if (!std::filesystem::is_directory(folder, error)) return folder.string() + " is not a folder";
+    if (!std::filesystem::is_directory(folder, error)) {
+        return Failure(folder.string() + " is not a folder");
+    }
     return {};
 }
 
@@ -59,7 +62,9 @@ DataFolder ResolveDataFolder(std::string_view data_dir_flag) {
         return folder;
     }
     folder.path = *path;
-    folder.error = PrepareDataFolder(*path);
+    if (Result<> prepared = PrepareDataFolder(*path); !prepared) {
+        folder.error = std::move(prepared.error());
+    }
     return folder;
 }
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/system/result.hpp"
+
 namespace kestrune {
 
 // Where the player's folder may come from, strongest first. Empty means not given.
@@ -29,7 +31,7 @@ struct DataFolder {
 // Chooses the folder from the flag and the environment and creates it (user-only) if missing.
 DataFolder ResolveDataFolder(std::string_view data_dir_flag);
 
-// Creates `folder` and any missing parents with user-only permissions. Returns the failure.
-std::string PrepareDataFolder(const std::filesystem::path& folder);
+// Creates `folder` and any missing parents with user-only permissions.
+Result<> PrepareDataFolder(const std::filesystem::path& folder);
 
 }  // namespace kestrune
