@@ -54,18 +54,13 @@ Result<> PrepareDataFolder(const std::filesystem::path& folder) {
     return {};
 }
 
-DataFolder ResolveDataFolder(std::string_view data_dir_flag) {
-    const auto path = ChooseDataFolder(DataFolderSourcesFromEnvironment(data_dir_flag));
-    DataFolder folder;
-    if (!path) {
-        folder.error = "no data folder: set HOME, KESTRUNE_DATA_DIR or --data-dir";
-        return folder;
-    }
-    folder.path = *path;
+Result<std::filesystem::path> ResolveDataFolder(std::string_view data_dir_flag) {
+    auto path = ChooseDataFolder(DataFolderSourcesFromEnvironment(data_dir_flag));
+    if (!path) return Failure("no data folder: set HOME, KESTRUNE_DATA_DIR or --data-dir");
     if (Result<> prepared = PrepareDataFolder(*path); !prepared) {
-        folder.error = std::move(prepared.error());
+        return Failure(std::move(prepared.error()));
     }
-    return folder;
+    return std::move(*path);
 }
 
 }  // namespace kestrune

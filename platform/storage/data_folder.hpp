@@ -23,13 +23,8 @@ DataFolderSources DataFolderSourcesFromEnvironment(std::string_view data_dir_fla
 // ~/.local/share/kestrune. Nothing when none of them is known.
 std::optional<std::filesystem::path> ChooseDataFolder(const DataFolderSources& sources);
 
-struct DataFolder {
-    std::filesystem::path path;
-    std::string error;  // empty when the folder is ready
-};
-
 // Chooses the folder from the flag and the environment and creates it (user-only) if missing.
-DataFolder ResolveDataFolder(std::string_view data_dir_flag);
+Result<std::filesystem::path> ResolveDataFolder(std::string_view data_dir_flag);
 
 // Creates `folder` and any missing parents with user-only permissions.
 Result<> PrepareDataFolder(const std::filesystem::path& folder);
