@@ -101,12 +101,11 @@ struct FolderInUse : std::runtime_error {
 
 // The lock of the player's folder, held for the whole run. A folder whose lock cannot be had
 // at all (a read-only folder) is played without it, with a warning.
-FolderLock LockPlayerFolder(const DataFolder& folder) {
-    if (!folder.error.empty()) return {};
-    FolderLock lock = FolderLock::Take(folder.path);
+FolderLock LockPlayerFolder(const std::filesystem::path& folder) {
+    FolderLock lock = FolderLock::Take(folder);
     if (lock.GetStatus() == FolderLock::Status::InUse) {
         throw FolderInUse(
-            "Kestrune is already running on the player's folder " + folder.path.string() +
+            "Kestrune is already running on the player's folder " + folder.string() +
             (lock.Holder() > 0 ? " (process " + std::to_string(lock.Holder()) + ")" : "") +
             "; close that game first, or give this one another folder with --data-dir");
     }
@@ -125,12 +124,13 @@ FolderLock LockPlayerFolder(const DataFolder& folder) {
 // run), the house ads and the sandbox store with its sheet over the game. Outlives the app, so
 // the requests still running when the game closes are cancelled by the client's end.
 struct PlayerSession {
-    PlayerSession(App& app, const AppOptions& options, const ClockOptions& clock_options,
-                  const CrossPromotionSettings& promotion, const AdSettings& ad_settings,
-                  const StoreSettings& store, const std::string& services_server)
-        : folder(ResolveDataFolder(options.data_dir)),
+    PlayerSession(App& app, std::filesystem::path data_folder, const AppOptions& options,
+                  const ClockOptions& clock_options, const CrossPromotionSettings& promotion,
+                  const AdSettings& ad_settings, const StoreSettings& store,
+                  const std::string& services_server)
+        : folder(std::move(data_folder)),
           lock(LockPlayerFolder(folder)),
-          prefs(folder.path, WarningLogSink()),
+          prefs(folder, WarningLogSink()),
           ads(app, prefs, ad_settings),
           random(options.seed ? Xoshiro256(*options.seed) : Xoshiro256::FromOs()),
           clock(MakeWallClock(
@@ -138,19 +138,19 @@ struct PlayerSession {
               [&stage = app.GetStage()] { return std::chrono::nanoseconds{stage.TimeNs()}; })),
           // The desktop's own game services, or the game's server's with --services-server.
           game_services(AddGameServices(app.GetStage(), app.Focus(), app.Geometry(), *clock, http,
-                                        prefs, folder.path, services_server,
+                                        prefs, folder, services_server,
                                         [this] { return int64_t{Read(prefs, SpinCountKey())}; })),
-          notifications(folder.path, *clock, MakeNotifier(options), DebugLogSink(),
-                        MakeReminderTimers(options, clock_options, folder.path)),
+          notifications(folder, *clock, MakeNotifier(options), DebugLogSink(),
+                        MakeReminderTimers(options, clock_options, folder)),
           browser(options.is_headless ? std::unique_ptr<UrlOpener>(new RecordingUrlOpener)
                                       : std::unique_ptr<UrlOpener>(new SystemUrlOpener)),
           cross_promotion(
               MakeCrossPromotionContext(promotion, &http, browser.get(),
                                         ChooseCacheFolder(CacheFolderSourcesFromEnvironment()))),
-          purchasing(app, folder.path, store, SandboxCatalogue()) {}
+          purchasing(app, folder, store, SandboxCatalogue()) {}
 
-    DataFolder folder;
-    FolderLock lock;  // before anything of the folder is opened
+    std::filesystem::path folder;  // made and ready
+    FolderLock lock;               // before anything of the folder is opened
     SecurePrefs prefs;
     HouseAds ads;
     SeededRandom random;
@@ -166,7 +166,7 @@ struct PlayerSession {
 Game& StartController(App& app, PlayerSession& player) {
     Game& game = AddGameToStage(app, GameContext{.app = app,
                                                  .prefs = player.prefs,
-                                                 .data_folder = player.folder.path,
+                                                 .data_folder = player.folder,
                                                  .random = player.random,
                                                  .clock = *player.clock,
                                                  .notifications = &player.notifications,
@@ -182,8 +182,7 @@ Game& StartController(App& app, PlayerSession& player) {
 // none for an emulated phone's screen (--screen), whose shape is given.
 std::filesystem::path WindowStateFolder(const AppOptions& options) {
     if (options.screen) return {};
-    const DataFolder folder = ResolveDataFolder(options.data_dir);
-    return folder.error.empty() ? folder.path : std::filesystem::path();
+    return ResolveDataFolder(options.data_dir).value_or(std::filesystem::path());
 }
 
 // `--theme NAME`: the machine opens once the first frame has built the lobby under it.
@@ -263,11 +262,11 @@ int main(int argc, char** argv) {
         // ---- mode dispatch: a mode that was asked for builds its scene and returns ----
         if (showcase.IsRequested() && StartShowcase(app, showcase)) return;
         // ---- end of mode dispatch ----
-        player = std::make_unique<PlayerSession>(app, options, clock_options, promotion,
-                                                 ad_options.Settings(), store, services_server);
-        if (!player->folder.error.empty()) {
-            throw std::runtime_error("player folder: " + player->folder.error);
-        }
+        Result<std::filesystem::path> folder = ResolveDataFolder(options.data_dir);
+        if (!folder) throw std::runtime_error("player folder: " + folder.error());
+        player = std::make_unique<PlayerSession>(app, std::move(*folder), options, clock_options,
+                                                 promotion, ad_options.Settings(), store,
+                                                 services_server);
         Game& game = StartController(app, *player);
         if (theme.theme) app.GetStage().StartSequence(OpenMachine(game, *theme.theme));
     };

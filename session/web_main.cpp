@@ -50,23 +50,23 @@ namespace {
 // for requests and a new tab for links. Reminders are off: a page cannot wake
 // the player once it is closed, which is what they are for.
 struct PagePlayer {
-    PagePlayer(App& app, const AppOptions& options, const ClockOptions& clock_options,
-               const CrossPromotionSettings& promotion, const AdSettings& ad_settings,
-               const StoreSettings& store)
-        : folder(ResolveDataFolder(options.data_dir)),
-          prefs(folder.path),
+    PagePlayer(App& app, std::filesystem::path data_folder, const AppOptions& options,
+               const ClockOptions& clock_options, const CrossPromotionSettings& promotion,
+               const AdSettings& ad_settings, const StoreSettings& store)
+        : folder(std::move(data_folder)),
+          prefs(folder),
           ads(app, prefs, ad_settings),
           random(options.seed ? Xoshiro256(*options.seed) : Xoshiro256::FromOs()),
           clock(MakeWallClock(
               clock_options, false,
               [&stage = app.GetStage()] { return std::chrono::nanoseconds{stage.TimeNs()}; })),
           game_services(AddDesktopGameServices(app.GetStage(), app.Focus(), app.Geometry(), *clock,
-                                               DesktopGameServicesSettingsFor(folder.path))),
+                                               DesktopGameServicesSettingsFor(folder))),
           cross_promotion(MakeCrossPromotionContext(
               promotion, &http, &browser, ChooseCacheFolder(CacheFolderSourcesFromEnvironment()))),
-          purchasing(app, folder.path, store, SandboxCatalogue()) {}
+          purchasing(app, folder, store, SandboxCatalogue()) {}
 
-    DataFolder folder;
+    std::filesystem::path folder;  // made and ready
     SecurePrefs prefs;
     HouseAds ads;
     SeededRandom random;
@@ -146,15 +146,14 @@ int main(int argc, char** argv) {
             std::cerr << "kestrune: " << opened.error() << '\n';
             return 1;
         }
-        auto* player =
-            new PagePlayer(*app, options, clock_options, promotion, ad_options.Settings(), store);
-        if (!player->folder.error.empty()) {
-            throw std::runtime_error("player folder: " + player->folder.error);
-        }
+        Result<std::filesystem::path> folder = ResolveDataFolder(options.data_dir);
+        if (!folder) throw std::runtime_error("player folder: " + folder.error());
+        auto* player = new PagePlayer(*app, std::move(*folder), options, clock_options, promotion,
+                                      ad_options.Settings(), store);
         Logger::Log("reminders: off in the page (the browser cannot show them once it is closed)");
         Game& game = AddGameToStage(*app, GameContext{.app = *app,
                                                       .prefs = player->prefs,
-                                                      .data_folder = player->folder.path,
+                                                      .data_folder = player->folder,
                                                       .random = player->random,
                                                       .clock = *player->clock,
                                                       .notifications = nullptr,

@@ -84,10 +84,7 @@ Result<std::optional<WindowState>> LoadWindowState(const std::filesystem::path& 
 Result<> SaveWindowState(const std::filesystem::path& folder, const WindowState& state) {
     const std::string text = FormatWindowState(state);
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
-    std::string why =
-        WriteFileAtomically(folder / WINDOW_STATE_FILE, std::span(bytes, text.size()));
-    if (!why.empty()) return Failure(std::move(why));
-    return {};
+    return WriteFileAtomically(folder / WINDOW_STATE_FILE, std::span(bytes, text.size()));
 }
 
 }  // namespace kestrune

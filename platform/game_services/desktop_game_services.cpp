@@ -225,8 +225,8 @@ void DesktopGameServices::Save() {
     if (!_is_changed) return;
     _is_changed = false;
     if (!_can_save) return;
-    const std::string error = WriteFileAtomically(_file, Bytes(FormatGameServicesFile(_record)));
-    if (!error.empty()) Log("game services file not written: " + error);
+    const Result<> written = WriteFileAtomically(_file, Bytes(FormatGameServicesFile(_record)));
+    if (!written) Log("game services file not written: " + written.error());
 }
 
 }  // namespace kestrune

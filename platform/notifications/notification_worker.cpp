@@ -74,12 +74,12 @@ void NotificationWorker::Run() {
             _is_busy = true;
             lock.unlock();
             const auto* bytes = reinterpret_cast<const uint8_t*>(save.contents.data());
-            std::string error = WriteFileAtomically(_file, std::span(bytes, save.contents.size()));
-            if (error.empty() && _timers) _timers->Sync(save.schedule, save.now);
+            Result<> written = WriteFileAtomically(_file, std::span(bytes, save.contents.size()));
+            if (written && _timers) _timers->Sync(save.schedule, save.now);
             lock.lock();
             _is_busy = false;
-            if (!error.empty()) {
-                _answers.push_back({Answer::Kind::Saved, 0, 0, std::move(error)});
+            if (!written) {
+                _answers.push_back({Answer::Kind::Saved, 0, 0, std::move(written.error())});
             }
         } else if (!_jobs.empty()) {
             Job job = std::move(_jobs.front());

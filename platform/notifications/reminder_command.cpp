@@ -63,9 +63,10 @@ int RunReminderCommand(const std::filesystem::path& folder, int32_t id, LocalMom
     }
     const std::string text = FormatScheduleFile(read.schedule);
     const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
-    if (const std::string error = WriteFileAtomically(file, std::span(bytes, text.size()));
-        !error.empty()) {
-        errors << "kestrune: reminder " << id << ": schedule not saved: " << error << '\n';
+    if (const Result<> written = WriteFileAtomically(file, std::span(bytes, text.size()));
+        !written) {
+        errors << "kestrune: reminder " << id << ": schedule not saved: " << written.error()
+               << '\n';
         return 1;
     }
     return 0;

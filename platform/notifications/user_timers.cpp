@@ -124,9 +124,9 @@ void UserTimers::Sync(const NotificationSchedule& schedule, LocalMoment now) {
         const FileRead read = ReadSmallFile(file, MAX_UNIT_FILE);
         if (read.status == FileRead::Status::Good && read.bytes == unit.text) continue;
         const auto* bytes = reinterpret_cast<const uint8_t*>(unit.text.data());
-        const std::string error = WriteFileAtomically(file, std::span(bytes, unit.text.size()));
-        if (!error.empty()) {
-            Log("reminder timer not written: " + error);
+        const Result<> written = WriteFileAtomically(file, std::span(bytes, unit.text.size()));
+        if (!written) {
+            Log("reminder timer not written: " + written.error());
             continue;
         }
         is_changed = true;

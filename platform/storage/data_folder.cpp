@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include <sys/stat.h>
 
@@ -35,7 +36,7 @@ std::optional<std::filesystem::path> ChooseDataFolder(const DataFolderSources& s
     return std::nullopt;
 }
 
-std::string PrepareDataFolder(const std::filesystem::path& folder) {
+Result<> PrepareDataFolder(const std::filesystem::path& folder) {
     std::error_code error;
     if (std::filesystem::is_directory(folder, error)) return {};
     // Made one level at a time so every folder we create is user-only from its first moment.
@@ -44,23 +45,22 @@ std::string PrepareDataFolder(const std::filesystem::path& folder) {
         built /= part;
         if (std::filesystem::is_directory(built, error)) continue;
         if (::mkdir(built.c_str(), 0700) != 0 && errno != EEXIST) {
-            return "cannot create " + built.string() + ": " + std::strerror(errno);
+            return Failure("cannot create " + built.string() + ": " + std::strerror(errno));
         }
     }
-    if (!std::filesystem::is_directory(folder, error)) return folder.string() + " is not a folder";
+    if (!std::filesystem::is_directory(folder, error)) {
+        return Failure(folder.string() + " is not a folder");
+    }
     return {};
 }
 
-DataFolder ResolveDataFolder(std::string_view data_dir_flag) {
-    const auto path = ChooseDataFolder(DataFolderSourcesFromEnvironment(data_dir_flag));
-    DataFolder folder;
-    if (!path) {
-        folder.error = "no data folder: set HOME, KESTRUNE_DATA_DIR or --data-dir";
-        return folder;
+Result<std::filesystem::path> ResolveDataFolder(std::string_view data_dir_flag) {
+    auto path = ChooseDataFolder(DataFolderSourcesFromEnvironment(data_dir_flag));
+    if (!path) return Failure("no data folder: set HOME, KESTRUNE_DATA_DIR or --data-dir");
+    if (Result<> prepared = PrepareDataFolder(*path); !prepared) {
+        return Failure(std::move(prepared.error()));
     }
-    folder.path = *path;
-    folder.error = PrepareDataFolder(*path);
-    return folder;
+    return std::move(*path);
 }
 
 }  // namespace kestrune

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/system/result.hpp"
+
 namespace kestrune {
 
 // Where the player's folder may come from, strongest first. Empty means not given.
@@ -21,15 +23,10 @@ DataFolderSources DataFolderSourcesFromEnvironment(std::string_view data_dir_fla
 // ~/.local/share/kestrune. Nothing when none of them is known.
 std::optional<std::filesystem::path> ChooseDataFolder(const DataFolderSources& sources);
 
-struct DataFolder {
-    std::filesystem::path path;
-    std::string error;  // empty when the folder is ready
-};
-
 // Chooses the folder from the flag and the environment and creates it (user-only) if missing.
-DataFolder ResolveDataFolder(std::string_view data_dir_flag);
+Result<std::filesystem::path> ResolveDataFolder(std::string_view data_dir_flag);
 
-// Creates `folder` and any missing parents with user-only permissions. Returns the failure.
-std::string PrepareDataFolder(const std::filesystem::path& folder);
+// Creates `folder` and any missing parents with user-only permissions.
+Result<> PrepareDataFolder(const std::filesystem::path& folder);
 
 }  // namespace kestrune

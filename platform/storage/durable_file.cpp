@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -15,7 +16,7 @@ namespace kestrune {
 
 namespace {
 
-std::string Failure(std::string_view what, const std::filesystem::path& path) {
+std::string SystemError(std::string_view what, const std::filesystem::path& path) {
     return std::string(what) + " " + path.string() + ": " + std::strerror(errno);
 }
 
@@ -35,7 +36,7 @@ bool WriteAll(int fd, std::span<const uint8_t> bytes) {
 std::string CheckReplaceable(const std::filesystem::path& path) {
     struct stat info {};
     if (::lstat(path.c_str(), &info) != 0) {
-        return errno == ENOENT ? std::string() : Failure("cannot look at", path);
+        return errno == ENOENT ? std::string() : SystemError("cannot look at", path);
     }
     if (S_ISREG(info.st_mode)) return {};
     if (S_ISLNK(info.st_mode)) return path.string() + " is a symbolic link; it is not replaced";
@@ -53,28 +54,32 @@ bool SyncFolder(const std::filesystem::path& folder) {
     return ok;
 }
 
-std::string WriteFileAtomically(const std::filesystem::path& path, std::span<const uint8_t> bytes) {
-    if (std::string refusal = CheckReplaceable(path); !refusal.empty()) return refusal;
+Result<> WriteFileAtomically(const std::filesystem::path& path, std::span<const uint8_t> bytes) {
+    if (std::string refusal = CheckReplaceable(path); !refusal.empty()) {
+        return Failure(std::move(refusal));
+    }
     std::string temp = path.string() + ".tmp-XXXXXX";
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);  // created 0600
-    if (fd < 0) return Failure("cannot create a temporary file beside", path);
+    if (fd < 0) return Failure(SystemError("cannot create a temporary file beside", path));
     std::string error;
     if (!WriteAll(fd, bytes)) {
-        error = Failure("cannot write", temp);
+        error = SystemError("cannot write", temp);
     } else if (::fsync(fd) != 0) {
-        error = Failure("cannot flush", temp);
+        error = SystemError("cannot flush", temp);
     }
-    if (::close(fd) != 0 && error.empty()) error = Failure("cannot close", temp);
+    if (::close(fd) != 0 && error.empty()) error = SystemError("cannot close", temp);
     // Looked at again just before the rename: the file may have been swapped meanwhile.
     if (error.empty()) error = CheckReplaceable(path);
     if (error.empty() && ::rename(temp.c_str(), path.c_str()) != 0) {
-        error = Failure("cannot rename over", path);
+        error = SystemError("cannot rename over", path);
     }
     if (!error.empty()) {
         ::unlink(temp.c_str());
-        return error;
+        return Failure(std::move(error));
     }
-    if (!SyncFolder(path.parent_path())) return Failure("cannot flush the folder of", path);
+    if (!SyncFolder(path.parent_path())) {
+        return Failure(SystemError("cannot flush the folder of", path));
+    }
     return {};
 }
 

@@ -7,6 +7,8 @@
 #include <span>
 #include <string>
 
+#include "platform/system/result.hpp"
+
 namespace kestrune {
 
 // Replaces `path` with `bytes` so that a crash at any moment leaves either the old file or the
@@ -15,8 +17,8 @@ namespace kestrune {
 // Only a regular file or nothing is replaced: a folder, a device, a FIFO or a socket at `path`
 // is refused and left as it is, and so is a symbolic link (it is not followed either: the file
 // it names is not written).
-// Returns an empty text on success, else what went wrong.
-std::string WriteFileAtomically(const std::filesystem::path& path, std::span<const uint8_t> bytes);
+// Fails with what went wrong.
+Result<> WriteFileAtomically(const std::filesystem::path& path, std::span<const uint8_t> bytes);
 
 // Moves a file that cannot be used out of the way without deleting it: `path` becomes
 // "<path>.<reason>-YYYYMMDD-HHMMSS" (with "-2", "-3"... when taken). Returns the new path, or

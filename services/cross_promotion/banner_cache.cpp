@@ -72,12 +72,12 @@ SpritePtr ReadCachedPicture(const std::filesystem::path& folder, const CacheEntr
     return Sprite::Decode(bytes.data(), bytes.size());
 }
 
-std::string WriteCachedPicture(const std::filesystem::path& folder, const CacheEntry& entry,
-                               const Sprite& picture) {
-    if (std::string error = PrepareDataFolder(folder); !error.empty()) return error;
+Result<> WriteCachedPicture(const std::filesystem::path& folder, const CacheEntry& entry,
+                            const Sprite& picture) {
+    if (Result<> prepared = PrepareDataFolder(folder); !prepared) return prepared;
     const std::vector<std::uint8_t> bytes =
         entry.format == PictureFormat::Png ? EncodePng(picture) : EncodeJpeg(picture);
-    if (bytes.empty()) return "the picture could not be encoded";
+    if (bytes.empty()) return Failure("the picture could not be encoded");
     return WriteFileAtomically(folder / entry.name, bytes);
 }
 

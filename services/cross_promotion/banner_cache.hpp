@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/resources/sprite.hpp"
+#include "platform/system/result.hpp"
 
 namespace kestrune {
 
@@ -46,8 +47,8 @@ std::optional<CacheEntry> CacheEntryFor(std::string_view image_url);
 SpritePtr ReadCachedPicture(const std::filesystem::path& folder, const CacheEntry& entry);
 
 // Keeps `picture` under `entry`, encoded in the entry's format, replacing any earlier file at
-// once and whole; the folder is made user-only when missing. Returns what went wrong, or "".
-std::string WriteCachedPicture(const std::filesystem::path& folder, const CacheEntry& entry,
-                               const Sprite& picture);
+// once and whole; the folder is made user-only when missing.
+Result<> WriteCachedPicture(const std::filesystem::path& folder, const CacheEntry& entry,
+                            const Sprite& picture);
 
 }  // namespace kestrune

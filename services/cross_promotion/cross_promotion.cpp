@@ -128,7 +128,8 @@ Sequence CrossPromotion::WWWBannerImage(std::string imageUrl) {
             if (loaded.picture == nullptr) {
                 loaded.error = "not a PNG or JPEG picture of a sane size";
             } else {
-                loaded.error = WriteCachedPicture(folder, name, *loaded.picture);
+                Result<> kept_as = WriteCachedPicture(folder, name, *loaded.picture);
+                if (!kept_as) loaded.error = std::move(kept_as.error());
             }
             return loaded;
         });

@@ -124,10 +124,10 @@ PurchaseProcessingResult IAPManager::ProcessPurchase(const PurchaseEventArgs& ar
     }
     const PurchaseCallback& callback = in_progress ? in_progress : _defaultCallback;
     if (!callback) return PurchaseProcessingResult::Pending;  // nobody here to grant it
-    if (const std::string error = _ledger.BeginGrant(product.transaction_id, product.definition.id,
-                                                     _vip_points ? _vip_points() : 0);
-        !error.empty()) {
-        Log("purchase of " + product.definition.id + " kept with the store: " + error);
+    if (const Result<> begun = _ledger.BeginGrant(product.transaction_id, product.definition.id,
+                                                  _vip_points ? _vip_points() : 0);
+        !begun) {
+        Log("purchase of " + product.definition.id + " kept with the store: " + begun.error());
         Report(in_progress, CANNOT_KEEP);
         return PurchaseProcessingResult::Pending;
     }

@@ -121,7 +121,7 @@ PurchaseLedger::PurchaseLedger(std::filesystem::path file, LogSink log)
         return;
     }
     Log("damaged, set aside as " + moved->string() + "; what could be read of it is kept");
-    if (const std::string error = Save(); !error.empty()) Log("not written: " + error);
+    if (const Result<> saved = Save(); !saved) Log("not written: " + saved.error());
 }
 
 bool PurchaseLedger::Contains(std::string_view transaction_id) const {
@@ -130,19 +130,19 @@ bool PurchaseLedger::Contains(std::string_view transaction_id) const {
     });
 }
 
-std::string PurchaseLedger::BeginGrant(std::string_view transaction_id, std::string_view product_id,
-                                       int64_t vip_before) {
-    if (!_can_grant) return "the ledger of granted purchases cannot be read";
+Result<> PurchaseLedger::BeginGrant(std::string_view transaction_id, std::string_view product_id,
+                                    int64_t vip_before) {
+    if (!_can_grant) return Failure("the ledger of granted purchases cannot be read");
     if (!IsTransactionId(transaction_id) || !IsProductId(product_id)) {
-        return "not a transaction of the store";
+        return Failure("not a transaction of the store");
     }
     _entries.push_back({.transaction_id = std::string(transaction_id),
                         .product_id = std::string(product_id),
                         .is_granted = false,
                         .vip_before = std::max<int64_t>(vip_before, 0)});
-    if (std::string error = Save(); !error.empty()) {
+    if (Result<> saved = Save(); !saved) {
         _entries.pop_back();
-        return error;
+        return saved;
     }
     return {};
 }
@@ -156,7 +156,7 @@ void PurchaseLedger::FinishGrant(std::string_view transaction_id) {
     while (_entries.size() > MAX_LEDGER_ENTRIES)
         _entries.erase(_entries.begin());
     // Left granting on disk, the next start finds the points raised and marks it granted.
-    if (const std::string error = Save(); !error.empty()) Log("not written: " + error);
+    if (const Result<> saved = Save(); !saved) Log("not written: " + saved.error());
 }
 
 void PurchaseLedger::SettleInterrupted(int64_t vip_now) {
@@ -179,10 +179,10 @@ void PurchaseLedger::SettleInterrupted(int64_t vip_now) {
         }
     }
     if (!is_changed || !_can_grant) return;
-    if (const std::string error = Save(); !error.empty()) Log("not written: " + error);
+    if (const Result<> saved = Save(); !saved) Log("not written: " + saved.error());
 }
 
-std::string PurchaseLedger::Save() {
+Result<> PurchaseLedger::Save() {
     const std::string text = LedgerText(_entries);
     return WriteFileAtomically(
         _file, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));

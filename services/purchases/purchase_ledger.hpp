@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/system/logger.hpp"
+#include "platform/system/result.hpp"
 
 namespace kestrune {
 
@@ -55,9 +56,9 @@ class PurchaseLedger {
 
     bool CanGrant() const { return _can_grant; }
     bool Contains(std::string_view transaction_id) const;
-    // Notes a grant about to be made; returns the failure (then nothing may be granted).
-    std::string BeginGrant(std::string_view transaction_id, std::string_view product_id,
-                           int64_t vip_before);
+    // Notes a grant about to be made; when it fails, nothing may be granted.
+    Result<> BeginGrant(std::string_view transaction_id, std::string_view product_id,
+                        int64_t vip_before);
     // The grant was made and saved.
     void FinishGrant(std::string_view transaction_id);
     // At the start, with the VIP points as loaded: settles grants a cut-off run left granting.
@@ -67,7 +68,7 @@ class PurchaseLedger {
     const std::filesystem::path& File() const { return _file; }
 
   private:
-    std::string Save();
+    Result<> Save();
     void Log(const std::string& line) const;
 
     std::filesystem::path _file;

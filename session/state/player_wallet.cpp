@@ -173,11 +173,11 @@ void PlayerWallet::WriteFileAfterStore(const PlayerData& figures, bool is_store_
         _is_file_behind = true;
         return;
     }
-    const auto error = WriteRecordFile(RecordPath(), figures);
-    if (!error.empty()) {
+    if (const Result<> written = WriteRecordFile(RecordPath(), figures); !written) {
         // Once until a save works again: a full disk fails every save.
         if (_log && !_is_file_failing) {
-            _log("record file not saved: " + error + "; the store keeps the figures, and the " +
+            _log("record file not saved: " + written.error() +
+                 "; the store keeps the figures, and the " +
                  "file is written again with the next save that works");
         }
         _is_file_failing = true;

@@ -44,7 +44,7 @@ RecordFileRead ReadRecordFile(const std::filesystem::path& path) {
     return read;
 }
 
-std::string WriteRecordFile(const std::filesystem::path& path, const PlayerData& data) {
+Result<> WriteRecordFile(const std::filesystem::path& path, const PlayerData& data) {
     const auto bytes = EncodePlayerData(data);
     return WriteFileAtomically(path, bytes);
 }

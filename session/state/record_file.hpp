@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/system/result.hpp"
 #include "session/state/player_record.hpp"
 
 namespace kestrune {
@@ -23,7 +24,7 @@ struct RecordFileRead {
 // not followed). An unreadable file may still hold the player's credits.
 RecordFileRead ReadRecordFile(const std::filesystem::path& path);
 
-// Replaces the record file atomically. Returns an empty text on success, else the failure.
-std::string WriteRecordFile(const std::filesystem::path& path, const PlayerData& data);
+// Replaces the record file atomically.
+Result<> WriteRecordFile(const std::filesystem::path& path, const PlayerData& data);
 
 }  // namespace kestrune

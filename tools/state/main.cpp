@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
                                               : std::string()) +
                            "; close it before writing its record file");
     }
-    const auto error = kestrune::WriteRecordFile(file, {.credit = credit, .vip = vip});
-    if (!error.empty()) return Fail(1, error);
+    const auto written = kestrune::WriteRecordFile(file, {.credit = credit, .vip = vip});
+    if (!written) return Fail(1, written.error());
     return 0;
 }

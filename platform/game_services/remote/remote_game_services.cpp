@@ -407,8 +407,8 @@ void RemoteGameServices::Save() {
     if (!_is_changed) return;
     _is_changed = false;
     if (!_can_save) return;
-    const std::string error = WriteFileAtomically(_file, Bytes(FormatRemoteRecord(_record)));
-    if (!error.empty()) Log("game services queue not written: " + error);
+    const Result<> written = WriteFileAtomically(_file, Bytes(FormatRemoteRecord(_record)));
+    if (!written) Log("game services queue not written: " + written.error());
 }
 
 }  // namespace kestrune

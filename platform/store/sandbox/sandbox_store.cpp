@@ -14,8 +14,8 @@ namespace kestrune {
 SandboxStore::SandboxStore(Settings settings) : _settings(std::move(settings)) {
     if (_settings.folder.empty()) {
         _key_error = "it has no folder";
-    } else if (std::string error = PrepareDataFolder(_settings.folder); !error.empty()) {
-        _key_error = "its folder cannot be made: " + error;
+    } else if (const Result<> prepared = PrepareDataFolder(_settings.folder); !prepared) {
+        _key_error = "its folder cannot be made: " + prepared.error();
     } else {
         Result<StoreSigningKey> load = LoadOrCreateStoreKey(_settings.folder, _settings.log);
         if (load) {
@@ -253,11 +253,9 @@ Result<> SandboxStore::LoadPending() {
 
 Result<> SandboxStore::SavePending() {
     const std::string text = PendingPurchasesText(_pending);
-    std::string error = WriteFileAtomically(
+    return WriteFileAtomically(
         _settings.folder / PURCHASES_FILE,
         std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
-    if (!error.empty()) return Failure(std::move(error));
-    return {};
 }
 
 }  // namespace kestrune

@@ -57,11 +57,11 @@ std::optional<StoreSigningKey> KeyFromSeedText(std::string text) {
     return key;
 }
 
-std::string WriteSeed(const std::filesystem::path& file, const StoreSigningKey& key) {
+Result<> WriteSeed(const std::filesystem::path& file, const StoreSigningKey& key) {
     std::string text = ToHex(key.GetSeed().data(), key.GetSeed().size()) + "\n";
-    std::string error = WriteFileAtomically(file, BytesOf(text));  // user-only
+    Result<> written = WriteFileAtomically(file, BytesOf(text));  // user-only
     sodium_memzero(text.data(), text.size());
-    return error;
+    return written;
 }
 
 void KeepPublicKeyFile(const std::filesystem::path& file, const StorePublicKey& key,
@@ -74,8 +74,8 @@ void KeepPublicKeyFile(const std::filesystem::path& file, const StorePublicKey& 
         return;
     }
     const std::string text = PublicKeyText(key) + "\n";
-    if (const std::string error = WriteFileAtomically(file, BytesOf(text)); !error.empty()) {
-        Log(log, "the public key file is not written: " + error);
+    if (const Result<> written = WriteFileAtomically(file, BytesOf(text)); !written) {
+        Log(log, "the public key file is not written: " + written.error());
     }
 }
 
@@ -135,8 +135,8 @@ Result<StoreSigningKey> LoadOrCreateStoreKey(const std::filesystem::path& store_
     }
     if (!key) {
         key = StoreSigningKey::Generate();
-        if (const std::string error = WriteSeed(key_file, *key); !error.empty()) {
-            return Failure("its new key is not written: " + error);
+        if (const Result<> written = WriteSeed(key_file, *key); !written) {
+            return Failure("its new key is not written: " + written.error());
         }
     }
     KeepPublicKeyFile(store_folder / PUBLIC_KEY_FILE, key->PublicKey(), log);

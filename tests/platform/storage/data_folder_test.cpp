@@ -30,15 +30,16 @@ TEST(DataFolder, TheStrongestSourceWins) {
 TEST(DataFolder, IsCreatedForTheUserOnly) {
     testing::TempFolder root;
     const auto folder = root / "a" / "b";
-    ASSERT_EQ(PrepareDataFolder(folder), "");
+    const Result<> prepared = PrepareDataFolder(folder);
+    ASSERT_TRUE(prepared) << prepared.error();
     for (const auto& made : {root / "a", folder}) {
         struct stat info {};
         ASSERT_EQ(::stat(made.c_str(), &info), 0);
         EXPECT_EQ(info.st_mode & 0777, 0700u) << made;
     }
-    EXPECT_EQ(PrepareDataFolder(folder), "") << "an existing folder is fine";
+    EXPECT_TRUE(PrepareDataFolder(folder)) << "an existing folder is fine";
     testing::WriteBytes(root / "file", {1});
-    EXPECT_NE(PrepareDataFolder(root / "file"), "");
+    EXPECT_FALSE(PrepareDataFolder(root / "file"));
 }
 
 }  // namespace

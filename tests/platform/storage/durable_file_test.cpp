@@ -88,13 +88,13 @@ TEST(WriteFileAtomically, ReplacesOnlyARegularFileOrNothing) {
         }
         const auto names_before = folder.Names();
         const struct stat before = Look(path);
-        const std::string error = WriteFileAtomically(path, NEW_BYTES);
+        const Result<> written = WriteFileAtomically(path, NEW_BYTES);
         if (c.is_written) {
-            EXPECT_EQ(error, "") << c.what;
+            EXPECT_TRUE(written) << c.what << ": " << written.error();
             EXPECT_EQ(testing::ReadBytes(path), NEW_BYTES) << c.what;
             continue;
         }
-        EXPECT_NE(error, "") << c.what;
+        EXPECT_FALSE(written) << c.what;
         const struct stat after = Look(path);
         EXPECT_EQ(after.st_ino, before.st_ino) << c.what << " was replaced";
         EXPECT_EQ(after.st_mode, before.st_mode) << c.what;

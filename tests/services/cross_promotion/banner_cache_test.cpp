@@ -92,8 +92,8 @@ TEST(CachedPicture, IsKeptInItsFormatAndReadBack) {
     const std::filesystem::path folder = temp.Path() / "cache" / "kestrune";
     const SpritePtr picture = Solid(60, 40, 200, 30, 90);
 
-    ASSERT_EQ(WriteCachedPicture(folder, {"b.png", PictureFormat::Png}, *picture), "");
-    ASSERT_EQ(WriteCachedPicture(folder, {"b.jpg", PictureFormat::Jpeg}, *picture), "");
+    ASSERT_TRUE(WriteCachedPicture(folder, {"b.png", PictureFormat::Png}, *picture));
+    ASSERT_TRUE(WriteCachedPicture(folder, {"b.jpg", PictureFormat::Jpeg}, *picture));
 
     // The folder is made for the player alone.
     struct stat info {};
@@ -126,7 +126,7 @@ TEST(CachedPicture, WhatIsNotAKeptPictureReadsAsNone) {
     TempFolder temp;
     const std::filesystem::path folder = temp.Path();
     const SpritePtr picture = Solid(8, 8, 1, 2, 3);
-    ASSERT_EQ(WriteCachedPicture(folder, {"real.png", PictureFormat::Png}, *picture), "");
+    ASSERT_TRUE(WriteCachedPicture(folder, {"real.png", PictureFormat::Png}, *picture));
     testing::WriteBytes(folder / "damaged.png", {0x89, 'P', 'N', 'G', 0, 0});
     testing::WriteBytes(folder / "empty.png", {});
     std::filesystem::create_symlink(folder / "real.png", folder / "link.png");

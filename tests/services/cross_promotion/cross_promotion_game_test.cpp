@@ -70,7 +70,7 @@ testing::TestGameOptions PhoneScreen() {
 
 // The player's folder under `root`, made as the program makes it.
 std::filesystem::path PreparedFolder(const std::filesystem::path& root) {
-    EXPECT_EQ(PrepareDataFolder(root / "data"), "");
+    EXPECT_TRUE(PrepareDataFolder(root / "data"));
     return root / "data";
 }
 
@@ -270,7 +270,7 @@ TEST_F(CrossPromotionTest, ACachedPictureIsShownWithoutASecondDownload) {
 TEST_F(CrossPromotionTest, AKeptFileThatNoLongerDecodesIsDownloadedAgain) {
     Serve("spring.png|" + LINK_A, "/cross/spring.png", PictureFile(400, 300));
     PromotedGame promoted(server);
-    ASSERT_EQ(PrepareDataFolder(promoted.CacheFolder()), "");
+    ASSERT_TRUE(PrepareDataFolder(promoted.CacheFolder()));
     testing::WriteBytes(promoted.CacheFolder() / "spring.png", {0x89, 'P', 'N', 'G', 1, 2, 3});
     ASSERT_TRUE(promoted.Fetch());
     EXPECT_EQ(server.RequestCount("/cross/spring.png"), 1);

@@ -38,7 +38,7 @@ TEST_F(Ledger, AGrantIsOnDiskAsBegunBeforeTheCreditsAndAsGrantedAfter) {
     {
         PurchaseLedger ledger = Open();
         EXPECT_TRUE(ledger.CanGrant());
-        ASSERT_EQ(ledger.BeginGrant(TX_A, PACK, 700), "");
+        ASSERT_TRUE(ledger.BeginGrant(TX_A, PACK, 700));
         // What a run killed now leaves behind.
         EXPECT_THAT(Open().Entries(), ElementsAre(LedgerEntry{TX_A, PACK, false, 700}));
         ledger.FinishGrant(TX_A);
@@ -115,7 +115,7 @@ TEST_F(Ledger, AFileThatCannotBeReadIsLeftAloneAndNoGrantIsNoted) {
     std::filesystem::create_directory(File());
     PurchaseLedger ledger = Open();
     EXPECT_FALSE(ledger.CanGrant());
-    EXPECT_NE(ledger.BeginGrant(TX_A, PACK, 0), "");
+    EXPECT_FALSE(ledger.BeginGrant(TX_A, PACK, 0));
     ledger.SettleInterrupted(10);
     EXPECT_TRUE(std::filesystem::is_directory(File()));
     EXPECT_THAT(SetAside(), IsEmpty());

@@ -73,7 +73,7 @@ TEST_F(PlayerWalletTest, CreditsFollowTheFileAndVIPTakesTheLarger) {
     };
     for (const auto& c : cases) {
         StoreCash(c.store_credit, c.store_vip);
-        ASSERT_EQ(WriteRecordFile(folder / "playerinfo.dat", c.file), "");
+        ASSERT_TRUE(WriteRecordFile(folder / "playerinfo.dat", c.file));
         auto player = Start();
         EXPECT_EQ((PlayerData{player->GetCredit(), player->GetVIP()}), c.expected);
         EXPECT_EQ(player->GetLoadSource(), CashSource::RecordFile);
@@ -166,11 +166,11 @@ TEST_F(PlayerWalletTest, AFileLeftBehindByACutOffSaveLoadsAsTheStoresFigures) {
         SecurePrefs store(other.Path(), LogSink{});
         {
             PlayerWallet wallet(store, other.Path(), LogSink{});
-            ASSERT_EQ(WriteRecordFile(other.Path() / "playerinfo.dat", {3000, 40}), "");
+            ASSERT_TRUE(WriteRecordFile(other.Path() / "playerinfo.dat", {3000, 40}));
             wallet.LoadCash();
             wallet.ChangeCredit(CreditEvent::PackBought, 1000, 10);
         }
-        ASSERT_EQ(WriteRecordFile(other.Path() / "playerinfo.dat", c.file_after), "");
+        ASSERT_TRUE(WriteRecordFile(other.Path() / "playerinfo.dat", c.file_after));
         std::vector<std::string> said;
         PlayerWallet wallet(store, other.Path(),
                             [&](std::string_view line) { said.emplace_back(line); });
@@ -210,7 +210,7 @@ TEST_F(PlayerWalletTest, AnUnwritableFolderKeepsTheNumbersInMemory) {
 
 TEST_F(PlayerWalletTest, FiguresAtTheLimitOfAnEditedFileStayThereInsteadOfWrapping) {
     constexpr int64_t MOST = std::numeric_limits<int64_t>::max();
-    ASSERT_EQ(WriteRecordFile(folder / "playerinfo.dat", {MOST - 100, MOST - 10}), "");
+    ASSERT_TRUE(WriteRecordFile(folder / "playerinfo.dat", {MOST - 100, MOST - 10}));
     auto player = Start();
     player->ChangeCredit(CreditEvent::PackBought, 3'600'000, 10'000);
     EXPECT_EQ(player->GetCredit(), MOST);
@@ -256,7 +256,7 @@ TEST_F(PlayerWalletTest, WhatCannotBeReadAsAFileIsUnreadableNotDamaged) {
     for (const auto& c : UNREADABLE) {
         testing::TempFolder other;
         const auto file = other / "playerinfo.dat";
-        ASSERT_EQ(WriteRecordFile(file, {47500, 6000}), "");
+        ASSERT_TRUE(WriteRecordFile(file, {47500, 6000}));
         testing::Unprivileged::Give(other.Path());
         c.make(other.Path(), file);
         const int status = testing::Unprivileged::Run([&] {

@@ -108,7 +108,7 @@ struct Lane {
 
 void RunLane(Lane& lane, unsigned seed) {
     testing::TempFolder folder;
-    ASSERT_TRUE(WriteRecordFile(folder.Path() / RECORD_FILE_NAME, {START_CREDIT, 0}).empty());
+    ASSERT_TRUE(WriteRecordFile(folder.Path() / RECORD_FILE_NAME, {START_CREDIT, 0}));
     Stored before = Settle(folder.Path(), lane.theme);
     ASSERT_EQ(before.credit, START_CREDIT);
     std::mt19937 random(seed);
