@@ -37,11 +37,8 @@ namespace kestrune {
 
 class App;
 class AudioSource;
-class Bonus;
 class Bonuses;
-class Button;
 class ButtonController;
-class Effect;
 class Element;
 class Float;
 class GameAudio;
@@ -49,18 +46,14 @@ class GameScreen;
 struct GameScreenElements;
 class GameServices;
 class GameViews;
-class Image;
 class Label;
 class Lobby;
 class NotificationService;
 class Number;
-class Reel;
 class Reminders;
 struct ScreenGeometry;
 class SecurePrefs;
 class SpinCycle;
-class SpriteAnimation;
-class TextAnimation;
 class WallClock;
 class WinPresentation;
 // The parts of the services layer.
