@@ -13,6 +13,7 @@
 #include "platform/app/real_clock.hpp"
 #include "platform/app/stop_signals.hpp"
 #include "platform/audio/audio.hpp"
+#include "platform/audio/mixer_library.hpp"
 #include "platform/render/painter.hpp"
 #include "platform/render/software_gl.hpp"
 #include "platform/resources/resources.hpp"
@@ -213,13 +214,17 @@ Result<> App::Open() {
 
     if (_placement && _placement->is_full_screen) ToggleFullScreen();
     RefreshGeometry();
+    // From here on the start builds the lobby, which loads no library: the mixer loads beside
+    // it. (Begun earlier, it would hold up SDL's and the graphics driver's own loading above,
+    // which waits for the same loader.)
+    _mixer_loader = std::make_unique<MixerLoader>();
     _resources = std::make_unique<Resources>(FindAssetsDir(_options.assets_dir, _exe_dir));
     if (_video.window != nullptr) {
         // SDL keeps its own copy of the picture.
         if (const SpritePtr icon = _resources->GetSprite(WINDOW_ICON))
             SDL_SetWindowIcon(_video.window, icon->Surface());
     }
-    _audio = std::make_unique<Audio>(*_resources);
+    _audio = std::make_unique<Audio>(*_resources, *_mixer_loader);
     _painter = std::make_unique<Painter>(_video.renderer, _geometry.window_size, _geometry.scale);
     _stage.resources = _resources.get();
     _stage.audio = _audio.get();

@@ -23,6 +23,7 @@
 namespace kestrune {
 
 class Audio;
+class MixerLoader;
 class Painter;
 class Resources;
 class StopSignals;
@@ -146,6 +147,9 @@ class App {
 
     // Declared in the order of their lives: the stage's tree goes first, then the painter's
     // textures, the audio, the resources, and SDL last.
+    // The mixer library, loading on its own thread while the start goes on, so that it is there
+    // by the first sound without the start waiting for it.
+    std::unique_ptr<MixerLoader> _mixer_loader;
     Video _video;
     AppOptions _options;
     std::filesystem::path _exe_dir;

@@ -8,6 +8,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include "platform/audio/mixer_library.hpp"
 #include "platform/resources/resources.hpp"
 #include "platform/system/logger.hpp"
 
@@ -26,11 +27,11 @@ constexpr int ONE_SHOT_GROUP = 1;
 constexpr double START_TOLERANCE = 1e-6;
 constexpr std::uintmax_t MAX_SOUND_BYTES = 64u << 20;
 
-bool OpenMixer() {
+bool OpenMixer(const MixerLibrary& mixer) {
     const char* driver = SDL_GetCurrentAudioDriver();
     const bool is_dummy = driver != nullptr && SDL_strcmp(driver, "dummy") == 0;
-    return Mix_OpenAudio(SAMPLE_RATE, MIX_DEFAULT_FORMAT, 2,
-                         is_dummy ? DUMMY_CHUNK_FRAMES : CHUNK_FRAMES) == 0;
+    return mixer.open_audio(SAMPLE_RATE, MIX_DEFAULT_FORMAT, 2,
+                            is_dummy ? DUMMY_CHUNK_FRAMES : CHUNK_FRAMES) == 0;
 }
 
 // The samples of a plain WAV file, from its first bytes; nothing for any other file.
@@ -45,46 +46,55 @@ std::optional<WavPcm> PcmOf(const std::filesystem::path& file, std::uintmax_t by
 
 }  // namespace
 
-Audio::Audio(Resources& resources) : _resources(resources) {}
+Audio::Audio(Resources& resources, MixerLoader& mixer_loader)
+    : _resources(resources), _mixer_loader(mixer_loader) {}
 
 bool Audio::Open() {
     if (is_open || is_tried) return is_open;
     is_tried = true;
+    // Loaded since the app started; this waits only when that is not done yet.
+    const Result<MixerLibrary>& library = _mixer_loader.Get();
+    if (!library) {
+        Logger::Warn("audio: " + library.error() + "; sound is off");
+        return false;
+    }
+    _mixer = &*library;
+    const MixerLibrary& mixer = *_mixer;
     if (SDL_WasInit(SDL_INIT_AUDIO) == 0) {
         is_subsystem_started = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     }
-    is_open = SDL_WasInit(SDL_INIT_AUDIO) != 0 && OpenMixer();
+    is_open = SDL_WasInit(SDL_INIT_AUDIO) != 0 && OpenMixer(mixer);
     if (!is_open) {
         // No sound card (or no sound server): mix into the dummy driver, so the
         // game runs the same way, silently.
         Logger::Log("audio: no sound device, using the dummy driver", SDL_GetError());
         if (SDL_WasInit(SDL_INIT_AUDIO) != 0) {
             // Started (by us or the app) on a driver that has no device: swap the driver.
-            if (SDL_AudioInit("dummy") == 0) is_open = OpenMixer();
+            if (SDL_AudioInit("dummy") == 0) is_open = OpenMixer(mixer);
         } else {
             SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
             is_subsystem_started = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-            if (is_subsystem_started) is_open = OpenMixer();
+            if (is_subsystem_started) is_open = OpenMixer(mixer);
         }
     }
     if (!is_open) {
         Logger::Log("audio: the mixer did not open; sound is off", Mix_GetError());
         return false;
     }
-    Mix_AllocateChannels(CHANNELS);
+    mixer.allocate_channels(CHANNELS);
     // Channels 0 ... MAX_SOURCES - 1 are the sources' own; one-shots use the rest.
-    Mix_ReserveChannels(MAX_SOURCES);
-    Mix_GroupChannels(MAX_SOURCES, CHANNELS - 1, ONE_SHOT_GROUP);
+    mixer.reserve_channels(MAX_SOURCES);
+    mixer.group_channels(MAX_SOURCES, CHANNELS - 1, ONE_SHOT_GROUP);
     _channel_clips.resize(CHANNELS);
     return true;
 }
 
 Audio::~Audio() {
-    if (is_open) Mix_HaltChannel(-1);
+    if (is_open) _mixer->halt_channel(-1);
     _sources.clear();
     _channel_clips.clear();
     _clips.clear();
-    if (is_open) Mix_CloseAudio();
+    if (is_open) _mixer->close_audio();
     if (is_subsystem_started) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -105,8 +115,8 @@ AudioClipPtr Audio::Clip(std::string_view name) {
             clip = std::make_shared<AudioClip>(key, *file, *pcm);
         } else if (Open()) {
             // Any other file is decoded now, so that one that does not decode is known as none.
-            if (Mix_Chunk* chunk = Mix_LoadWAV(file->c_str())) {
-                clip = std::make_shared<AudioClip>(key, chunk);
+            if (Mix_Chunk* chunk = _mixer->LoadFile(file->c_str())) {
+                clip = std::make_shared<AudioClip>(key, *_mixer, chunk);
             } else {
                 Logger::Log("audio: sound does not decode", file->string());
             }
@@ -121,8 +131,8 @@ bool Audio::Ready(const AudioClip& clip) {
     int rate = 0;
     Uint16 format = 0;
     int channels = 0;
-    if (Mix_QuerySpec(&rate, &format, &channels) == 0) return false;
-    return clip.Load(rate, channels, format == AUDIO_S16LSB);
+    if (_mixer->query_spec(&rate, &format, &channels) == 0) return false;
+    return clip.Load(*_mixer, rate, channels, format == AUDIO_S16LSB);
 }
 
 AudioSource& Audio::CreateSource() {
@@ -144,17 +154,17 @@ void Audio::Update(double now_seconds) {
         if (is_open && source->_channel >= 0) {
             const int volume =
                 static_cast<int>(std::clamp(source->volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f);
-            Mix_Volume(source->_channel, volume);
+            _mixer->volume(source->_channel, volume);
         }
     }
 }
 
 int Audio::PlayingChannels() const {
-    return is_open ? Mix_Playing(-1) : 0;
+    return is_open ? _mixer->playing(-1) : 0;
 }
 
 int Audio::FreeChannelFor(const AudioClipPtr& clip) {
-    const int channel = Mix_GroupAvailable(ONE_SHOT_GROUP);
+    const int channel = _mixer->group_available(ONE_SHOT_GROUP);
     if (channel < MAX_SOURCES || channel >= CHANNELS) return -1;
     _channel_clips[static_cast<size_t>(channel)] = clip;
     return channel;

@@ -11,15 +11,19 @@
 
 namespace kestrune {
 
+class MixerLoader;
+struct MixerLibrary;
 class Resources;
 
 // The mixer: opens the sound device (SDL's dummy driver when there is no sound
 // card), loads clips by name and makes the audio sources. The device is opened by the first
 // sound played (a run that plays none opens none), and a clip is read at its first play.
-// Without any device all operations still work and play nothing.
+// Without any device, or without the mixer library, all operations still work and play nothing.
 class Audio {
   public:
-    explicit Audio(Resources& resources);
+    // `mixer_loader` has the mixer library (it was loading while the app started) and outlives
+    // this service.
+    Audio(Resources& resources, MixerLoader& mixer_loader);
     ~Audio();
     Audio(const Audio&) = delete;
     Audio& operator=(const Audio&) = delete;
@@ -51,11 +55,15 @@ class Audio {
 
   private:
     friend class AudioSource;
+    // The library's functions; only while the device is open.
+    const MixerLibrary& Mixer() const { return *_mixer; }
     int FreeChannelFor(const AudioClipPtr& clip);
     // The device open and the clip's chunk made, at its first play.
     bool Ready(const AudioClip& clip);
 
     Resources& _resources;
+    MixerLoader& _mixer_loader;
+    const MixerLibrary* _mixer = nullptr;  // once the device is tried
     bool is_open = false;
     bool is_tried = false;
     bool is_subsystem_started = false;

@@ -6,12 +6,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/audio/mixer_library.hpp"
 #include "platform/system/logger.hpp"
 
 namespace kestrune {
 
-AudioClip::AudioClip(std::string name, Mix_Chunk* chunk)
-    : _name(std::move(name)), _chunk(chunk), is_tried(true) {}
+AudioClip::AudioClip(std::string name, const MixerLibrary& mixer, Mix_Chunk* chunk)
+    : _name(std::move(name)), _mixer(&mixer), _chunk(chunk), is_tried(true) {}
 
 AudioClip::AudioClip(std::string name, std::filesystem::path file, WavPcm pcm)
     : _name(std::move(name)), _file(std::move(file)), _pcm(pcm) {}
@@ -19,13 +20,14 @@ AudioClip::AudioClip(std::string name, std::filesystem::path file, WavPcm pcm)
 // The mixer stops any channel still playing the chunk before freeing it; only then do the
 // file's pages go.
 AudioClip::~AudioClip() {
-    if (_chunk != nullptr) Mix_FreeChunk(_chunk);
+    if (_chunk != nullptr) _mixer->free_chunk(_chunk);
     if (_mapping != nullptr) ::munmap(_mapping, _mapping_bytes);
 }
 
-bool AudioClip::Load(int rate, int channels, bool is_s16) const {
+bool AudioClip::Load(const MixerLibrary& mixer, int rate, int channels, bool is_s16) const {
     if (is_tried) return _chunk != nullptr;
     is_tried = true;
+    _mixer = &mixer;
     const bool is_device_format = is_s16 && _pcm && _pcm->bits == 16 &&
                                   static_cast<int>(_pcm->rate) == rate &&
                                   static_cast<int>(_pcm->channels) == channels;
@@ -41,7 +43,7 @@ bool AudioClip::Load(int rate, int channels, bool is_s16) const {
             void* mapping = ::mmap(nullptr, bytes, PROT_READ, MAP_PRIVATE, fd, 0);
             if (mapping != MAP_FAILED) {
                 auto* samples = static_cast<Uint8*>(mapping) + _pcm->data_offset;
-                _chunk = Mix_QuickLoad_RAW(samples, static_cast<Uint32>(_pcm->data_bytes));
+                _chunk = mixer.quick_load_raw(samples, static_cast<Uint32>(_pcm->data_bytes));
                 if (_chunk != nullptr) {
                     _mapping = mapping;
                     _mapping_bytes = bytes;
@@ -56,7 +58,7 @@ bool AudioClip::Load(int rate, int channels, bool is_s16) const {
 #else
     (void)is_device_format;
 #endif
-    _chunk = Mix_LoadWAV(_file.c_str());
+    _chunk = mixer.LoadFile(_file.c_str());
     if (_chunk == nullptr) Logger::Log("audio: sound does not decode", _file.string());
     return _chunk != nullptr;
 }

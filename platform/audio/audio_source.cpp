@@ -5,6 +5,7 @@
 #include <SDL_mixer.h>
 
 #include "platform/audio/audio.hpp"
+#include "platform/audio/mixer_library.hpp"
 
 namespace kestrune {
 namespace {
@@ -36,19 +37,20 @@ void AudioSource::PlayOneShot(const AudioClipPtr& one_shot, float volume_scale) 
     if (!one_shot || !_audio.Ready(*one_shot)) return;
     const int channel = _audio.FreeChannelFor(one_shot);
     if (channel < 0) return;  // every channel busy: the sound is dropped, as mixers do
-    Mix_Volume(channel, MixerVolume(volume * volume_scale));
-    Mix_PlayChannel(channel, one_shot->Chunk(), 0);
+    const MixerLibrary& mixer = _audio.Mixer();
+    mixer.volume(channel, MixerVolume(volume * volume_scale));
+    mixer.play_channel_timed(channel, one_shot->Chunk(), 0, -1);
 }
 
 void AudioSource::Stop() {
     is_pending = false;
-    if (_channel >= 0 && _audio.IsOpen()) Mix_HaltChannel(_channel);
+    if (_channel >= 0 && _audio.IsOpen()) _audio.Mixer().halt_channel(_channel);
     _sounding = nullptr;
 }
 
 void AudioSource::SetVolume(float new_volume) {
     volume = new_volume;
-    if (SoundingClip() != nullptr) Mix_Volume(_channel, MixerVolume(volume));
+    if (SoundingClip() != nullptr) _audio.Mixer().volume(_channel, MixerVolume(volume));
 }
 
 bool AudioSource::IsPlaying() const {
@@ -57,18 +59,22 @@ bool AudioSource::IsPlaying() const {
 
 const AudioClip* AudioSource::SoundingClip() const {
     if (_sounding == nullptr || _channel < 0 || !_audio.IsOpen()) return nullptr;
-    if (Mix_Playing(_channel) == 0 || Mix_GetChunk(_channel) != _sounding->Chunk()) return nullptr;
+    const MixerLibrary& mixer = _audio.Mixer();
+    if (mixer.playing(_channel) == 0 || mixer.get_chunk(_channel) != _sounding->Chunk())
+        return nullptr;
     return _sounding;
 }
 
 void AudioSource::StartOwnClip() {
     _sounding = nullptr;
     if (_channel < 0) return;
-    if (_audio.IsOpen()) Mix_HaltChannel(_channel);
+    if (_audio.IsOpen()) _audio.Mixer().halt_channel(_channel);
     if (!clip || !_audio.Ready(*clip)) return;
     _sounding_clip = clip;
-    Mix_Volume(_channel, MixerVolume(volume));
-    if (Mix_PlayChannel(_channel, clip->Chunk(), loop ? -1 : 0) == _channel) _sounding = clip.get();
+    const MixerLibrary& mixer = _audio.Mixer();
+    mixer.volume(_channel, MixerVolume(volume));
+    if (mixer.play_channel_timed(_channel, clip->Chunk(), loop ? -1 : 0, -1) == _channel)
+        _sounding = clip.get();
 }
 
 }  // namespace kestrune

@@ -4,14 +4,18 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "platform/audio/mixer_library.hpp"
 #include "platform/audio/play_sound.hpp"
 #include "platform/resources/resources.hpp"
 #include "tests/support/asset_folder.hpp"
 
 namespace kestrune {
 namespace {
+
+using ::testing::HasSubstr;
 
 // Runs on SDL's dummy audio driver. The clips last minutes, so none ends by
 // itself while a test looks at it; delays wait on the test's own clock.
@@ -32,7 +36,7 @@ class AudioTest : public ::testing::Test {
     void SetUp() override {
         SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
         resources = std::make_unique<Resources>(folder->Dir());
-        audio = std::make_unique<Audio>(*resources);
+        audio = std::make_unique<Audio>(*resources, loader);
         ASSERT_TRUE(audio->Open());
         win = audio->Clip("Sounds/winSound");
         stop = audio->Clip("Sounds/stopSound");
@@ -46,7 +50,11 @@ class AudioTest : public ::testing::Test {
         resources.reset();
     }
 
+    // What the audio plays through, for the tests to look at the channels with.
+    const MixerLibrary& Mixer() { return *loader.Get(); }
+
     static testing::AssetFolder* folder;
+    MixerLoader loader;
     std::unique_ptr<Resources> resources;
     std::unique_ptr<Audio> audio;
     AudioClipPtr win;
@@ -59,7 +67,7 @@ TEST_F(AudioTest, WithoutASoundDeviceTheDummyDriverIsUsed) {
     stop.reset();
     audio.reset();
     SDL_setenv("SDL_AUDIODRIVER", "no-such-sound-card", 1);
-    Audio fallback(*resources);
+    Audio fallback(*resources, loader);
     EXPECT_TRUE(fallback.Open());
     EXPECT_STREQ(SDL_GetCurrentAudioDriver(), "dummy");
     AudioSource& source = fallback.CreateSource();
@@ -72,7 +80,7 @@ TEST_F(AudioTest, TheDeviceOpensAndAClipIsReadOnlyAtTheFirstSound) {
     win.reset();
     stop.reset();
     audio.reset();
-    Audio lazy(*resources);
+    Audio lazy(*resources, loader);
     const AudioClipPtr clip = lazy.Clip("Sounds/winSound");
     ASSERT_NE(clip, nullptr);
     AudioSource& source = lazy.CreateSource();
@@ -88,11 +96,58 @@ TEST_F(AudioTest, TheDeviceOpensAndAClipIsReadOnlyAtTheFirstSound) {
     ASSERT_NE(clip->Chunk(), nullptr);
     EXPECT_EQ(lazy.PlayingChannels(), 1);
     // Every sample of the file, as the mixer's own loader gives them.
-    Mix_Chunk* decoded = Mix_LoadWAV(resources->SoundFile("Sounds/winSound")->c_str());
+    Mix_Chunk* decoded = Mixer().LoadFile(resources->SoundFile("Sounds/winSound")->c_str());
     ASSERT_NE(decoded, nullptr);
     EXPECT_EQ(clip->Chunk()->alen, decoded->alen);
     EXPECT_EQ(std::memcmp(clip->Chunk()->abuf, decoded->abuf, decoded->alen), 0);
-    Mix_FreeChunk(decoded);
+    Mixer().free_chunk(decoded);
+}
+
+TEST_F(AudioTest, WithoutTheMixerLibrarySoundIsOffAndTheGamePlaysOn) {
+    MixerLoader missing("libkestrune-no-such-mixer.so.0");
+    Audio silent(*resources, missing);
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(silent.Open());
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_THAT(said, HasSubstr("libkestrune-no-such-mixer.so.0 could not be loaded"));
+    EXPECT_THAT(said, HasSubstr("sound is off"));
+    // Every call still works and plays nothing.
+    AudioSource& source = silent.CreateSource();
+    source.clip = silent.Clip("Sounds/winSound");
+    source.loop = true;
+    source.Play();
+    source.PlayOneShot(silent.Clip("Sounds/stopSound"), 1);
+    source.SetVolume(0.5f);
+    silent.Update(1.0);
+    EXPECT_FALSE(source.IsPlaying());
+    EXPECT_FALSE(silent.IsOpen());
+    EXPECT_EQ(silent.PlayingChannels(), 0);
+    source.Stop();
+}
+
+TEST(MixerLibrary, AMissingLibraryOrFunctionIsNamed) {
+    struct Case {
+        const char* soname;
+        const char* error;  // empty: loads whole
+    };
+    for (const Case& c : {
+             Case{MIXER_SONAME, ""},
+             Case{"libkestrune-no-such-mixer.so.0",
+                  "libkestrune-no-such-mixer.so.0 could not be loaded: "},
+             Case{"libSDL2-2.0.so.0", "libSDL2-2.0.so.0 has no Mix_OpenAudio"},
+         }) {
+        SCOPED_TRACE(c.soname);
+        MixerLoader loader(c.soname);
+        const Result<MixerLibrary>& library = loader.Get();
+        if (c.error[0] == '\0') {
+            ASSERT_TRUE(library) << library.error();
+            EXPECT_NE(library->free_chunk, nullptr);
+        } else {
+            ASSERT_FALSE(library);
+            EXPECT_THAT(library.error(), HasSubstr(c.error));
+        }
+        EXPECT_EQ(&loader.Get(), &library) << "loaded once";
+    }
 }
 
 TEST_F(AudioTest, ClipsAreLoadedOnceByNameAndUnknownOnesAreNone) {
@@ -187,20 +242,20 @@ TEST_F(AudioTest, VolumeFollowsTheSourceAndScalesItsOneShots) {
     background.volume = 0.25f;
     background.loop = true;
     background.Play();
-    EXPECT_EQ(Mix_Volume(0, -1), MIX_MAX_VOLUME / 4);
+    EXPECT_EQ(Mixer().volume(0, -1), MIX_MAX_VOLUME / 4);
     background.volume = 1;
     audio->Update(0.1);
-    EXPECT_EQ(Mix_Volume(0, -1), MIX_MAX_VOLUME);
+    EXPECT_EQ(Mixer().volume(0, -1), MIX_MAX_VOLUME);
     background.volume = 7;  // out of range: clamped
     audio->Update(0.2);
-    EXPECT_EQ(Mix_Volume(0, -1), MIX_MAX_VOLUME);
+    EXPECT_EQ(Mixer().volume(0, -1), MIX_MAX_VOLUME);
 
     background.volume = 0.5f;
     background.PlayOneShot(stop, 0.5f);
     int loudest_one_shot = 0;
     for (int channel = Audio::MAX_SOURCES; channel < Audio::CHANNELS; ++channel) {
-        if (Mix_Playing(channel))
-            loudest_one_shot = std::max(loudest_one_shot, Mix_Volume(channel, -1));
+        if (Mixer().playing(channel))
+            loudest_one_shot = std::max(loudest_one_shot, Mixer().volume(channel, -1));
     }
     EXPECT_EQ(loudest_one_shot, MIX_MAX_VOLUME / 4);
 }

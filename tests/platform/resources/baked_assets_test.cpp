@@ -10,6 +10,7 @@
 
 #include "platform/audio/audio.hpp"
 #include "platform/audio/audio_source.hpp"
+#include "platform/audio/mixer_library.hpp"
 #include "platform/resources/resources.hpp"
 
 namespace kestrune {
@@ -89,7 +90,8 @@ TEST_F(BakedAssets, TheFontsAndFrameFoldersTheScreensNameArePresent) {
 }
 
 TEST_F(BakedAssets, EverySoundDecodes) {
-    Audio audio(*resources);
+    MixerLoader mixer;
+    Audio audio(*resources, mixer);
     ASSERT_TRUE(audio.Open());
     // Each played once, so that it is read as its first play reads it.
     AudioSource& source = audio.CreateSource();
