@@ -71,6 +71,7 @@ function(kestrune_web_swap target remove)
 endfunction()
 kestrune_web_swap(kestrune_platform_http curl_http_client.cpp ADD ${PROJECT_SOURCE_DIR}/platform/http/web/fetch_http_client.cpp)
 kestrune_web_swap(kestrune_platform_notifications freedesktop_notifier.cpp)
+kestrune_web_swap(kestrune_platform_notifications gio_library.cpp)
 target_sources(kestrune_platform_browser PRIVATE
     ${PROJECT_SOURCE_DIR}/platform/browser/web/new_tab_opener.cpp)
 target_sources(kestrune_platform_app PRIVATE ${PROJECT_SOURCE_DIR}/platform/app/web/browser_loop.cpp

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/notifications/desktop_notifications.hpp"
+#include "platform/notifications/gio_library.hpp"
 #include "tests/support/temp_folder.hpp"
 
 namespace kestrune {
@@ -67,6 +68,32 @@ TEST(FreedesktopNotifier, WithNoSessionBusItAnswersAtOnceAndTheGameGoesOn) {
     }
 }
 
+TEST(FreedesktopNotifier, WithoutTheDBusLibraryOrAfterInterruptNothingIsShownAndWhyIsSaid) {
+    struct Case {
+        const char* what;
+        const char* library;
+        bool is_interrupted;
+        const char* error;
+    };
+    for (const Case& c : {
+             Case{"no such library", "libkestrune-no-such-gio.so.0", false,
+                  "libkestrune-no-such-gio.so.0 could not be loaded: "},
+             Case{"another library", "libc.so.6", false, "libc.so.6 has no g_free"},
+             Case{"interrupted before the first", GIO_SONAME, true, "the game is quitting"},
+         }) {
+        SCOPED_TRACE(c.what);
+        FreedesktopNotifier notifier("Kestrune", "com.brindlecap.kestrune", c.library);
+        if (c.is_interrupted) notifier.Interrupt();
+        for (int attempt = 0; attempt < 2; ++attempt) {  // and the same again: never a crash
+            const Result<uint32_t> shown = notifier.Show({.title = "t", .body = "b"});
+            ASSERT_FALSE(shown);
+            EXPECT_THAT(shown.error(), HasSubstr(c.error));
+        }
+        notifier.Withdraw(1);
+        notifier.Interrupt();
+    }
+}
+
 TEST(FreedesktopNotifier, TheServiceRecordsWhatItWouldShowWhenThereIsNoBus) {
     testing::TempFolder runtime, folder;
     EnvironmentForTest address("DBUS_SESSION_BUS_ADDRESS", std::nullopt);
@@ -98,12 +125,14 @@ TEST(FreedesktopNotifier, FindsTheBusOfTheUsersRuntimeFolderOnlyWhenItIsASocket)
     testing::TempFolder runtime;
     EnvironmentForTest address("DBUS_SESSION_BUS_ADDRESS", std::nullopt);
     EnvironmentForTest folder("XDG_RUNTIME_DIR", runtime.Path().string());
-    EXPECT_EQ(FreedesktopNotifier::SessionBusAddress(), std::nullopt);
+    const Result<GioLibrary> gio = LoadGioLibrary(GIO_SONAME);
+    ASSERT_TRUE(gio) << gio.error();
+    EXPECT_EQ(FreedesktopNotifier::SessionBusAddress(*gio), std::nullopt);
     testing::WriteBytes(runtime / "bus", {'x'});
-    EXPECT_EQ(FreedesktopNotifier::SessionBusAddress(), std::nullopt) << "a plain file";
+    EXPECT_EQ(FreedesktopNotifier::SessionBusAddress(*gio), std::nullopt) << "a plain file";
     {
         EnvironmentForTest given("DBUS_SESSION_BUS_ADDRESS", "unix:path=/run/user/1000/bus");
-        EXPECT_EQ(FreedesktopNotifier::SessionBusAddress(), "unix:path=/run/user/1000/bus");
+        EXPECT_EQ(FreedesktopNotifier::SessionBusAddress(*gio), "unix:path=/run/user/1000/bus");
     }
 }
 
