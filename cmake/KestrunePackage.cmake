@@ -42,5 +42,9 @@ if(CPACK_DEBIAN_PACKAGE_DEPENDS)
 else()
     set(CPACK_DEBIAN_PACKAGE_DEPENDS libcurl4)
 endif()
+# The same for the mixer (platform/audio/mixer_library.cpp) and the desktop's D-Bus library
+# (platform/notifications/gio_library.cpp), loaded as the game starts and at its first
+# notification.
+string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", libsdl2-mixer-2.0-0, libglib2.0-0")
 
 include(CPack)
