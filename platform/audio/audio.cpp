@@ -52,7 +52,7 @@ Audio::Audio(Resources& resources, MixerLoader& mixer_loader)
 bool Audio::Open() {
     if (is_open || is_tried) return is_open;
     is_tried = true;
-    // Loaded since the app started; this waits only when that is not done yet.
+    // Loading since the app opened; this waits only when that is not done yet.
     const Result<MixerLibrary>& library = _mixer_loader.Get();
     if (!library) {
         Logger::Warn("audio: " + library.error() + "; sound is off");

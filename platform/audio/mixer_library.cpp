@@ -60,22 +60,6 @@ MixerLoader::MixerLoader(std::string soname) : _soname(std::move(soname)) {
         // No thread to be had: Get loads it.
     }
 }
-
-MixerLoader::~MixerLoader() {
-    if (_thread.joinable()) _thread.join();
-}
-
-const Result<MixerLibrary>& MixerLoader::Get() {
-    if (!is_done) {
-        if (_thread.joinable()) {
-            _thread.join();
-        } else {
-            _library = LoadMixerLibrary(_soname);
-        }
-        is_done = true;
-    }
-    return _library;
-}
 #else
 // The page links the mixer in.
 Result<MixerLibrary> LoadMixerLibrary(const std::string&) {
@@ -96,14 +80,24 @@ Result<MixerLibrary> LoadMixerLibrary(const std::string&) {
                         .free_chunk = Mix_FreeChunk};
 }
 
-MixerLoader::MixerLoader(std::string soname)
-    : _soname(std::move(soname)), _library(LoadMixerLibrary(_soname)), is_done(true) {}
+// No threads in the page: Get takes the linked functions.
+MixerLoader::MixerLoader(std::string soname) : _soname(std::move(soname)) {}
+#endif
 
-MixerLoader::~MixerLoader() = default;
+MixerLoader::~MixerLoader() {
+    if (_thread.joinable()) _thread.join();
+}
 
 const Result<MixerLibrary>& MixerLoader::Get() {
+    if (!is_done) {
+        if (_thread.joinable()) {
+            _thread.join();
+        } else {
+            _library = LoadMixerLibrary(_soname);
+        }
+        is_done = true;
+    }
     return _library;
 }
-#endif
 
 }  // namespace kestrune
