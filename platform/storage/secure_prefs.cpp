@@ -264,7 +264,12 @@ SecurePrefs::Opened SecurePrefs::OpenDatabase(const std::filesystem::path& path,
         // a crash of the game but could lose the last commits on power loss).
         // Switching a new store to WAL does not wait for a lock another game holds (two
         // started at once): wait here, as long as the busy timeout would.
-        ok = Execute("PRAGMA journal_mode=WAL");
+        // A store just made holds nothing yet: its switch to the log need not be flushed (cut
+        // off by a power loss, the empty file is set aside as damaged and made again).
+        std::error_code error;
+        const bool is_empty = std::filesystem::file_size(path, error) == 0 && !error;
+        ok = !is_empty || Execute("PRAGMA synchronous=OFF");
+        ok = ok && Execute("PRAGMA journal_mode=WAL");
         for (int waited = 0; !ok && sqlite3_errcode(_db) == SQLITE_BUSY && waited < BUSY_TIMEOUT_MS;
              waited += 50) {
             sqlite3_sleep(50);
@@ -275,7 +280,7 @@ SecurePrefs::Opened SecurePrefs::OpenDatabase(const std::filesystem::path& path,
         const std::string bounds =
             "PRAGMA wal_autocheckpoint=" + std::to_string(WAL_CHECKPOINT_PAGES) +
             ";PRAGMA journal_size_limit=" + std::to_string(WAL_SIZE_LIMIT_BYTES);
-        ok = ok && Execute("PRAGMA synchronous=FULL") && Execute(bounds.c_str()) && Execute(SCHEMA);
+        ok = ok && Execute("PRAGMA synchronous=FULL") && Execute(bounds.c_str()) && CreateTables();
     }
     ok = ok && Execute("PRAGMA quick_check") && Prepare();
     if (ok) return Opened::Ok;
@@ -287,6 +292,12 @@ SecurePrefs::Opened SecurePrefs::OpenDatabase(const std::filesystem::path& path,
     Log(_open_error);
     CloseDatabase();
     return is_damaged ? Opened::Damaged : Opened::Failed;
+}
+
+// Both tables in one commit: a new store is flushed once for them. A failure leaves the
+// transaction to the close that follows it, which rolls it back, so the error stays readable.
+bool SecurePrefs::CreateTables() {
+    return Execute("BEGIN") && Execute(SCHEMA) && Execute("COMMIT");
 }
 
 bool SecurePrefs::Execute(const char* sql) {

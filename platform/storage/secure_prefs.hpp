@@ -126,6 +126,7 @@ class SecurePrefs {
     bool Store(std::string_view key, const PlainValue& value);
     void KeepInMemory(std::string_view key, const PlainValue& value);
     bool Execute(const char* sql);
+    bool CreateTables();
     bool IsPlainFileOrNothing(const std::filesystem::path& path, Mode mode);
     bool StoreUnsaved(std::vector<std::string>& stored);
     void NoteSaving(bool is_saved);
