@@ -21,4 +21,18 @@ struct PngDecoded {
 PngDecoded DecodeRgbPng(const unsigned char* data, std::size_t size, std::uint32_t max_side,
                         bool is_own);
 
+// Where DecodeRgbPngInto writes: `height` rows of `width` RGBA32 pixels, `pitch` bytes apart.
+struct PngTarget {
+    void* pixels = nullptr;
+    int pitch = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// The same decoding into pixels the caller already has (a texture's), for a picture that must
+// be exactly the target's size. False when it is of another kind, of another size or does not
+// decode; the target's pixels may then be partly written.
+bool DecodeRgbPngInto(const unsigned char* data, std::size_t size, std::uint32_t max_side,
+                      bool is_own, const PngTarget& target);
+
 }  // namespace kestrune
