@@ -6,6 +6,8 @@
 #include <SDL.h>
 #include <png.h>
 
+#include "platform/resources/whole_png.hpp"
+
 namespace kestrune {
 namespace {
 
@@ -39,6 +41,32 @@ struct Outcome {
 Outcome Decode(const unsigned char* data, std::size_t size, std::uint32_t max_side, bool is_own,
                const PngTarget* target) {
     Outcome result;
+    if (is_own) {
+        // The baker's pictures are inflated in one pass; anything else it writes goes on below.
+        SDL_Surface* made = nullptr;
+        const bool is_whole = DecodeWholePng(
+            data, size, max_side,
+            [&](std::uint32_t width, std::uint32_t height, bool is_opaque) -> WholePngTarget {
+                if (target != nullptr) {
+                    if (width != static_cast<std::uint32_t>(target->width) ||
+                        height != static_cast<std::uint32_t>(target->height))
+                        return {};
+                    return {target->pixels, static_cast<std::size_t>(target->pitch)};
+                }
+                made = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(width),
+                                                      static_cast<int>(height), 32,
+                                                      SDL_PIXELFORMAT_RGBA32);
+                if (made == nullptr) return {};
+                if (is_opaque) SDL_SetSurfaceBlendMode(made, SDL_BLENDMODE_NONE);
+                return {made->pixels, static_cast<std::size_t>(made->pitch)};
+            });
+        if (is_whole) {
+            result.decoded.surface = made;
+            result.is_done = true;
+            return result;
+        }
+        SDL_FreeSurface(made);
+    }
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning);
     if (png == nullptr) return result;
     png_infop info = png_create_info_struct(png);
