@@ -97,6 +97,32 @@ void Unfilter(unsigned char filter, const unsigned char* from, unsigned char* to
             if constexpr (CHANNELS == 3) pixel[3] = 0xff;
         }
     };
+    if constexpr (CHANNELS == 4) {
+        // The rows of the baker's pictures with alpha are mostly these: whole rows at once, the
+        // pixel to the left four bytes added at a time.
+        const std::size_t bytes = std::size_t{width} * 4;
+        if (filter == 0) {
+            std::memcpy(to, from, bytes);
+            return;
+        }
+        if (filter == 2) {
+            for (std::size_t i = 0; i < bytes; ++i)
+                to[i] = static_cast<unsigned char>(from[i] + above[i]);
+            return;
+        }
+        if (filter == 1) {
+            std::uint32_t left = 0;
+            for (std::size_t i = 0; i < bytes; i += 4) {
+                std::uint32_t value = 0;
+                std::memcpy(&value, from + i, 4);
+                // Four byte sums, no carry from one into the next.
+                left =
+                    ((value & 0x7f7f7f7fu) + (left & 0x7f7f7f7fu)) ^ ((value ^ left) & 0x80808080u);
+                std::memcpy(to + i, &left, 4);
+            }
+            return;
+        }
+    }
     switch (filter) {
         case 0:
             each([](int, int, int) { return 0; });
