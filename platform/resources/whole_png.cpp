@@ -77,7 +77,9 @@ int Paeth(int a, int b, int c) {
 }
 
 // One row's filtered bytes (`CHANNELS` a pixel) back to pixels of four bytes, `above` the row
-// before it (zeros above the first). Each filter has a loop of its own: the common ones (none,
+// before it (zeros above the first). An opaque row may lie in the same room it is unfiltered
+// into, ahead of it: each pixel's bytes are read before its own are written. Each filter has a
+// loop of its own: the common ones (none,
 // the pixel to the left, the one above) stay plain byte sums.
 template <int CHANNELS>
 void Unfilter(unsigned char filter, const unsigned char* from, unsigned char* to,
@@ -172,28 +174,49 @@ bool DecodeWholePng(const unsigned char* data, std::size_t size, std::uint32_t m
     }
     const std::unique_ptr<libdeflate_decompressor, DecompressorFree> decompressor(
         libdeflate_alloc_decompressor());
-    // Not zeroed: every byte is written, or the picture is refused.
-    const std::unique_ptr<unsigned char[]> rows(new (std::nothrow) unsigned char[rows_bytes]);
-    if (decompressor == nullptr || rows == nullptr ||
-        libdeflate_zlib_decompress(decompressor.get(), compressed, compressed_bytes, rows.get(),
+    if (decompressor == nullptr) return false;
+    const auto fits = [&](const WholePngTarget& pixels) {
+        return pixels.pixels != nullptr && pixels.pitch >= 4u * chunks.width;
+    };
+    // An opaque picture's rows (three bytes a pixel and a filter byte) take less room than its
+    // pixels: they are inflated into the end of the pixels' own room and unfiltered from the
+    // top, each row ahead of what it overwrites. Those with alpha take more: a room of their own.
+    WholePngTarget pixels;
+    unsigned char* rows = nullptr;
+    std::unique_ptr<unsigned char[]> own_rows;
+    if (chunks.channels == 3) {
+        pixels = target(chunks.width, chunks.height, true);
+        if (!fits(pixels)) return false;
+        rows =
+            static_cast<unsigned char*>(pixels.pixels) + pixels.pitch * chunks.height - rows_bytes;
+    } else {
+        // Not zeroed: every byte is written, or the picture is refused.
+        own_rows.reset(new (std::nothrow) unsigned char[rows_bytes]);
+        rows = own_rows.get();
+        if (rows == nullptr) return false;
+    }
+    if (libdeflate_zlib_decompress(decompressor.get(), compressed, compressed_bytes, rows,
                                    rows_bytes, nullptr) != LIBDEFLATE_SUCCESS)
         return false;
-    for (std::uint32_t y = 0; y < chunks.height; ++y) {
-        if (rows[y * stride] > 4) return false;  // no such filter
+    if (chunks.channels == 4) {
+        for (std::uint32_t y = 0; y < chunks.height; ++y) {
+            if (rows[y * stride] > 4) return false;  // no such filter
+        }
+        pixels = target(chunks.width, chunks.height, false);
+        if (!fits(pixels)) return false;
     }
-
-    const WholePngTarget pixels = target(chunks.width, chunks.height, chunks.channels == 3);
-    if (pixels.pixels == nullptr || pixels.pitch < 4u * chunks.width) return false;
     const std::vector<unsigned char> zeros(4u * chunks.width, 0);
     auto* out = static_cast<unsigned char*>(pixels.pixels);
     for (std::uint32_t y = 0; y < chunks.height; ++y) {
-        const unsigned char* row = rows.get() + y * stride;
+        const unsigned char* row = rows + y * stride;
+        const unsigned char filter = row[0];
+        if (filter > 4) return false;
         unsigned char* to = out + y * pixels.pitch;
         const unsigned char* above = y > 0 ? to - pixels.pitch : zeros.data();
         if (chunks.channels == 4)
-            Unfilter<4>(row[0], row + 1, to, above, chunks.width);
+            Unfilter<4>(filter, row + 1, to, above, chunks.width);
         else
-            Unfilter<3>(row[0], row + 1, to, above, chunks.width);
+            Unfilter<3>(filter, row + 1, to, above, chunks.width);
     }
     return true;
 }

@@ -146,6 +146,7 @@ TEST_F(PainterTest, AssetPicturesOfEveryKindDrawWhateverDecodesThem) {
         {"opaque RGB", SDL_PIXELFORMAT_RGB24, 2, false, RED},
         {"palette", SDL_PIXELFORMAT_INDEX8, 3, false, RED},
         {"damaged", SDL_PIXELFORMAT_RGBA32, 6, true, BLACK},
+        {"damaged opaque", SDL_PIXELFORMAT_RGB24, 2, true, BLACK},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -107,7 +107,8 @@ Decoded Whole(const std::vector<unsigned char>& bytes, std::uint32_t width, std:
     for (std::uint32_t y = 0; y < height; ++y) {
         const unsigned char* row = target.data() + y * pitch;
         result.pixels.insert(result.pixels.end(), row, row + width * 4);
-        for (std::size_t i = width * 4; i < pitch; ++i)
+        // (An opaque picture's data is inflated into the whole room, past the rows' ends too.)
+        for (std::size_t i = width * 4; i < pitch && !result.is_opaque; ++i)
             EXPECT_EQ(row[i], 0xab) << "written past the row " << y;
     }
     return result;
@@ -176,6 +177,11 @@ TEST(WholePng, WhatItDoesNotTakeIsLeftBeforeAnyPixelsAreAsked) {
         EXPECT_FALSE(decoded.is_decoded);
         EXPECT_FALSE(decoded.is_asked);
     }
+    // An opaque picture's data goes into the pixels themselves: they are asked for first.
+    std::vector<unsigned char> opaque = Encode({.colour_type = PNG_COLOR_TYPE_RGB}, 20, 10);
+    ASSERT_GT(opaque.size(), 41u);
+    opaque[41] ^= 0xff;
+    EXPECT_FALSE(Whole(opaque, 20, 10).is_decoded);
     const Decoded other_size = Whole(good, 10, 20);
     EXPECT_FALSE(other_size.is_decoded);
     EXPECT_TRUE(Whole(good, 20, 10).is_decoded);
