@@ -23,5 +23,7 @@ pkg_check_modules(GIO REQUIRED IMPORTED_TARGET gio-2.0)
 pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)
 # The baker writes its pictures with filters that decode fast (tools/bake/fast_png).
 pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
+# The game inflates those pictures in one pass (platform/resources/whole_png).
+pkg_check_modules(DEFLATE REQUIRED IMPORTED_TARGET libdeflate)
 find_package(ZLIB REQUIRED)  # the test that reads how the baked pictures are filtered
 pkg_check_modules(KESTRUNE_CAIRO_FT REQUIRED IMPORTED_TARGET cairo-ft freetype2)

@@ -68,19 +68,23 @@ TextureCache::Texture TextureCache::Of(const SpritePtr& sprite) {
         SDL_DestroyTexture(cached.texture.texture);  // an old sprite's address, reused
         _textures.erase(found);
     }
-    // A picture that did not decode draws nothing (its debug line was written once).
-    SDL_Surface* pixels = sprite->Surface();
-    if (pixels == nullptr) return {};
     // A sprite of the asset folder hands its pixels over to the texture and lets go of its own
     // copy: the software renderer's texture is then made so that its pixels can be read back,
-    // for the copies at other sizes.
+    // for the copies at other sizes, and decoded into straight away when it can be.
     const bool is_handed_over = sprite->CanDecodeAgain();
     const bool is_readable = is_handed_over && _is_software;
     SDL_Texture* texture =
-        is_readable ? ReadableTexture(pixels) : SDL_CreateTextureFromSurface(_renderer, pixels);
+        is_readable && !sprite->HoldsPixels() ? DecodedTexture(*sprite) : nullptr;
     if (texture == nullptr) {
-        Logger::Log("painter: texture not made", SDL_GetError());
-        return {};
+        // A picture that did not decode draws nothing (its debug line was written once).
+        SDL_Surface* pixels = sprite->Surface();
+        if (pixels == nullptr) return {};
+        texture =
+            is_readable ? ReadableTexture(pixels) : SDL_CreateTextureFromSurface(_renderer, pixels);
+        if (texture == nullptr) {
+            Logger::Log("painter: texture not made", SDL_GetError());
+            return {};
+        }
     }
     if (is_handed_over) sprite->ReleasePixels();
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
@@ -89,20 +93,45 @@ TextureCache::Texture TextureCache::Of(const SpritePtr& sprite) {
     return made;
 }
 
-SDL_Texture* TextureCache::ReadableTexture(SDL_Surface* pixels) {
+Uint32 TextureCache::ReadableFormat(Uint32 picture_format) const {
     // The format SDL_CreateTextureFromSurface chooses: the picture's own when the renderer
     // takes it (another would blend differently), else the renderer's first with alpha.
     SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(_renderer, &info) != 0 || info.num_texture_formats == 0) return nullptr;
-    Uint32 format = 0;
-    for (Uint32 i = 0; i < info.num_texture_formats && format == 0; ++i) {
-        if (info.texture_formats[i] == pixels->format->format) format = info.texture_formats[i];
+    if (SDL_GetRendererInfo(_renderer, &info) != 0) return 0;
+    for (Uint32 i = 0; i < info.num_texture_formats; ++i) {
+        if (info.texture_formats[i] == picture_format) return picture_format;
     }
-    for (Uint32 i = 0; i < info.num_texture_formats && format == 0; ++i) {
+    for (Uint32 i = 0; i < info.num_texture_formats; ++i) {
         if (!SDL_ISPIXELFORMAT_FOURCC(info.texture_formats[i]) &&
             SDL_ISPIXELFORMAT_ALPHA(info.texture_formats[i]))
-            format = info.texture_formats[i];
+            return info.texture_formats[i];
     }
+    return 0;
+}
+
+SDL_Texture* TextureCache::DecodedTexture(const Sprite& sprite) {
+    // The decoder writes RGBA32: only a texture of that very format takes its rows as they come.
+    if (ReadableFormat(SDL_PIXELFORMAT_RGBA32) != SDL_PIXELFORMAT_RGBA32) return nullptr;
+    SDL_Texture* texture =
+        SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
+                          sprite.Width(), sprite.Height());
+    if (texture == nullptr) return nullptr;
+    void* target = nullptr;
+    int pitch = 0;
+    bool is_decoded = false;
+    if (SDL_LockTexture(texture, nullptr, &target, &pitch) == 0) {
+        is_decoded = sprite.DecodeInto(target, pitch);
+        SDL_UnlockTexture(texture);
+    }
+    if (!is_decoded) {
+        SDL_DestroyTexture(texture);
+        return nullptr;
+    }
+    return texture;
+}
+
+SDL_Texture* TextureCache::ReadableTexture(SDL_Surface* pixels) {
+    const Uint32 format = ReadableFormat(pixels->format->format);
     if (format == 0) return nullptr;
     SDL_Texture* texture =
         SDL_CreateTexture(_renderer, format, SDL_TEXTUREACCESS_STREAMING, pixels->w, pixels->h);
@@ -121,6 +150,49 @@ SDL_Texture* TextureCache::ReadableTexture(SDL_Surface* pixels) {
         SDL_DestroyTexture(texture);
         return nullptr;
     }
+    return texture;
+}
+
+SDL_Texture* TextureCache::ScaledTexture(SDL_Surface* picture, const SDL_Rect& source, int width,
+                                         int height) {
+    // A plain copy: the colour and the blending are applied when the copy is drawn.
+    SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+    SDL_GetSurfaceBlendMode(picture, &blend);
+    SDL_SetSurfaceBlendMode(picture, SDL_BLENDMODE_NONE);
+    const auto scale = [&](SDL_Surface* scaled) {
+        SDL_Rect from = source;
+        return SDL_BlitScaled(picture, &from, scaled, nullptr) == 0;
+    };
+    SDL_Texture* texture = nullptr;
+    // The software renderer's texture in the picture's own format is scaled into where it
+    // stands, with the bytes a copy made apart would give it (a plain copy does not read what
+    // it covers).
+    const Uint32 format = picture->format->format;
+    if (_is_software && SDL_ISPIXELFORMAT_ALPHA(format) && ReadableFormat(format) == format) {
+        texture = SDL_CreateTexture(_renderer, format, SDL_TEXTUREACCESS_STREAMING, width, height);
+        void* target = nullptr;
+        int pitch = 0;
+        if (texture != nullptr && SDL_LockTexture(texture, nullptr, &target, &pitch) == 0) {
+            SDL_Surface* scaled =
+                SDL_CreateRGBSurfaceWithFormatFrom(target, width, height, 32, pitch, format);
+            const bool is_scaled = scaled != nullptr && scale(scaled);
+            SDL_FreeSurface(scaled);
+            SDL_UnlockTexture(texture);
+            if (!is_scaled) {
+                SDL_DestroyTexture(texture);
+                texture = nullptr;
+            }
+        } else if (texture != nullptr) {
+            SDL_DestroyTexture(texture);
+            texture = nullptr;
+        }
+    } else {
+        SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, format);
+        if (scaled != nullptr && scale(scaled))
+            texture = SDL_CreateTextureFromSurface(_renderer, scaled);
+        SDL_FreeSurface(scaled);
+    }
+    SDL_SetSurfaceBlendMode(picture, blend);
     return texture;
 }
 
@@ -154,27 +226,11 @@ TextureCache::Texture TextureCache::Scaled(const SpritePtr& sprite, const SDL_Re
         picture = sprite->Surface();
     }
     if (picture == nullptr) return whole;
-    const auto let_go = [&] {
-        if (!is_in_texture) return;
+    SDL_Texture* texture = ScaledTexture(picture, source, width, height);
+    if (is_in_texture) {
         SDL_FreeSurface(picture);
         SDL_UnlockTexture(whole.texture);
-    };
-    SDL_Surface* scaled =
-        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, picture->format->format);
-    if (scaled == nullptr) {
-        let_go();
-        return whole;
     }
-    // A plain copy: the colour and the blending are applied when the copy is drawn.
-    SDL_BlendMode blend = SDL_BLENDMODE_NONE;
-    SDL_GetSurfaceBlendMode(picture, &blend);
-    SDL_SetSurfaceBlendMode(picture, SDL_BLENDMODE_NONE);
-    SDL_Rect from = source;
-    const bool is_scaled = SDL_BlitScaled(picture, &from, scaled, nullptr) == 0;
-    SDL_SetSurfaceBlendMode(picture, blend);
-    let_go();
-    SDL_Texture* texture = is_scaled ? SDL_CreateTextureFromSurface(_renderer, scaled) : nullptr;
-    SDL_FreeSurface(scaled);
     if (texture == nullptr) return whole;
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     const Texture made{texture, _next_serial++};

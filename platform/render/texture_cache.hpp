@@ -75,8 +75,15 @@ class TextureCache {
         std::uint64_t last_sweep = 0;
     };
 
+    // The format a texture whose pixels are read back is made in for a picture of
+    // `picture_format`; 0 when the renderer has none.
+    Uint32 ReadableFormat(Uint32 picture_format) const;
     // A texture whose pixels can be read back (the software renderer's), filled from `pixels`.
     SDL_Texture* ReadableTexture(SDL_Surface* pixels);
+    // Such a texture with the sprite decoded straight into it; nullptr when the decoder cannot.
+    SDL_Texture* DecodedTexture(const Sprite& sprite);
+    // The `source` pixels of the picture scaled to `width` x `height`, in a new texture.
+    SDL_Texture* ScaledTexture(SDL_Surface* picture, const SDL_Rect& source, int width, int height);
 
     SDL_Renderer* _renderer;
     bool _is_software = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -16,8 +17,10 @@ class Font {
   public:
     // Gives nullptr when the bytes are not a font SDL_ttf can open.
     static std::shared_ptr<Font> FromBytes(std::vector<unsigned char> bytes, std::string path);
-    // A font file of the asset folder, read as its glyphs are asked for (the file stays open
-    // while the font lives) rather than held whole; nullptr when it is not a font.
+    // A font file of the asset folder, read as its glyphs are asked for rather than held whole:
+    // mapped read-only while the font lives, so that only the pages of the glyphs drawn are
+    // ever read (the web page, without mappings, reads the open file). nullptr when the file
+    // is missing, empty or not a font.
     static std::shared_ptr<Font> FromFile(const std::filesystem::path& file, std::string path);
     ~Font();
     Font(const Font&) = delete;
@@ -40,6 +43,8 @@ class Font {
 
     std::vector<unsigned char> _bytes;  // SDL_ttf reads glyphs from here while a size is open
     std::filesystem::path _file;        // or from this file, when there are no bytes
+    void* _mapping = nullptr;           // the file's pages, when it is mapped
+    std::size_t _mapping_bytes = 0;
     std::string _path;
     mutable TTF_Font* _font = nullptr;
     mutable int _size = 0;

@@ -102,6 +102,23 @@ void Sprite::ReleasePixels() const {
     _surface = nullptr;
 }
 
+bool Sprite::DecodeInto(void* pixels, int pitch) const {
+    if (_encoded.empty() || _surface != nullptr || _is_broken) return false;
+#ifndef __EMSCRIPTEN__
+    if (ReadPictureFormat(_encoded.data(), _encoded.size()).kind != PictureFormat::Kind::Png)
+        return false;
+    if (!DecodeRgbPngInto(_encoded.data(), _encoded.size(), _max_side, /*is_own=*/true,
+                          PngTarget{pixels, pitch, _width, _height}))
+        return false;
+    _is_decoded = true;
+    return true;
+#else
+    (void)pixels;
+    (void)pitch;
+    return false;
+#endif
+}
+
 SDL_Surface* Sprite::DecodeSurface(const void* data, std::size_t size, std::uint32_t max_side,
                                    bool is_own) {
     if (data == nullptr || size == 0 || size > static_cast<std::size_t>(INT32_MAX)) return nullptr;

@@ -66,6 +66,11 @@ class Sprite {
     // made in memory cannot (ReleasePixels does nothing then).
     bool CanDecodeAgain() const { return !_encoded.empty(); }
     void ReleasePixels() const;
+    // A picture of the asset folder decoded straight into 32-bit RGBA pixels of its size that the
+    // caller holds (a texture's), when the fast decoder takes it and no pixels are held: the
+    // sprite then keeps no copy. False otherwise, the pixels perhaps partly written; Surface()
+    // still decodes it the general way then.
+    bool DecodeInto(void* pixels, int pitch) const;
     // Whether decoded pixels are held now (for tests and diagnostics).
     bool HoldsPixels() const { return _surface != nullptr; }
     // A picture made in memory may be drawn over by its maker (a label's text set again);

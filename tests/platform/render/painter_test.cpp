@@ -1,5 +1,10 @@
 #include "platform/render/painter.hpp"
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -105,6 +110,60 @@ TEST_F(PainterTest, AnAssetPictureLivesInItsTextureAndIsScaledFromIt) {
     EXPECT_EQ(At(99, 50), GREEN);
     EXPECT_EQ(At(101, 50), BLUE);
     EXPECT_FALSE(image.GetSprite()->HoldsPixels()) << "not decoded again for the copy";
+}
+
+// An asset picture is decoded straight into its texture when the decoder takes its kind; one
+// of another kind still draws through the general decoder, and a damaged one draws nothing.
+TEST_F(PainterTest, AssetPicturesOfEveryKindDrawWhateverDecodesThem) {
+    const auto encoded = [&](Uint32 format, bool is_damaged) {
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 40, 20, 32, format);
+        if (surface != nullptr && surface->format->palette != nullptr) {
+            const SDL_Color red{255, 0, 0, 255};
+            SDL_SetPaletteColors(surface->format->palette, &red, 0, 1);
+        }
+        if (surface != nullptr)
+            SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 255, 0, 0));
+        const std::filesystem::path file = folder.Dir() / "kind.png";
+        const bool is_saved = surface != nullptr && IMG_SavePNG(surface, file.c_str()) == 0;
+        SDL_FreeSurface(surface);
+        std::vector<unsigned char> bytes;
+        if (!is_saved) return bytes;
+        std::ifstream in(file, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+        // The compressed data's first byte (right after the header chunk) names no method.
+        if (is_damaged && bytes.size() > 41) bytes[41] = 0;
+        return bytes;
+    };
+    struct Case {
+        const char* name;
+        Uint32 format;
+        int png_colour_type;
+        bool is_damaged;
+        Color drawn;
+    };
+    const Case cases[] = {
+        {"RGBA", SDL_PIXELFORMAT_RGBA32, 6, false, RED},
+        {"opaque RGB", SDL_PIXELFORMAT_RGB24, 2, false, RED},
+        {"palette", SDL_PIXELFORMAT_INDEX8, 3, false, RED},
+        {"damaged", SDL_PIXELFORMAT_RGBA32, 6, true, BLACK},
+        {"damaged opaque", SDL_PIXELFORMAT_RGB24, 2, true, BLACK},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<unsigned char> bytes = encoded(c.format, c.is_damaged);
+        ASSERT_GT(bytes.size(), 25u);
+        ASSERT_EQ(bytes[25], c.png_colour_type) << "the kind of picture this case is about";
+        Image& image = AddImage(stage.Root(), {0, 0}, {40, 20}, WHITE);
+        image.SetSprite(Sprite::Deferred(std::move(bytes), "Images/kind", {}, 64));
+        ASSERT_NE(image.GetSprite(), nullptr);
+        Paint();
+        EXPECT_EQ(At(100, 50), c.drawn);
+        EXPECT_FALSE(image.GetSprite()->HoldsPixels());
+        image.GetElement().size = {80, 40};  // and its copy at twice the size
+        Paint();
+        EXPECT_EQ(At(65, 35), c.drawn);
+        image.GetElement().SetActive(false);
+    }
 }
 
 TEST_F(PainterTest, LaterSiblingsLieOnTopAndInactiveElementsAreNotDrawn) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "platform/resources/font.hpp"
 #include "tests/support/asset_folder.hpp"
 #include "tests/support/status_within.hpp"
 #include "tests/support/temp_folder.hpp"
@@ -207,6 +209,35 @@ TEST_F(ResourcesTest, AFontOutlivesItsCacheAndTheFontLibraryClosesAfterTheLastOn
     EXPECT_GT(width, 0);
     kept.reset();
     // Reloading the resources, or a font that did not open, leaves the library no more open.
+    EXPECT_EQ(TTF_WasInit(), before);
+}
+
+// A font file read from its pages: one that is missing, empty, cut short or a folder gives
+// no font (and leaves the library no more open); a whole one keeps setting text after the
+// file is gone, since its pages stay with the font.
+TEST(FontFile, OnlyAWholeFontFileOpensAndItOutlivesItsName) {
+    const int before = TTF_WasInit();
+    testing::TempFolder dir;
+    std::ifstream whole(testing::DEJAVU_SANS, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(whole)), {});
+    ASSERT_GT(bytes.size(), 4096u);
+    std::filesystem::create_directories(dir.Path() / "folder.ttf");
+    std::ofstream(dir.Path() / "empty.ttf");
+    std::ofstream(dir.Path() / "short.ttf", std::ios::binary) << bytes.substr(0, 1000);
+    for (const char* name : {"missing.ttf", "empty.ttf", "short.ttf", "folder.ttf"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(Font::FromFile(dir.Path() / name, name), nullptr);
+    }
+    std::ofstream(dir.Path() / "whole.ttf", std::ios::binary) << bytes;
+    std::shared_ptr<Font> font = Font::FromFile(dir.Path() / "whole.ttf", "whole");
+    ASSERT_NE(font, nullptr);
+    std::filesystem::remove(dir.Path() / "whole.ttf");
+    int width = 0;
+    int height = 0;
+    EXPECT_EQ(TTF_SizeUTF8(font->AtSize(40), "WIN", &width, &height), 0);
+    EXPECT_GT(width, 0);
+    EXPECT_TRUE(font->HasGlyph(U'W'));
+    font.reset();
     EXPECT_EQ(TTF_WasInit(), before);
 }
 
