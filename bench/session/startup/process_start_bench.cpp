@@ -3,10 +3,13 @@
 //   Process/LobbyPainted kestrune --headless on a new player's folder: the first frame run
 //                        (lobby and daily dialog) and painted in memory, then out
 //   Process/LobbyBuilt   the same without painting
-// Wall time from spawn to exit and peak resident memory ("peak_MiB") of the child; "vs_bare_time"
-// and "vs_bare_peak" are multiples of the bare program's figures of this run. Both programs
-// are looked for beside this one, and both run on SDL's dummy drivers.
+// Wall time from spawn to exit and peak resident memory ("peak_MiB") of the child. Each
+// iteration of a lobby start also starts the bare program just before it, so both see the
+// machine as it is at that moment: "vs_bare_time" is the sum of the game's times over the sum
+// of the bare program's, "vs_bare_peak" the game's highest peak over the bare program's. Both
+// programs are looked for beside this one, and both run on SDL's dummy drivers.
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -54,36 +57,29 @@ Run Spawn(std::vector<std::string> args) {
     return run;
 }
 
-Run& BareRun() {
-    static Run bare;
-    return bare;
-}
+// Times and peaks of one benchmark's runs, summed for the ratios its counters give.
+struct Runs {
+    double seconds = 0;
+    double peak_mib = 0;
+    bool is_ok = true;
 
-void Report(benchmark::State& state, const Run& run) {
-    if (!run.is_ok) {
-        state.SkipWithError("the program did not run to its end");
-        return;
+    void Add(const Run& run) {
+        seconds += run.seconds;
+        peak_mib = std::max(peak_mib, run.peak_mib);
+        is_ok = is_ok && run.is_ok;
     }
-    state.SetIterationTime(run.seconds);
-    state.counters["peak_MiB"] = run.peak_mib;
-    const Run& bare = BareRun();
-    if (bare.is_ok && bare.seconds > 0) {
-        state.counters["vs_bare_time"] = run.seconds / bare.seconds;
-        state.counters["vs_bare_peak"] = run.peak_mib / bare.peak_mib;
-    }
-}
+};
 
 void BM_Bare(benchmark::State& state) {
     const std::string bare = BesideMe("kestrune_bare_first_frame");
-    double seconds = 0;
+    Runs runs;
     for (auto _ : state) {
         const Run run = Spawn({bare});
-        Report(state, run);
-        seconds += run.seconds;
-        BareRun() = run;
+        runs.Add(run);
+        state.SetIterationTime(run.seconds);
     }
-    // The reference is the mean of this run's starts, with the last one's memory.
-    BareRun().seconds = seconds / static_cast<double>(state.iterations());
+    if (!runs.is_ok) state.SkipWithError("the bare program did not run to its end");
+    state.counters["peak_MiB"] = runs.peak_mib;
 }
 
 void BM_Lobby(benchmark::State& state, bool is_painted) {
@@ -93,29 +89,45 @@ void BM_Lobby(benchmark::State& state, bool is_painted) {
     const std::filesystem::path script = base / "first_frame.txt";
     std::ofstream(script) << "frames 1\n" << (is_painted ? "paint\n" : "");
     const std::string game = BesideMe("kestrune");
+    const std::string bare = BesideMe("kestrune_bare_first_frame");
+    Runs games;
+    Runs bares;
     for (auto _ : state) {
         std::filesystem::remove_all(base / "player");
-        Report(state, Spawn({game, "--headless", "--seed", "1", "--data-dir",
-                             (base / "player").string(), "--script", script.string()}));
+        bares.Add(Spawn({bare}));
+        const Run run = Spawn({game, "--headless", "--seed", "1", "--data-dir",
+                               (base / "player").string(), "--script", script.string()});
+        games.Add(run);
+        state.SetIterationTime(run.seconds);
     }
     std::filesystem::remove_all(base);
+    if (!games.is_ok || !bares.is_ok) {
+        state.SkipWithError("a program did not run to its end");
+        return;
+    }
+    state.counters["peak_MiB"] = games.peak_mib;
+    state.counters["bare_ms"] = 1000 * bares.seconds / static_cast<double>(state.iterations());
+    if (bares.seconds > 0 && bares.peak_mib > 0) {
+        state.counters["vs_bare_time"] = games.seconds / bares.seconds;
+        state.counters["vs_bare_peak"] = games.peak_mib / bares.peak_mib;
+    }
 }
 
 BENCHMARK(BM_Bare)
     ->Name("Process/Bare")
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(10);
+    ->Iterations(20);
 BENCHMARK_CAPTURE(BM_Lobby, painted, true)
     ->Name("Process/LobbyPainted")
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(10);
+    ->Iterations(20);
 BENCHMARK_CAPTURE(BM_Lobby, built, false)
     ->Name("Process/LobbyBuilt")
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(10);
+    ->Iterations(20);
 
 }  // namespace
 
