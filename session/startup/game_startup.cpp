@@ -6,6 +6,7 @@
 #include "platform/core/element.hpp"
 #include "platform/core/stage.hpp"
 #include "platform/locale/language.hpp"
+#include "platform/storage/secure_prefs.hpp"
 #include "platform/system/wall_clock.hpp"
 #include "play/spin/spin_cycle.hpp"
 #include "session/bonuses/bonus_rules.hpp"
@@ -39,6 +40,10 @@ float StoredVolume(int32_t percent) {
 // Runs on the first frame, in this order: the lobby is built only once the player's state and
 // the tables exist, and the daily dialog needs the lobby.
 void Game::Start() {
+    // What the first frame writes back (the bonus moments, the credits, the start counter, …)
+    // is committed once, when it has all been read and set, not a flush for each.
+    SecurePrefs::Batch first_frame_writes(_prefs);
+
     // 1-2. The stored switches; the ambient music.
     isSound = Read(_prefs, IsSoundKey());
     isBGM = Read(_prefs, IsBGMKey());
