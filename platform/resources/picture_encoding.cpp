@@ -4,7 +4,8 @@
 #include <cstring>
 
 #include <SDL.h>
-#include <SDL_image.h>
+
+#include "platform/resources/image_library.hpp"
 
 namespace kestrune {
 namespace {
@@ -55,6 +56,7 @@ int SinkClose(SDL_RWops* stream) {
 template <class Save>
 std::vector<std::uint8_t> Encode(const Sprite& picture, Save save) {
     ByteSink sink;
+    if (Image() == nullptr) return {};
     SDL_RWops* stream = SDL_AllocRW();
     if (stream == nullptr || picture.Surface() == nullptr) {
         if (stream != nullptr) SDL_FreeRW(stream);
@@ -76,14 +78,14 @@ std::vector<std::uint8_t> Encode(const Sprite& picture, Save save) {
 
 std::vector<std::uint8_t> EncodePng(const Sprite& picture) {
     return Encode(picture, [](SDL_Surface* surface, SDL_RWops* stream) {
-        return IMG_SavePNG_RW(surface, stream, 1);
+        return Image()->save_png_rw(surface, stream, 1);
     });
 }
 
 std::vector<std::uint8_t> EncodeJpeg(const Sprite& picture, int quality) {
     const int bounded = std::clamp(quality, 1, 100);
     return Encode(picture, [bounded](SDL_Surface* surface, SDL_RWops* stream) {
-        return IMG_SaveJPG_RW(surface, stream, 1, bounded);
+        return Image()->save_jpg_rw(surface, stream, 1, bounded);
     });
 }
 
