@@ -46,5 +46,8 @@ endif()
 # (platform/notifications/gio_library.cpp), loaded as the game starts and at its first
 # notification.
 string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", libsdl2-mixer-2.0-0, libglib2.0-0")
+# And the picture library (platform/resources/image_library.cpp), loaded at the first picture
+# the game reads or writes that is not one of its own.
+string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", libsdl2-image-2.0-0")
 
 include(CPack)

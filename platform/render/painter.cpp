@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include <SDL_image.h>
-
 #include "platform/core/component.hpp"
 #include "platform/core/element.hpp"
+#include "platform/resources/image_library.hpp"
 #include "platform/system/logger.hpp"
 
 namespace kestrune {
@@ -418,7 +417,8 @@ bool Painter::Screenshot(const std::filesystem::path& file) const {
             for (int x = 0; x < width; ++x)
                 pixels[y * surface->pitch + x * 4 + 3] = 255;
         }
-        is_written = IMG_SavePNG(surface, file.c_str()) == 0;
+        const ImageLibrary* image = Image();
+        is_written = image != nullptr && image->SavePngFile(surface, file.c_str()) == 0;
     }
     SDL_FreeSurface(surface);
     if (!is_written) Logger::Log("painter: screenshot not written", file.string());

@@ -4,7 +4,8 @@
 #include <cstring>
 
 #include <SDL.h>
-#include <SDL_image.h>
+
+#include "platform/resources/image_library.hpp"
 
 namespace kestrune {
 namespace {
@@ -55,6 +56,9 @@ int SinkClose(SDL_RWops* stream) {
 template <class Save>
 std::vector<std::uint8_t> Encode(const Sprite& picture, Save save) {
     ByteSink sink;
+    // Written by the picture library, loaded at its first use; without it nothing is written.
+    const ImageLibrary* image = Image();
+    if (image == nullptr) return {};
     SDL_RWops* stream = SDL_AllocRW();
     if (stream == nullptr || picture.Surface() == nullptr) {
         if (stream != nullptr) SDL_FreeRW(stream);
@@ -68,23 +72,24 @@ std::vector<std::uint8_t> Encode(const Sprite& picture, Save save) {
     stream->type = SDL_RWOPS_UNKNOWN;
     stream->hidden.unknown.data1 = &sink;
     // The encoder closes the stream (freedst = 1), also when it fails.
-    if (save(picture.Surface(), stream) != 0) return {};
+    if (save(*image, picture.Surface(), stream) != 0) return {};
     return std::move(sink.bytes);
 }
 
 }  // namespace
 
 std::vector<std::uint8_t> EncodePng(const Sprite& picture) {
-    return Encode(picture, [](SDL_Surface* surface, SDL_RWops* stream) {
-        return IMG_SavePNG_RW(surface, stream, 1);
+    return Encode(picture, [](const ImageLibrary& image, SDL_Surface* surface, SDL_RWops* stream) {
+        return image.save_png_rw(surface, stream, 1);
     });
 }
 
 std::vector<std::uint8_t> EncodeJpeg(const Sprite& picture, int quality) {
     const int bounded = std::clamp(quality, 1, 100);
-    return Encode(picture, [bounded](SDL_Surface* surface, SDL_RWops* stream) {
-        return IMG_SaveJPG_RW(surface, stream, 1, bounded);
-    });
+    return Encode(picture,
+                  [bounded](const ImageLibrary& image, SDL_Surface* surface, SDL_RWops* stream) {
+                      return image.save_jpg_rw(surface, stream, 1, bounded);
+                  });
 }
 
 }  // namespace kestrune

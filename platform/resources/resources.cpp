@@ -6,7 +6,6 @@
 #include <system_error>
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include "platform/resources/picture_format.hpp"
@@ -33,10 +32,9 @@ Resources::Resources(std::filesystem::path assets_dir)
 
 Resources::Resources(std::filesystem::path assets_dir, Manifest manifest)
     : _assets_dir(std::move(assets_dir)), _manifest(std::move(manifest)) {
-    // Both calls are counted by their libraries, so several owners may coexist.
+    // Counted by its library, so several owners may coexist. (The picture library is set up
+    // at its first use: the baker's pictures do not need it.)
     if (TTF_Init() != 0) Logger::Log("resources: TTF_Init failed", TTF_GetError());
-    if ((IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG) & IMG_INIT_PNG) == 0)
-        Logger::Log("resources: IMG_Init failed", IMG_GetError());
 }
 
 Resources::~Resources() {
@@ -44,8 +42,6 @@ Resources::~Resources() {
     _cold.clear();
     _fonts.clear();
     TTF_Quit();
-    // IMG_Quit is left out: it is not counted and would unload the decoders for
-    // any other owner; the decoders cost nothing while unused.
 }
 
 SpritePtr Resources::GetSprite(std::string_view path) {

@@ -4,8 +4,8 @@
 #include <utility>
 
 #include <SDL.h>
-#include <SDL_image.h>
 
+#include "platform/resources/image_library.hpp"
 #include "platform/resources/picture_format.hpp"
 #include "platform/resources/png_decode.hpp"
 #include "platform/system/logger.hpp"
@@ -138,13 +138,16 @@ SDL_Surface* Sprite::DecodeSurface(const void* data, std::size_t size, std::uint
 #else
     (void)is_own;
 #endif
+    // Other pictures (a downloaded banner, a JPEG) take the picture library, loaded now.
+    const ImageLibrary* image = Image();
+    if (image == nullptr) return nullptr;
     SDL_RWops* stream = SDL_RWFromConstMem(data, static_cast<int>(size));
     if (stream == nullptr) return nullptr;
     // The decoder is chosen by the header, never guessed from the content (a broken
     // JPEG must not be read as some other format).
-    SDL_Surface* surface = format.kind == PictureFormat::Kind::Png    ? IMG_LoadPNG_RW(stream)
-                           : format.kind == PictureFormat::Kind::Webp ? IMG_LoadWEBP_RW(stream)
-                                                                      : IMG_LoadJPG_RW(stream);
+    SDL_Surface* surface = format.kind == PictureFormat::Kind::Png    ? image->load_png_rw(stream)
+                           : format.kind == PictureFormat::Kind::Webp ? image->load_webp_rw(stream)
+                                                                      : image->load_jpg_rw(stream);
     SDL_RWclose(stream);
     if (surface != nullptr && (static_cast<std::uint32_t>(surface->w) > max_side ||
                                static_cast<std::uint32_t>(surface->h) > max_side)) {

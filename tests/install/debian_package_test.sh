@@ -55,7 +55,8 @@ while read -r link; do
 done < <(find "$scratch/root/usr/share/kestrune" -type l)
 # What the programs link today.
 # (the simulator draws its plots with cairo; the web requests go through curl, loaded when first used;
-# the mixer and the D-Bus library are loaded as the game starts and at its first notification).
+# the mixer and the D-Bus library are loaded as the game starts and at its first notification,
+# the picture library at the first picture that is not the baker's).
 for package in libsdl2-2.0-0 libsdl2-image-2.0-0 libsdl2-ttf-2.0-0 libsdl2-mixer-2.0-0 \
     libsodium23 libsqlite3-0 libcairo2 libcurl4 libglib2.0-0; do
     depends_on "$package" || fail "Depends lacks $package"
