@@ -99,8 +99,9 @@
     });
   }
 
-  // The pictures the lobby does not draw (rest.data, its index rest.json: the machines' art above
-  // all) come after the lobby is shown, into the asset folder. Until it is all there, the player's taps and keys wait (the game
+  // The pictures the lobby does not draw, the fallback font and the sounds (rest.data, its index
+  // rest.json: the machines' art above all) come after the lobby is shown, into the asset
+  // folder (sound starts at the first touch, which waits for them too). Until it is all there, the player's taps and keys wait (the game
   // would open a machine without its pictures) and are handed on in order once it is; a
   // failed fetch is tried again.
   const held = [];
@@ -182,7 +183,7 @@
       const data = await readWhole(dataAnswer, index.size);
       for (const file of index.files) {
         const name = String(file.path);
-        if (!/^Images\/[A-Za-z0-9_./+-]+$/.test(name) || name.includes("..") ||
+        if (!/^(Images|Fonts|Sounds)\/[A-Za-z0-9_./+-]+$/.test(name) || name.includes("..") ||
             !(Number.isSafeInteger(file.start) && Number.isSafeInteger(file.end) &&
               file.start >= 0 && file.start <= file.end && file.end <= data.length))
           throw new Error(`rest.json: a bad entry (${name})`);

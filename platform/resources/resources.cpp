@@ -131,8 +131,30 @@ FontPtr Resources::GetFont(std::string_view path) {
     const ResourceEntry* entry = _manifest.Find(path, ResourceKind::Font);
     FontPtr font = entry ? LoadFont(*entry) : nullptr;
     if (entry == nullptr) Logger::Log("resources: no font", key);
-    if (entry != nullptr) _fonts.emplace(key, font);
+    if (entry == nullptr) return font;
+    // A font whose file is still to come may have a stand-in beside it: "Fallback.early.ttf"
+    // for "Fallback.ttf" (the web page's first part carries the characters of the game's own
+    // texts so), used until the file comes.
+    if (font == nullptr) {
+        std::filesystem::path early = _assets_dir / entry->file;
+        early.replace_extension(".early" + early.extension().string());
+        std::error_code error;
+        if (std::filesystem::is_regular_file(early, error)) {
+            font = Font::FromFile(early, entry->path);
+            if (font != nullptr) _stand_ins.insert(key);
+        }
+    }
+    _fonts.emplace(key, font);
     return font;
+}
+
+void Resources::ForgetMissing() {
+    std::erase_if(_sprites, [](const auto& cached) { return cached.second == nullptr; });
+    std::erase_if(_fonts, [this](const auto& cached) {
+        return cached.second == nullptr || _stand_ins.contains(cached.first);
+    });
+    _stand_ins.clear();
+    ++_arrivals;
 }
 
 std::vector<SpritePtr> Resources::GetSpritesUnder(std::string_view folder) {

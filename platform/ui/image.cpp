@@ -40,6 +40,7 @@ void Image::Draw(Painter& painter, const WorldTransform& world) const {
     const float width = world.size.x;
     const float height = world.size.y;
     if (!sprite) {
+        if (!is_plain_without_sprite) return;
         const Rect whole{-width * 0.5f, -height * 0.5f, width, height};
         // A gauge without its sprite still shows how full it is.
         const Rect shown = type == ImageType::Filled

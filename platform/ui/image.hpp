@@ -17,7 +17,8 @@ enum class ImageType {
 };
 
 // A sprite drawn over its element's rectangle, tinted by its colour. Without a
-// sprite it draws a plain rectangle of its colour.
+// sprite it draws a plain rectangle of its colour, or nothing while its picture is still to
+// come (is_plain_without_sprite off).
 class Image : public Graphic {
   public:
     explicit Image(Element& element, SpritePtr sprite = nullptr);
@@ -33,6 +34,7 @@ class Image : public Graphic {
 
     ImageType type = ImageType::Simple;
     float fill_amount = 1;  // 0 ... 1, for ImageType::Filled
+    bool is_plain_without_sprite = true;
 
     // The shown sprite's path ("" without one), for the tree dump and tap-sprite.
     std::string SpritePath() const override;

@@ -29,10 +29,16 @@ Label::Label(Element& element) : Graphic(element) {
 
 const Font* Label::Fallback() const {
     if (fallback_font) return fallback_font.get();
-    if (!is_fallback_looked) {
+    Resources* resources = GetStage().resources;
+    // Looked up again when files have come since (the web page's second part brings the
+    // whole font in place of its stand-in, or at all).
+    if (!is_fallback_looked ||
+        (resources != nullptr && resources->Arrivals() != _fallback_arrivals)) {
         is_fallback_looked = true;
-        if (Resources* resources = GetStage().resources)
+        if (resources != nullptr) {
+            _fallback_arrivals = resources->Arrivals();
             _found_fallback = resources->GetFont(FALLBACK_FONT);
+        }
     }
     return _found_fallback.get();
 }

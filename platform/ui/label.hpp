@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -81,6 +82,7 @@ class Label : public Graphic {
 
     mutable bool is_fallback_looked = false;
     mutable FontPtr _found_fallback;
+    mutable std::uint32_t _fallback_arrivals = 0;
     mutable CacheKey _key;
     mutable std::vector<RichSpan> _spans;  // of the text last set, kept with their room
     mutable TextLayout _layout;
