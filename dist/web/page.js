@@ -143,6 +143,11 @@
     Module.kestruneSetCompleteMs = performance.now();
     for (const kind of HELD_KINDS) removeEventListener(kind, hold, { capture: true });
     replayAll(held.splice(0));
+    // The service worker keeps every file of the game for the next start. Only now: its copies
+    // would share a phone's connection with the first frame's and the rest's downloads.
+    if ("serviceWorker" in navigator && location.protocol !== "file:" && !params.has("no-offline")) {
+      navigator.serviceWorker.register("service-worker.js").catch(() => {});
+    }
   }
 
   // How much of the rest has come, for the notice a tap meanwhile shows.
@@ -219,7 +224,4 @@
   for (const kind of ["pointerdown", "touchend", "keydown"]) addEventListener(kind, startSound, true);
 
   canvas.addEventListener("pointerdown", () => canvas.focus());
-  if ("serviceWorker" in navigator && location.protocol !== "file:" && !params.has("no-offline")) {
-    navigator.serviceWorker.register("service-worker.js").catch(() => {});
-  }
 })();

@@ -134,14 +134,18 @@ FontPtr Resources::GetFont(std::string_view path) {
     if (entry == nullptr) return font;
     // A font whose file is still to come may have a stand-in beside it: "Fallback.early.ttf"
     // for "Fallback.ttf" (the web page's first part carries the characters of the game's own
-    // texts so), used until the file comes.
+    // texts so), given until the file comes.
     if (font == nullptr) {
         std::filesystem::path early = _assets_dir / entry->file;
         early.replace_extension(".early" + early.extension().string());
         std::error_code error;
         if (std::filesystem::is_regular_file(early, error)) {
-            font = Font::FromFile(early, entry->path);
-            if (font != nullptr) _stand_ins.insert(key);
+            std::shared_ptr<Font> stand_in = Font::FromFile(early, entry->path);
+            if (stand_in != nullptr) {
+                stand_in->MarkStandIn();
+                _stand_ins.insert(key);
+                font = std::move(stand_in);
+            }
         }
     }
     _fonts.emplace(key, font);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -45,6 +46,7 @@ class Image : public Graphic {
     // The button state's sprite, resolved once per path.
     mutable std::string _state_path;
     mutable SpritePtr _state_sprite;
+    mutable std::uint32_t _state_arrivals = 0;
 };
 
 }  // namespace kestrune

@@ -221,6 +221,26 @@ TEST_F(FactoryTest, AnImageMadeBeforeItsPictureCameShowsItOnceItHasCome) {
     }
 }
 
+// A button's pressed sprite asked for before its file came shows once it has.
+TEST_F(FactoryTest, AStateSpriteAskedForBeforeItsFileCameShowsOnceItHas) {
+    assets.AddSprite("Images/bt_play_on", 120, 40);
+    resources = assets.MakeResources();
+    stage().resources = resources.get();
+    const ResourceEntry* entry =
+        resources->GetManifest().Find("Images/bt_play_on", ResourceKind::Sprite);
+    ASSERT_NE(entry, nullptr);
+    const std::filesystem::path file = resources->AssetsDir() / entry->file;
+    std::filesystem::rename(file, file.string() + ".later");
+    Element& play = Layer().AddChild(factory.CreateButton("Play", "Images/bt_spin", {0, 0}, {}));
+    Image& image = *play.GetComponent<Image>();
+    image.state_sprite = "Images/bt_play_on";
+    EXPECT_EQ(image.SpritePath(), "Images/bt_spin");  // the own sprite meanwhile
+    std::filesystem::rename(file.string() + ".later", file);
+    EXPECT_EQ(image.SpritePath(), "Images/bt_spin");
+    resources->ForgetMissing();
+    EXPECT_EQ(image.SpritePath(), "Images/bt_play_on");
+}
+
 TEST_F(FactoryTest, ImagesDefaultToSlicedWhiteAndTakeSpritesFromMemory) {
     auto from_path = factory.CreateImage("", "Images/bt_spin", {0, 0});
     EXPECT_EQ(from_path->GetComponent<Image>()->type, ImageType::Sliced);
