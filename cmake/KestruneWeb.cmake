@@ -53,9 +53,9 @@ kestrune_web_library(Threads::Threads)
 kestrune_web_library(PkgConfig::GIO)
 
 # Compiled and linked for size: the module is most of what a phone downloads before the first
-# frame, and the game draws no faster at -O3 (the frame waits on the browser's animation frame).
-set(CMAKE_C_FLAGS_RELEASE "-Oz -DNDEBUG")
-set(CMAKE_CXX_FLAGS_RELEASE "-Oz -DNDEBUG")
+# frame. -Os, not -Oz: a frame's script time stays that of -O3, for 1 % more bytes than -Oz.
+set(CMAKE_C_FLAGS_RELEASE "-Os -DNDEBUG")
+set(CMAKE_CXX_FLAGS_RELEASE "-Os -DNDEBUG")
 
 # The few gaps of this compiler's C++ library, bridged (cmake/web/compat); C++ exceptions on.
 include_directories(BEFORE SYSTEM ${PROJECT_SOURCE_DIR}/cmake/web/compat)
