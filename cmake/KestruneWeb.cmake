@@ -52,6 +52,11 @@ kestrune_web_library(CURL::libcurl LIBS libcurl.a INCLUDES ${_web}/include)
 kestrune_web_library(Threads::Threads)
 kestrune_web_library(PkgConfig::GIO)
 
+# Compiled and linked for size: the module is most of what a phone downloads before the first
+# frame. -Os, not -Oz: a frame's script time stays that of -O3, for 1 % more bytes than -Oz.
+set(CMAKE_C_FLAGS_RELEASE "-Os -DNDEBUG")
+set(CMAKE_CXX_FLAGS_RELEASE "-Os -DNDEBUG")
+
 # The few gaps of this compiler's C++ library, bridged (cmake/web/compat); C++ exceptions on.
 include_directories(BEFORE SYSTEM ${PROJECT_SOURCE_DIR}/cmake/web/compat)
 add_compile_options(-fexceptions -Wno-deprecated-experimental-coroutine)

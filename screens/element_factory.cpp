@@ -1,12 +1,15 @@
 #include "screens/element_factory.hpp"
 
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <utility>
 
 #include "platform/core/element.hpp"
 #include "platform/core/stage.hpp"
 #include "platform/input/button.hpp"
 #include "platform/resources/resources.hpp"
+#include "platform/ui/awaited_sprite.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/label.hpp"
 
@@ -37,14 +40,29 @@ std::unique_ptr<Element> ElementFactory::NewImage(std::string_view name, SpriteP
     return element;
 }
 
+std::unique_ptr<Element> ElementFactory::AwaitingFile(std::unique_ptr<Element> element,
+                                                      std::string_view file, Vec2 size) const {
+    const Image* image = element->GetComponent<Image>();
+    const Resources* resources = _stage.resources;
+    if (image == nullptr || image->GetSprite() != nullptr || file.empty() || resources == nullptr)
+        return element;
+    // A file that is there but refused stays refused: only one still to come is waited for.
+    const ResourceEntry* entry = resources->GetManifest().Find(file, ResourceKind::Sprite);
+    std::error_code error;
+    if (entry == nullptr || std::filesystem::exists(resources->AssetsDir() / entry->file, error))
+        return element;
+    element->AddComponent<AwaitedSprite>(file, IsZeroSize(size));
+    return element;
+}
+
 std::unique_ptr<Element> ElementFactory::CreateImage(std::string_view name, std::string_view file,
                                                      Vec2 size, Color color, ImageType type) const {
-    return NewImage(name, LoadSprite(file), size, color, type);
+    return AwaitingFile(NewImage(name, LoadSprite(file), size, color, type), file, size);
 }
 
 std::unique_ptr<Element> ElementFactory::CreateImage(std::string_view name, std::string_view file,
                                                      Vec2 size, ImageType type) const {
-    return NewImage(name, LoadSprite(file), size, WHITE, type);
+    return AwaitingFile(NewImage(name, LoadSprite(file), size, WHITE, type), file, size);
 }
 
 std::unique_ptr<Element> ElementFactory::CreateImage(std::string_view name, SpritePtr sprite,
@@ -61,7 +79,8 @@ std::unique_ptr<Element> ElementFactory::CreateButton(std::string_view name, std
                                                       Vec2 size, std::function<void()> callback,
                                                       std::string_view pressed,
                                                       std::string_view disabled) const {
-    auto element = NewImage(name, LoadSprite(file), size, WHITE, ImageType::Sliced);
+    auto element =
+        AwaitingFile(NewImage(name, LoadSprite(file), size, WHITE, ImageType::Sliced), file, size);
     auto& button = element->AddComponent<Button>();
     button.SetTargetGraphic(element->GetComponent<Image>());
     if (callback) button.AddClick(std::move(callback));

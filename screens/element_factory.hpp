@@ -113,6 +113,9 @@ class ElementFactory {
   private:
     std::unique_ptr<Element> NewImage(std::string_view name, SpritePtr sprite, Vec2 size,
                                       Color color, ImageType type) const;
+    // An image of a named picture whose file has not come yet waits for it (AwaitedSprite).
+    std::unique_ptr<Element> AwaitingFile(std::unique_ptr<Element> element, std::string_view file,
+                                          Vec2 size) const;
 
     Stage& _stage;
 };

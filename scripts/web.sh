@@ -59,10 +59,22 @@ if grep -q '"file":"Images/[^"]*\.png"' "$set_dir/manifest.json" || [[ -n $(find
     exit 1
 fi
 
+# The text fonts come after the first frame (with rest.data); until they have, a stand-in of
+# each with the characters of the game's own texts (Latin, punctuation, the currency signs, the
+# shop's and the review's signs; the credits' seven-segment digits take their commas from the
+# fallback's) serves in its place (NAME.early.ttf, a subset by Debian's fonttools, for the
+# Python of the system). Labels set in a stand-in are set again in the whole font once it came.
+for font in ASAP-Bold RussoOne-Regular Fallback; do
+    /usr/bin/python3 -m fontTools.subset "$set_dir/Fonts/$font.ttf" \
+        --unicodes='U+0020-007E,U+00A0-00FF,U+2010-2027,U+2030-203A,U+20AC,U+2122,U+2605,U+271A' \
+        --output-file="$set_dir/Fonts/$font.early.ttf" 2>/dev/null
+done
+
 # Two packages: what the first lobby frame and its daily bonus need (scripts/web/first-frame.txt:
-# the fonts, the sounds, the lobby's and the dialog's pictures) in kestrune.data, packed into the
-# module's loader at the link; the rest of the pictures, the machines' art above all, in
-# rest.data with its index rest.json, which the page fetches once the lobby is shown.
+# the fonts' stand-ins, the lobby's and the dialog's pictures) in kestrune.data, packed into the
+# module's loader at the link; the rest of the pictures, the machines' art above all, the whole
+# fonts and the sounds in rest.data with its index rest.json, which the page fetches once the
+# lobby is shown.
 python3 scripts/web/pack.py "$set_dir" scripts/web/first-frame.txt build/web/rest.data build/web/rest.json
 
 KESTRUNE_WEB_LIBS=$(scripts/web/libs.sh | tail -n 1)

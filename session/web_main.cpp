@@ -21,6 +21,7 @@
 #include "platform/core/stage.hpp"
 #include "platform/game_services/desktop_game_services.hpp"
 #include "platform/http/web/fetch_http_client.hpp"
+#include "platform/resources/resources.hpp"
 #include "platform/storage/data_folder.hpp"
 #include "platform/storage/secure_prefs.hpp"
 #include "platform/store/store_options.hpp"
@@ -33,6 +34,7 @@
 #include "services/cross_promotion/cross_promotion_settings.hpp"
 #include "services/game_services/game_services_catalogue.hpp"
 #include "services/purchases/desktop_purchasing.hpp"
+#include "session/audio/game_audio.hpp"
 #include "session/economy/store_catalogue.hpp"
 #include "session/game.hpp"
 #include "session/game_random.hpp"
@@ -168,9 +170,15 @@ int main(int argc, char** argv) {
             if (!commands) return SCRIPT_ERROR_STATUS;
             script = new PageScript(*app, std::move(*commands), page_script);
         }
-        // The script plays as a player's taps do: once the whole set is there.
-        RunInBrowser(*app, [script] {
-            if (script != nullptr && kestrune_page_set_complete() != 0) script->Step();
+        // The script plays as a player's taps do: once the whole set is there. The pictures,
+        // the font and the sounds asked for before it came are asked for again.
+        RunInBrowser(*app, [script, app, on_stage = &game, is_complete = false]() mutable {
+            if (!is_complete && kestrune_page_set_complete() != 0) {
+                is_complete = true;
+                if (Resources* resources = app->GetStage().resources) resources->ForgetMissing();
+                on_stage->GetAudio().TakeArrivedSounds();
+            }
+            if (script != nullptr && is_complete) script->Step();
         });
     } catch (const std::exception& e) {
         std::cerr << "kestrune: " << e.what() << '\n';

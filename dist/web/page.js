@@ -99,8 +99,9 @@
     });
   }
 
-  // The pictures the lobby does not draw (rest.data, its index rest.json: the machines' art above
-  // all) come after the lobby is shown, into the asset folder. Until it is all there, the player's taps and keys wait (the game
+  // The pictures the lobby does not draw, the fallback font and the sounds (rest.data, its index
+  // rest.json: the machines' art above all) come after the lobby is shown, into the asset
+  // folder (sound starts at the first touch, which waits for them too). Until it is all there, the player's taps and keys wait (the game
   // would open a machine without its pictures) and are handed on in order once it is; a
   // failed fetch is tried again.
   const held = [];
@@ -142,6 +143,11 @@
     Module.kestruneSetCompleteMs = performance.now();
     for (const kind of HELD_KINDS) removeEventListener(kind, hold, { capture: true });
     replayAll(held.splice(0));
+    // The service worker keeps every file of the game for the next start. Only now: its copies
+    // would share a phone's connection with the first frame's and the rest's downloads.
+    if ("serviceWorker" in navigator && location.protocol !== "file:" && !params.has("no-offline")) {
+      navigator.serviceWorker.register("service-worker.js").catch(() => {});
+    }
   }
 
   // How much of the rest has come, for the notice a tap meanwhile shows.
@@ -182,7 +188,7 @@
       const data = await readWhole(dataAnswer, index.size);
       for (const file of index.files) {
         const name = String(file.path);
-        if (!/^Images\/[A-Za-z0-9_./+-]+$/.test(name) || name.includes("..") ||
+        if (!/^(Images|Fonts|Sounds)\/[A-Za-z0-9_./+-]+$/.test(name) || name.includes("..") ||
             !(Number.isSafeInteger(file.start) && Number.isSafeInteger(file.end) &&
               file.start >= 0 && file.start <= file.end && file.end <= data.length))
           throw new Error(`rest.json: a bad entry (${name})`);
@@ -218,7 +224,4 @@
   for (const kind of ["pointerdown", "touchend", "keydown"]) addEventListener(kind, startSound, true);
 
   canvas.addEventListener("pointerdown", () => canvas.focus());
-  if ("serviceWorker" in navigator && location.protocol !== "file:" && !params.has("no-offline")) {
-    navigator.serviceWorker.register("service-worker.js").catch(() => {});
-  }
 })();

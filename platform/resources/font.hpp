@@ -27,6 +27,10 @@ class Font {
     Font& operator=(const Font&) = delete;
 
     const std::string& Path() const { return _path; }
+    // A stand-in holds some of the characters of a font file still to come (Resources gives it
+    // until the file has come); whoever holds one asks for the font again once files come.
+    void MarkStandIn() { _is_stand_in = true; }
+    bool IsStandIn() const { return _is_stand_in; }
 
     // The font at a pixel size (clamped to 1 ... MAX_PIXEL_SIZE); nullptr only if
     // the file cannot be opened at that size. The handle is the font's one: it keeps that size
@@ -48,6 +52,7 @@ class Font {
     std::string _path;
     mutable TTF_Font* _font = nullptr;
     mutable int _size = 0;
+    bool _is_stand_in = false;
 };
 
 using FontPtr = std::shared_ptr<const Font>;

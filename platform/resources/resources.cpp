@@ -127,8 +127,34 @@ FontPtr Resources::GetFont(std::string_view path) {
     const ResourceEntry* entry = _manifest.Find(path, ResourceKind::Font);
     FontPtr font = entry ? LoadFont(*entry) : nullptr;
     if (entry == nullptr) Logger::Log("resources: no font", key);
-    if (entry != nullptr) _fonts.emplace(key, font);
+    if (entry == nullptr) return font;
+    // A font whose file is still to come may have a stand-in beside it: "Fallback.early.ttf"
+    // for "Fallback.ttf" (the web page's first part carries the characters of the game's own
+    // texts so), given until the file comes.
+    if (font == nullptr) {
+        std::filesystem::path early = _assets_dir / entry->file;
+        early.replace_extension(".early" + early.extension().string());
+        std::error_code error;
+        if (std::filesystem::is_regular_file(early, error)) {
+            std::shared_ptr<Font> stand_in = Font::FromFile(early, entry->path);
+            if (stand_in != nullptr) {
+                stand_in->MarkStandIn();
+                _stand_ins.insert(key);
+                font = std::move(stand_in);
+            }
+        }
+    }
+    _fonts.emplace(key, font);
     return font;
+}
+
+void Resources::ForgetMissing() {
+    std::erase_if(_sprites, [](const auto& cached) { return cached.second == nullptr; });
+    std::erase_if(_fonts, [this](const auto& cached) {
+        return cached.second == nullptr || _stand_ins.contains(cached.first);
+    });
+    _stand_ins.clear();
+    ++_arrivals;
 }
 
 std::vector<SpritePtr> Resources::GetSpritesUnder(std::string_view folder) {

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/resources/font.hpp"
@@ -45,6 +47,13 @@ class Resources {
     void UseFolder(std::string_view folder);
     static constexpr std::size_t WARM_FOLDERS = 1;
 
+    // Files may come into the asset folder after the start (the web page's second part): the
+    // sprites and fonts found missing, and the fonts whose stand-in was given, are looked up
+    // again at their next request, and Arrivals() counts one more, so that whoever holds
+    // nothing or a stand-in for one asks again.
+    void ForgetMissing();
+    std::uint32_t Arrivals() const { return _arrivals; }
+
     // The file of a sound resource, for the audio service to decode.
     std::optional<std::filesystem::path> SoundFile(std::string_view path) const;
 
@@ -70,6 +79,9 @@ class Resources {
     std::vector<std::string> _used_folders;
     // Sprites of cold folders, while something outside the cache still holds them.
     std::unordered_map<std::string, std::weak_ptr<const Sprite>> _cold;
+    std::uint32_t _arrivals = 0;
+    // Fonts cached as the stand-in of a file still to come.
+    std::unordered_set<std::string> _stand_ins;
 };
 
 // The assets folder of a program: the --assets flag's value when given, then the

@@ -12,9 +12,13 @@ Image::Image(Element& element, SpritePtr sprite) : Graphic(element), _sprite(std
 
 SpritePtr Image::ShownSprite() const {
     if (state_sprite.empty()) return _sprite;
-    if (state_sprite != _state_path) {
+    Resources* resources = GetStage().resources;
+    // Asked again when files have come since it was missing (the web page's second part).
+    const bool is_late = _state_sprite == nullptr && resources != nullptr &&
+                         resources->Arrivals() != _state_arrivals;
+    if (state_sprite != _state_path || is_late) {
         _state_path = state_sprite;
-        Resources* resources = GetStage().resources;
+        _state_arrivals = resources ? resources->Arrivals() : 0;
         _state_sprite = resources ? resources->GetSprite(state_sprite) : nullptr;
     }
     // A state sprite that does not load leaves the own sprite showing.
@@ -40,6 +44,7 @@ void Image::Draw(Painter& painter, const WorldTransform& world) const {
     const float width = world.size.x;
     const float height = world.size.y;
     if (!sprite) {
+        if (!is_plain_without_sprite) return;
         const Rect whole{-width * 0.5f, -height * 0.5f, width, height};
         // A gauge without its sprite still shows how full it is.
         const Rect shown = type == ImageType::Filled

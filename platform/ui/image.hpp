@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -17,7 +18,8 @@ enum class ImageType {
 };
 
 // A sprite drawn over its element's rectangle, tinted by its colour. Without a
-// sprite it draws a plain rectangle of its colour.
+// sprite it draws a plain rectangle of its colour, or nothing while its picture is still to
+// come (is_plain_without_sprite off).
 class Image : public Graphic {
   public:
     explicit Image(Element& element, SpritePtr sprite = nullptr);
@@ -33,6 +35,7 @@ class Image : public Graphic {
 
     ImageType type = ImageType::Simple;
     float fill_amount = 1;  // 0 ... 1, for ImageType::Filled
+    bool is_plain_without_sprite = true;
 
     // The shown sprite's path ("" without one), for the tree dump and tap-sprite.
     std::string SpritePath() const override;
@@ -43,6 +46,7 @@ class Image : public Graphic {
     // The button state's sprite, resolved once per path.
     mutable std::string _state_path;
     mutable SpritePtr _state_sprite;
+    mutable std::uint32_t _state_arrivals = 0;
 };
 
 }  // namespace kestrune

@@ -29,12 +29,30 @@ Label::Label(Element& element) : Graphic(element) {
 
 const Font* Label::Fallback() const {
     if (fallback_font) return fallback_font.get();
-    if (!is_fallback_looked) {
+    Resources* resources = GetStage().resources;
+    // Looked up again when files have come since (the web page's second part brings the
+    // whole font in place of its stand-in, or at all).
+    if (!is_fallback_looked ||
+        (resources != nullptr && resources->Arrivals() != _fallback_arrivals)) {
         is_fallback_looked = true;
-        if (Resources* resources = GetStage().resources)
+        if (resources != nullptr) {
+            _fallback_arrivals = resources->Arrivals();
             _found_fallback = resources->GetFont(FALLBACK_FONT);
+        }
     }
     return _found_fallback.get();
+}
+
+const Font* Label::MainFont() const {
+    if (!font || !font->IsStandIn()) return font.get();
+    Resources* resources = GetStage().resources;
+    if (resources == nullptr) return font.get();
+    if (_whole_for != font.get() || _whole_arrivals != resources->Arrivals()) {
+        _whole_for = font.get();
+        _whole_arrivals = resources->Arrivals();
+        _whole_font = resources->GetFont(font->Path());
+    }
+    return _whole_font ? _whole_font.get() : font.get();
 }
 
 TextLayout Label::LayOut(float pixels_per_unit) const {
@@ -43,9 +61,10 @@ TextLayout Label::LayOut(float pixels_per_unit) const {
 }
 
 TextLayout Label::LayOutIn(float width, float height, float pixels_per_unit) const {
-    if (!font) return {};
+    const Font* main = MainFont();
+    if (main == nullptr) return {};
     return LayOutText(ParseRichText(text), SettingsFor(width, height, pixels_per_unit),
-                      FontMeasurer(*font, Fallback()));
+                      FontMeasurer(*main, Fallback()));
 }
 
 TextSettings Label::SettingsFor(float width, float height, float pixels_per_unit) const {
@@ -66,7 +85,8 @@ TextSettings Label::SettingsFor(float width, float height, float pixels_per_unit
 }
 
 void Label::Draw(Painter& painter, const WorldTransform& world) const {
-    if (!font || text.empty()) return;
+    const Font* main = MainFont();
+    if (main == nullptr || text.empty()) return;
     const Color tint{state_tint.r, state_tint.g, state_tint.b, color.a * state_tint.a};
     if (tint.a <= 0) return;
     // Text is set at the size it has on screen, so it stays sharp under any scale.
@@ -80,7 +100,7 @@ void Label::Draw(Painter& painter, const WorldTransform& world) const {
     const Font* fallback = Fallback();
     // Compared in place: a label drawn unchanged costs no copy of its text.
     const bool is_fresh =
-        _key.text == text && _key.font == font.get() && _key.fallback == fallback &&
+        _key.text == text && _key.font == main && _key.fallback == fallback &&
         _key.font_size == font_size && _key.anchor == anchor && _key.line_spacing == line_spacing &&
         _key.is_best_fit == is_best_fit && _key.best_fit_min == best_fit_min &&
         _key.best_fit_max == best_fit_max && _key.box_width == world.size.x &&
@@ -92,7 +112,7 @@ void Label::Draw(Painter& painter, const WorldTransform& world) const {
         // size is the same: a counter's next figure allocates nothing once warmed up.
         ParseRichTextInto(text, _spans);
         LayOutTextInto(_spans, SettingsFor(world.size.x, world.size.y, pixels_per_unit),
-                       FontMeasurer(*font, fallback), _layout);
+                       FontMeasurer(*main, fallback), _layout);
         const TextLayout& layout = _layout;
         TextOutline style;
         if (outline) {
@@ -101,14 +121,14 @@ void Label::Draw(Painter& painter, const WorldTransform& world) const {
             style.distance =
                 std::max(1, static_cast<int>(std::lround(outline->distance * pixels_per_unit)));
         }
-        _picture = RenderText(layout, *font, fallback, style, std::move(_picture));
+        _picture = RenderText(layout, *main, fallback, style, std::move(_picture));
         const TextPictureOrigin origin = PictureOrigin(layout, style);
         _picture_x = static_cast<float>(origin.x);
         _picture_y = static_cast<float>(origin.y);
         _shown_size = layout.font_size;
         ++_render_count;
         _key.text = text;  // into the room the key's text already has
-        _key.font = font.get();
+        _key.font = main;
         _key.fallback = fallback;
         _key.font_size = font_size;
         _key.anchor = anchor;

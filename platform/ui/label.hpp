@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -76,11 +77,17 @@ class Label : public Graphic {
         float outline_distance = 0;
     };
     const Font* Fallback() const;
+    // The label's font, or the whole font that has come in place of the stand-in it was given.
+    const Font* MainFont() const;
     TextLayout LayOutIn(float width, float height, float pixels_per_unit) const;
     TextSettings SettingsFor(float width, float height, float pixels_per_unit) const;
 
     mutable bool is_fallback_looked = false;
     mutable FontPtr _found_fallback;
+    mutable std::uint32_t _fallback_arrivals = 0;
+    mutable const Font* _whole_for = nullptr;  // the stand-in `_whole_font` came for
+    mutable FontPtr _whole_font;
+    mutable std::uint32_t _whole_arrivals = 0;
     mutable CacheKey _key;
     mutable std::vector<RichSpan> _spans;  // of the text last set, kept with their room
     mutable TextLayout _layout;

@@ -16,13 +16,19 @@ class GameAudio {
   public:
     explicit GameAudio(Game& game);
 
-    // Once, when the controller is made; without an audio device there are no sources.
+    // Once, when the controller is made; without an audio device there are no sources. A sound
+    // whose file is not in the asset folder yet (the web page brings the sounds after its first
+    // frame) has no clip until TakeArrivedSounds.
     void CreateSources(Audio* audio);
+    // Files have come: the sounds still without a clip take theirs, and the music starts when
+    // it should be playing (switched on, in the lobby).
+    void TakeArrivedSounds();
     void PlaySound(const AudioClipPtr& clip, float volumn, float delay);
     void ApplyVolumes();
 
   private:
     Game& _game;
+    Audio* _device = nullptr;
 };
 
 }  // namespace kestrune

@@ -1,6 +1,8 @@
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -9,6 +11,7 @@
 #include "platform/core/element.hpp"
 #include "platform/core/stage.hpp"
 #include "platform/input/button.hpp"
+#include "platform/ui/awaited_sprite.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/label.hpp"
 #include "screens/ad_cadence.hpp"
@@ -165,6 +168,77 @@ TEST_F(FactoryTest, TheCreditDisplaysLiveFigureLiesOnItsEightsWithinThePlate) {
     EXPECT_EQ(opened, 1);
     EXPECT_EQ(lobby.plate.ChildCount(), 2u) << "no caption";
     EXPECT_EQ(lobby.live.GetComponent<Label>()->font_size, 45);
+}
+
+// The web page brings most pictures after its first frame: an image or a button made while its
+// file is still to come draws nothing (no plain rectangle), and takes its picture at its own
+// size once the resources are told files have come; a file that is there but damaged is not
+// waited for.
+TEST_F(FactoryTest, AnImageMadeBeforeItsPictureCameShowsItOnceItHasCome) {
+    assets.AddSprite("Images/theme_triple", 350, 520);
+    assets.AddSprite("Images/bt_play", 120, 40);
+    assets.AddSpriteFile("Images/damaged", 10, 10, {0x89, 'P', 'N', 'G'});
+    resources = assets.MakeResources();
+    stage().resources = resources.get();
+    std::vector<std::pair<std::filesystem::path, std::filesystem::path>> later;
+    for (const char* path : {"Images/theme_triple", "Images/bt_play"}) {
+        const ResourceEntry* entry = resources->GetManifest().Find(path, ResourceKind::Sprite);
+        ASSERT_NE(entry, nullptr);
+        const std::filesystem::path file = resources->AssetsDir() / entry->file;
+        later.emplace_back(file, file.string() + ".later");
+        std::filesystem::rename(later.back().first, later.back().second);
+    }
+    Element& card = Layer().AddChild(
+        factory.CreateImage("Card", "Images/theme_triple", {0, 0}, ImageType::Simple));
+    Element& play = Layer().AddChild(factory.CreateButton("Play", "Images/bt_play", {0, 0}, {}));
+    Element& damaged = Layer().AddChild(
+        factory.CreateImage("Damaged", "Images/damaged", {0, 0}, ImageType::Simple));
+    app.Frames(1);
+    for (Element* waiting : {&card, &play}) {
+        const Image& image = *waiting->GetComponent<Image>();
+        EXPECT_EQ(image.GetSprite(), nullptr) << waiting->name;
+        EXPECT_FALSE(image.is_plain_without_sprite) << waiting->name;  // draws nothing meanwhile
+    }
+    EXPECT_TRUE(damaged.GetComponent<Image>()->is_plain_without_sprite);
+    EXPECT_EQ(damaged.GetComponent<AwaitedSprite>(), nullptr);
+
+    for (const auto& [file, away] : later)
+        std::filesystem::rename(away, file);
+    app.Frames(1);  // not told yet: nothing looks again
+    EXPECT_EQ(card.GetComponent<Image>()->GetSprite(), nullptr);
+    resources->ForgetMissing();
+    app.Frames(1);
+    const struct {
+        Element* element;
+        Vec2 size;
+    } shown[] = {{&card, {350, 520}}, {&play, {120, 40}}};
+    for (const auto& c : shown) {
+        const Image& image = *c.element->GetComponent<Image>();
+        ASSERT_NE(image.GetSprite(), nullptr) << c.element->name;
+        EXPECT_EQ(c.element->size, c.size) << c.element->name;
+        EXPECT_TRUE(image.is_plain_without_sprite);
+        EXPECT_FALSE(c.element->GetComponent<AwaitedSprite>()->IsWaiting());
+    }
+}
+
+// A button's pressed sprite asked for before its file came shows once it has.
+TEST_F(FactoryTest, AStateSpriteAskedForBeforeItsFileCameShowsOnceItHas) {
+    assets.AddSprite("Images/bt_play_on", 120, 40);
+    resources = assets.MakeResources();
+    stage().resources = resources.get();
+    const ResourceEntry* entry =
+        resources->GetManifest().Find("Images/bt_play_on", ResourceKind::Sprite);
+    ASSERT_NE(entry, nullptr);
+    const std::filesystem::path file = resources->AssetsDir() / entry->file;
+    std::filesystem::rename(file, file.string() + ".later");
+    Element& play = Layer().AddChild(factory.CreateButton("Play", "Images/bt_spin", {0, 0}, {}));
+    Image& image = *play.GetComponent<Image>();
+    image.state_sprite = "Images/bt_play_on";
+    EXPECT_EQ(image.SpritePath(), "Images/bt_spin");  // the own sprite meanwhile
+    std::filesystem::rename(file.string() + ".later", file);
+    EXPECT_EQ(image.SpritePath(), "Images/bt_spin");
+    resources->ForgetMissing();
+    EXPECT_EQ(image.SpritePath(), "Images/bt_play_on");
 }
 
 TEST_F(FactoryTest, ImagesDefaultToSlicedWhiteAndTakeSpritesFromMemory) {

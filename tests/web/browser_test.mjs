@@ -201,6 +201,21 @@ function creditsShown(dump) {
   return shown;
 }
 
+// The lobby's pages in a tree dump, and those whose machine picture is not shown.
+function lobbyCards(dump) {
+  const found = { pages: 0, without: [] };
+  const walk = element => {
+    if ((element.components || []).includes("Page")) {
+      found.pages += 1;
+      if (!(element.children || []).some(child => child.sprite === `Images/theme_${element.name}`))
+        found.without.push(element.name);
+    }
+    for (const child of element.children || []) walk(child);
+  };
+  walk(JSON.parse(dump));
+  return found;
+}
+
 // Frame intervals of the page for a while, in milliseconds: the median and the 95th percentile.
 async function frameTimes(page, seconds) {
   const gaps = await page.evaluate(wanted => new Promise(resolve => {
@@ -271,12 +286,16 @@ async function throttledLoads(whole) {
       try {
         const cdp = await page.createCDPSession();
         await cdp.send("Network.enable");
-        // The lobby stands for a while before the rest of the pictures come: it must ask for
-        // none of them (a picture asked for too early stays missing).
+        // The lobby stands for a while before the rest of the set comes: what it asks for
+        // meanwhile must be on its way in the rest (the pages' cards it does not show yet), and
+        // once the rest has come nothing may be missing.
         const missing = [];
+        const missingLate = [];
         page.on("console", message => {
-          if (/resources: .*missing/.test(message.text())) missing.push(message.text());
+          const found = message.text().match(/resources: .*missing.* \[([^\]]+)\]$/);
+          if (found) (restCame ? missingLate : missing).push(found[1]);
         });
+        let restCame = false;
         await cdp.send("Network.emulateNetworkConditions",
                        { offline: false, downloadThroughput: connection.download,
                          uploadThroughput: connection.upload, latency: connection.latency });
@@ -300,12 +319,28 @@ async function throttledLoads(whole) {
         if (isEarly) await page.screenshot({ path: path.join(out, `${browserName}-phone-${name}-loading.png`) });
         await page.waitForFunction(() => Module.kestruneSetComplete === true,
                                    { timeout: 180000, polling: 100 });
+        restCame = true;
         await pause(200);
         const seen = await page.evaluate(() => window.kestruneTapsSeen);
         if (isEarly) check(seen.length === 1 && seen[0] === true,
                            `${name}: a tap before the rest came reached the game once it came (${JSON.stringify(seen)})`);
         const complete = await page.evaluate(() => Module.kestruneSetCompleteMs);
-        check(missing.length === 0, `${name}: the lobby asked for no picture still to come (${missing.join("; ")})`);
+        const comesLater = new Set(JSON.parse(fs.readFileSync(path.join(site, "rest.json"), "utf8"))
+          .files.map(file => file.path));
+        const neverComing = missing.filter(file => !comesLater.has(file));
+        check(neverComing.length === 0, `${name}: the lobby asked for no file that is in neither part (${neverComing.join("; ")})`);
+        // A card asked for before it came is shown once it has: the daily bonus collected (its
+        // button, once the dialog has counted up), the lobby turned three pages on.
+        await pause(Math.max(0, 8000 - (await page.evaluate(() => performance.now() - Module.kestruneFirstFrameMs))));
+        await page.mouse.click(SCREENS.phone.viewport.width / 2, 616);
+        await pause(3000);
+        for (let i = 0; i < 3; ++i) {
+          await page.keyboard.press("ArrowRight");
+          await pause(600);
+        }
+        await pause(1000);
+        if (name === "4g") await page.screenshot({ path: path.join(out, `${browserName}-phone-${name}-turned.png`) });
+        check(missingLate.length === 0, `${name}: nothing was missing once the rest came (${missingLate.join("; ")})`);
         // What came over the connection (the page's own count: headers and compressed bodies).
         const transferred = await page.evaluate(() =>
           performance.getEntriesByType("navigation").concat(performance.getEntriesByType("resource"))
@@ -374,6 +409,11 @@ async function playSessions(base, server) {
           `${prefix}: credits are the start and the daily bonus, less the stakes, plus the wins (${credits})`);
     check(creditsShown(session.dumps.session) === grouped(credits),
           `${prefix}: the lobby shows the credits (${creditsShown(session.dumps.session)})`);
+    // The lobby was made before the rest of the set came: the cards it asked for meanwhile are
+    // shown now, every one of them.
+    const cards = lobbyCards(session.dumps.session);
+    check(cards.pages === 14 && cards.without.length === 0,
+          `${prefix}: the lobby shows all fourteen machines' pictures (${cards.pages} pages; none for ${cards.without.join(", ")})`);
 
     // The page opened again: every stored value kept, nothing offered twice, and the
     // cross-promotion picture (asked at a second start) fetched from the loopback server.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -67,6 +68,47 @@ TEST_F(ResourcesTest, MissingOrUndecodableResourcesGiveNothing) {
 
     Resources empty(folder.Dir() / "no such folder");
     EXPECT_EQ(empty.GetSprite("Images/bt_spin"), nullptr);
+}
+
+// Files that come after the start (the web page's second part): a sprite and a font found
+// missing are found once the resources are told files have come, and each telling counts.
+TEST_F(ResourcesTest, FilesThatComeLaterAreFoundOnceTheResourcesAreTold) {
+    Resources resources(folder.Dir());
+    const std::filesystem::path sprite = folder.Dir() / "Images/bt_spin.png";
+    const std::filesystem::path font = folder.Dir() / "Fonts/ASAP-Bold.ttf";
+    for (const auto& file : {sprite, font})
+        std::filesystem::rename(file, file.string() + ".later");
+    EXPECT_EQ(resources.GetSprite("Images/bt_spin"), nullptr);
+    EXPECT_EQ(resources.GetFont("Fonts/ASAP-Bold"), nullptr);
+    for (const auto& file : {sprite, font})
+        std::filesystem::rename(file.string() + ".later", file);
+    EXPECT_EQ(resources.GetSprite("Images/bt_spin"), nullptr);  // remembered until told
+    const std::uint32_t before = resources.Arrivals();
+    resources.ForgetMissing();
+    EXPECT_EQ(resources.Arrivals(), before + 1);
+    EXPECT_NE(resources.GetSprite("Images/bt_spin"), nullptr);
+    EXPECT_NE(resources.GetFont("Fonts/ASAP-Bold"), nullptr);
+    EXPECT_EQ(resources.GetSprite("Images/broken"), nullptr);  // a damaged file stays refused
+}
+
+// A font still to come with a stand-in beside it ("ASAP-Bold.early.ttf", the web page's subset
+// of the fallback font) gives the stand-in until told, then the whole font.
+TEST_F(ResourcesTest, AFontStillToComeGivesItsStandInUntilItHasCome) {
+    const std::filesystem::path font = folder.Dir() / "Fonts/ASAP-Bold.ttf";
+    const std::filesystem::path early = folder.Dir() / "Fonts/ASAP-Bold.early.ttf";
+    std::filesystem::rename(font, font.string() + ".later");
+    std::filesystem::copy_file(testing::DSEG7, early);
+    Resources resources(folder.Dir());
+    const FontPtr stand_in = resources.GetFont("Fonts/ASAP-Bold");
+    ASSERT_NE(stand_in, nullptr);
+    EXPECT_FALSE(stand_in->HasGlyph(U'\u0416'));  // the seven segments: no Cyrillic
+    EXPECT_EQ(resources.GetFont("Fonts/ASAP-Bold"), stand_in);
+
+    std::filesystem::rename(font.string() + ".later", font);
+    resources.ForgetMissing();
+    const FontPtr whole = resources.GetFont("Fonts/ASAP-Bold");
+    ASSERT_NE(whole, nullptr);
+    EXPECT_TRUE(whole->HasGlyph(U'\u0416'));
 }
 
 // A sprite is sized from its picture's header and decoded when its pixels are first asked for;

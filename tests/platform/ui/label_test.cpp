@@ -1,6 +1,7 @@
 #include "platform/ui/label.hpp"
 
 #include <cstdint>
+#include <filesystem>
 #include <vector>
 
 #include <SDL.h>
@@ -205,6 +206,32 @@ TEST_F(LabelTest, ACounterShowsEachFigureAsAFreshLabelWould) {
         EXPECT_EQ(counted, picture(fresh_stage, fresh_canvas)) << figure;
     }
     EXPECT_EQ(counter.RenderCount(), 5);  // the empty text draws nothing
+}
+
+// The web page's first part gives a stand-in for a font still to come (here the seven-segment
+// font for ASAP-Bold): a label set in it is set again in the whole font once that has come, and
+// one made afterwards takes the whole font at once.
+TEST_F(LabelTest, ALabelInAStandInFontIsSetAgainInTheWholeFontOnceItHasCome) {
+    const std::filesystem::path whole = folder.Dir() / "Fonts/ASAP-Bold.ttf";
+    std::filesystem::rename(whole, whole.string() + ".later");
+    std::filesystem::copy_file(testing::DSEG7, folder.Dir() / "Fonts/ASAP-Bold.early.ttf");
+    resources = std::make_unique<Resources>(folder.Dir());
+    stage.resources = resources.get();
+    Label& label = AddLabel("Fonts/ASAP-Bold", "888", 30, {200, 100});
+    ASSERT_TRUE(label.font && label.font->IsStandIn());
+    painter->PaintTree(stage.Root());
+    const float early_width = label.LayOut().right - label.LayOut().left;
+    EXPECT_EQ(label.RenderCount(), 1);
+
+    std::filesystem::rename(whole.string() + ".later", whole);
+    resources->ForgetMissing();
+    painter->PaintTree(stage.Root());
+    EXPECT_EQ(label.RenderCount(), 2);
+    const Label& later = AddLabel("Fonts/ASAP-Bold", "888", 30, {200, 100});
+    EXPECT_FALSE(later.font->IsStandIn());
+    const float whole_width = later.LayOut().right - later.LayOut().left;
+    EXPECT_NE(early_width, whole_width);
+    EXPECT_EQ(label.LayOut().right - label.LayOut().left, whole_width);
 }
 
 }  // namespace

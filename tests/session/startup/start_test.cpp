@@ -1,5 +1,7 @@
 // The game's start: what the first frame reads and builds, in its order; what a second start
 // does instead; coming back from the background; and stored values no run could have written.
+#include <cstdlib>
+#include <filesystem>
 #include <limits>
 
 #include <gmock/gmock.h>
@@ -12,6 +14,7 @@
 #include "play/spin/spin_cycle.hpp"
 #include "screens/lobby/lobby.hpp"
 #include "screens/lobby/paging.hpp"
+#include "session/audio/game_audio.hpp"
 #include "session/bonuses/bonuses.hpp"
 #include "session/state/stored_keys.hpp"
 #include "tests/support/kept_folder_game.hpp"
@@ -73,6 +76,41 @@ TEST_F(GameStart, LaterStartsFetchTheBannerUnlessTheDailyBonusIsDue) {
     EXPECT_THAT(run->BannerRequests(), IsEmpty());
     ASSERT_TRUE(run->CollectDaily());
     EXPECT_THAT(run->BannerRequests(), Not(IsEmpty())) << "the banner follows the collect";
+}
+
+// The web page brings the sounds after its first frame: a game started without their files
+// makes no clips for them (a clip asked for too early would stay none), and once they have come
+// every sound takes its clip and the lobby's music starts.
+TEST_F(GameStart, SoundsThatComeAfterTheStartTakeTheirClipsAndTheMusicStarts) {
+    const char* baked = std::getenv("KESTRUNE_ASSETS_DIR");
+    ASSERT_NE(baked, nullptr);
+    const std::filesystem::path set_from(baked);
+    testing::TempFolder set;
+    std::filesystem::copy_file(set_from / "manifest.json", set.Path() / "manifest.json");
+    for (const char* kind : {"Images", "Fonts"})
+        std::filesystem::create_directory_symlink(set_from / kind, set.Path() / kind);
+    std::filesystem::copy(set_from / "Sounds", set.Path() / "Sounds.later",
+                          std::filesystem::copy_options::recursive);
+    ::setenv("KESTRUNE_ASSETS_DIR", set.Path().c_str(), 1);
+    Start(testing::Day(0));
+    ::setenv("KESTRUNE_ASSETS_DIR", set_from.c_str(), 1);
+    Game& game = run->game();
+    EXPECT_EQ(game.sounds.backgroundSound, nullptr);
+    EXPECT_EQ(game.sounds.buttonSound, nullptr);
+    ASSERT_NE(game.backgroundSource, nullptr);
+    EXPECT_FALSE(game.backgroundSource->IsPlaying());
+
+    std::filesystem::rename(set.Path() / "Sounds.later", set.Path() / "Sounds");
+    game.GetAudio().TakeArrivedSounds();
+    EXPECT_NE(game.sounds.buttonSound, nullptr);
+    EXPECT_NE(game.sounds.bonusResultSound, nullptr);
+    ASSERT_EQ(game.sounds.reelSound.size(), 3u);
+    EXPECT_NE(game.sounds.reelSound.back(), nullptr);
+    EXPECT_EQ(game.reelSource->clip, game.sounds.reelSound.front());
+    EXPECT_EQ(game.bonusSource->clip, game.sounds.bonusSound);
+    ASSERT_NE(game.sounds.backgroundSound, nullptr);
+    EXPECT_EQ(game.backgroundSource->clip, game.sounds.backgroundSound);
+    EXPECT_TRUE(game.backgroundSource->IsPlaying());
 }
 
 TEST_F(GameStart, StoredSwitchesAreTakenAtTheStart) {
