@@ -43,7 +43,9 @@ void FitDigits(Element& unlit, Element& live, const CreditDisplaySpec& display) 
         Label* label = LabelOf(*digits);
         if (label == nullptr) continue;
         label->font_size = std::min(label->font_size, size);
+        // Pinned, so that set at the screen's pixel size both keep the one size.
         label->best_fit_max = label->font_size;
+        label->best_fit_min = label->font_size;
         digits->size.x += display.slack;
         digits->position.x -= display.slack / 2;
     }

@@ -86,7 +86,10 @@ Label& AddLayoutDigitLabels(Element& box, const ElementFactory& factory,
     if (size > 0) {
         for (Label* label : {&unlit, &live}) {
             label->font_size = std::min(label->font_size, size);
+            // Pinned: set again at the screen's pixel size, the 8s would shrink a size where
+            // the live figure does not, and the figure would stand out of its row.
             label->best_fit_max = label->font_size;
+            label->best_fit_min = label->font_size;
         }
     }
     return live;

@@ -59,6 +59,7 @@ void MainViewLayout::MatchDigits() {
     // take the same size, so that their digits light the eights' places instead of standing
     // out larger.
     int fitted = 0;
+    unlit->best_fit_min = Label::BEST_FIT_MIN;  // a new frame's size fits afresh
     for (int size = digits_size; size >= Label::BEST_FIT_MIN; --size) {
         unlit->best_fit_max = size;
         const TextLayout laid = unlit->LayOut();
@@ -66,9 +67,12 @@ void MainViewLayout::MatchDigits() {
         if (laid.bottom - laid.top <= DIGITS_HEIGHT) break;
     }
     if (fitted <= 0) return;
+    // Pinned, so that set at the screen's pixel size both keep the one size.
     unlit->best_fit_max = fitted;
+    unlit->best_fit_min = fitted;
     shown->font_size = fitted;
     shown->best_fit_max = fitted;
+    shown->best_fit_min = fitted;
 }
 
 void PlaceBottomBar(Element& bottom, const LobbyFrame& frame, Vec2 size) {
