@@ -1,9 +1,10 @@
 #include "platform/audio/mixer_library.hpp"
 
 #include <system_error>
+#include <utility>
 
 #ifndef __EMSCRIPTEN__
-#include <dlfcn.h>
+#include "platform/system/loaded_library.hpp"
 #endif
 
 namespace kestrune {
@@ -14,43 +15,27 @@ Mix_Chunk* MixerLibrary::LoadFile(const char* file) const {
 }
 
 #ifndef __EMSCRIPTEN__
-namespace {
-
-template <class Function>
-bool Resolve(void* library, const char* name, Function& function, std::string& missing) {
-    function = reinterpret_cast<Function>(::dlsym(library, name));
-    if (function == nullptr && missing.empty()) missing = name;
-    return function != nullptr;
-}
-
-}  // namespace
-
 Result<MixerLibrary> LoadMixerLibrary(const std::string& soname) {
     // Never unloaded: the mixer's state lives as long as the process.
-    void* library = ::dlopen(soname.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (library == nullptr) {
-        const char* why = ::dlerror();
-        return Failure(soname + " could not be loaded: " + (why != nullptr ? why : "unknown"));
-    }
+    Result<LoadedLibrary> library = LoadedLibrary::Open(soname);
+    if (!library) return Failure(std::move(library.error()));
     MixerLibrary mixer{};
-    std::string missing;
-    Resolve(library, "Mix_OpenAudio", mixer.open_audio, missing);
-    Resolve(library, "Mix_CloseAudio", mixer.close_audio, missing);
-    Resolve(library, "Mix_QuerySpec", mixer.query_spec, missing);
-    Resolve(library, "Mix_AllocateChannels", mixer.allocate_channels, missing);
-    Resolve(library, "Mix_ReserveChannels", mixer.reserve_channels, missing);
-    Resolve(library, "Mix_GroupChannels", mixer.group_channels, missing);
-    Resolve(library, "Mix_GroupAvailable", mixer.group_available, missing);
-    Resolve(library, "Mix_PlayChannelTimed", mixer.play_channel_timed, missing);
-    Resolve(library, "Mix_HaltChannel", mixer.halt_channel, missing);
-    Resolve(library, "Mix_Playing", mixer.playing, missing);
-    Resolve(library, "Mix_Volume", mixer.volume, missing);
-    Resolve(library, "Mix_GetChunk", mixer.get_chunk, missing);
-    Resolve(library, "Mix_LoadWAV_RW", mixer.load_wav_rw, missing);
-    Resolve(library, "Mix_QuickLoad_RAW", mixer.quick_load_raw, missing);
-    Resolve(library, "Mix_FreeChunk", mixer.free_chunk, missing);
-    if (!missing.empty()) return Failure(soname + " has no " + missing);
-    return mixer;
+    library->Resolve("Mix_OpenAudio", mixer.open_audio);
+    library->Resolve("Mix_CloseAudio", mixer.close_audio);
+    library->Resolve("Mix_QuerySpec", mixer.query_spec);
+    library->Resolve("Mix_AllocateChannels", mixer.allocate_channels);
+    library->Resolve("Mix_ReserveChannels", mixer.reserve_channels);
+    library->Resolve("Mix_GroupChannels", mixer.group_channels);
+    library->Resolve("Mix_GroupAvailable", mixer.group_available);
+    library->Resolve("Mix_PlayChannelTimed", mixer.play_channel_timed);
+    library->Resolve("Mix_HaltChannel", mixer.halt_channel);
+    library->Resolve("Mix_Playing", mixer.playing);
+    library->Resolve("Mix_Volume", mixer.volume);
+    library->Resolve("Mix_GetChunk", mixer.get_chunk);
+    library->Resolve("Mix_LoadWAV_RW", mixer.load_wav_rw);
+    library->Resolve("Mix_QuickLoad_RAW", mixer.quick_load_raw);
+    library->Resolve("Mix_FreeChunk", mixer.free_chunk);
+    return library->Table(mixer);
 }
 
 MixerLoader::MixerLoader(std::string soname) : _soname(std::move(soname)) {

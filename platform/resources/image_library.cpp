@@ -1,7 +1,9 @@
 #include "platform/resources/image_library.hpp"
 
+#include <utility>
+
 #ifndef __EMSCRIPTEN__
-#include <dlfcn.h>
+#include "platform/system/loaded_library.hpp"
 #endif
 
 #include "platform/system/logger.hpp"
@@ -14,33 +16,18 @@ int ImageLibrary::SavePngFile(SDL_Surface* surface, const char* file) const {
 }
 
 #ifndef __EMSCRIPTEN__
-namespace {
-
-template <class Function>
-void Resolve(void* library, const char* name, Function& function, std::string& missing) {
-    function = reinterpret_cast<Function>(::dlsym(library, name));
-    if (function == nullptr && missing.empty()) missing = name;
-}
-
-}  // namespace
-
 Result<ImageLibrary> LoadImageLibrary(const std::string& soname) {
     // Never unloaded: the decoders it set up live as long as the process.
-    void* library = ::dlopen(soname.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (library == nullptr) {
-        const char* why = ::dlerror();
-        return Failure(soname + " could not be loaded: " + (why != nullptr ? why : "unknown"));
-    }
+    Result<LoadedLibrary> library = LoadedLibrary::Open(soname);
+    if (!library) return Failure(std::move(library.error()));
     ImageLibrary image{};
-    std::string missing;
-    Resolve(library, "IMG_Init", image.init, missing);
-    Resolve(library, "IMG_LoadPNG_RW", image.load_png_rw, missing);
-    Resolve(library, "IMG_LoadJPG_RW", image.load_jpg_rw, missing);
-    Resolve(library, "IMG_LoadWEBP_RW", image.load_webp_rw, missing);
-    Resolve(library, "IMG_SavePNG_RW", image.save_png_rw, missing);
-    Resolve(library, "IMG_SaveJPG_RW", image.save_jpg_rw, missing);
-    if (!missing.empty()) return Failure(soname + " has no " + missing);
-    return image;
+    library->Resolve("IMG_Init", image.init);
+    library->Resolve("IMG_LoadPNG_RW", image.load_png_rw);
+    library->Resolve("IMG_LoadJPG_RW", image.load_jpg_rw);
+    library->Resolve("IMG_LoadWEBP_RW", image.load_webp_rw);
+    library->Resolve("IMG_SavePNG_RW", image.save_png_rw);
+    library->Resolve("IMG_SaveJPG_RW", image.save_jpg_rw);
+    return library->Table(image);
 }
 #else
 // The page links the picture library in.
