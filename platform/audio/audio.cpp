@@ -122,7 +122,9 @@ AudioClipPtr Audio::Clip(std::string_view name) {
             }
         }
     }
-    _clips.emplace(key, clip);
+    // A file not there yet (the web page brings the sounds after its first frame) is looked
+    // for again at the next ask; one that is there but does not play is known as none.
+    if (!error) _clips.emplace(key, clip);
     return clip;
 }
 

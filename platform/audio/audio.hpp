@@ -36,7 +36,8 @@ class Audio {
 
     // The clip of a sound resource ("Sounds/buttonSound"), made once; nullptr when the name is
     // unknown or the file is no sound. A plain WAV file is read at the clip's first play; any
-    // other is decoded now (opening the device), and is none when it does not decode.
+    // other is decoded now (opening the device), and is none when it does not decode. A file
+    // not there yet gives nullptr and is looked for again at the next ask.
     AudioClipPtr Clip(std::string_view name);
 
     // A new source, owned by this service and valid as long as it lives.

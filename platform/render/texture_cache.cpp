@@ -11,6 +11,28 @@ namespace {
 constexpr std::size_t TEXTURE_BUCKETS = 512;
 constexpr std::size_t SCALED_BUCKETS = 2048;
 
+// A streaming texture whose pixels `fill(pixels, pitch)` writes while it is locked; nullptr
+// when it cannot be made, locked or filled.
+template <class Fill>
+SDL_Texture* FilledTexture(SDL_Renderer* renderer, Uint32 format, int width, int height,
+                           Fill&& fill) {
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STREAMING, width, height);
+    if (texture == nullptr) return nullptr;
+    void* pixels = nullptr;
+    int pitch = 0;
+    bool is_filled = false;
+    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
+        is_filled = fill(pixels, pitch);
+        SDL_UnlockTexture(texture);
+    }
+    if (!is_filled) {
+        SDL_DestroyTexture(texture);
+        return nullptr;
+    }
+    return texture;
+}
+
 }  // namespace
 
 TextureCache::TextureCache(SDL_Renderer* renderer)
@@ -112,45 +134,17 @@ Uint32 TextureCache::ReadableFormat(Uint32 picture_format) const {
 SDL_Texture* TextureCache::DecodedTexture(const Sprite& sprite) {
     // The decoder writes RGBA32: only a texture of that very format takes its rows as they come.
     if (ReadableFormat(SDL_PIXELFORMAT_RGBA32) != SDL_PIXELFORMAT_RGBA32) return nullptr;
-    SDL_Texture* texture =
-        SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
-                          sprite.Width(), sprite.Height());
-    if (texture == nullptr) return nullptr;
-    void* target = nullptr;
-    int pitch = 0;
-    bool is_decoded = false;
-    if (SDL_LockTexture(texture, nullptr, &target, &pitch) == 0) {
-        is_decoded = sprite.DecodeInto(target, pitch);
-        SDL_UnlockTexture(texture);
-    }
-    if (!is_decoded) {
-        SDL_DestroyTexture(texture);
-        return nullptr;
-    }
-    return texture;
+    return FilledTexture(_renderer, SDL_PIXELFORMAT_RGBA32, sprite.Width(), sprite.Height(),
+                         [&](void* pixels, int pitch) { return sprite.DecodeInto(pixels, pitch); });
 }
 
 SDL_Texture* TextureCache::ReadableTexture(SDL_Surface* pixels) {
     const Uint32 format = ReadableFormat(pixels->format->format);
     if (format == 0) return nullptr;
-    SDL_Texture* texture =
-        SDL_CreateTexture(_renderer, format, SDL_TEXTUREACCESS_STREAMING, pixels->w, pixels->h);
-    if (texture == nullptr) return nullptr;
-    void* target = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(texture, nullptr, &target, &pitch) != 0) {
-        SDL_DestroyTexture(texture);
-        return nullptr;
-    }
-    const bool is_copied =
-        SDL_ConvertPixels(pixels->w, pixels->h, pixels->format->format, pixels->pixels,
-                          pixels->pitch, format, target, pitch) == 0;
-    SDL_UnlockTexture(texture);
-    if (!is_copied) {
-        SDL_DestroyTexture(texture);
-        return nullptr;
-    }
-    return texture;
+    return FilledTexture(_renderer, format, pixels->w, pixels->h, [&](void* target, int pitch) {
+        return SDL_ConvertPixels(pixels->w, pixels->h, pixels->format->format, pixels->pixels,
+                                 pixels->pitch, format, target, pitch) == 0;
+    });
 }
 
 SDL_Texture* TextureCache::ScaledTexture(SDL_Surface* picture, const SDL_Rect& source, int width,
@@ -169,23 +163,13 @@ SDL_Texture* TextureCache::ScaledTexture(SDL_Surface* picture, const SDL_Rect& s
     // it covers).
     const Uint32 format = picture->format->format;
     if (_is_software && SDL_ISPIXELFORMAT_ALPHA(format) && ReadableFormat(format) == format) {
-        texture = SDL_CreateTexture(_renderer, format, SDL_TEXTUREACCESS_STREAMING, width, height);
-        void* target = nullptr;
-        int pitch = 0;
-        if (texture != nullptr && SDL_LockTexture(texture, nullptr, &target, &pitch) == 0) {
+        texture = FilledTexture(_renderer, format, width, height, [&](void* pixels, int pitch) {
             SDL_Surface* scaled =
-                SDL_CreateRGBSurfaceWithFormatFrom(target, width, height, 32, pitch, format);
+                SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, pitch, format);
             const bool is_scaled = scaled != nullptr && scale(scaled);
             SDL_FreeSurface(scaled);
-            SDL_UnlockTexture(texture);
-            if (!is_scaled) {
-                SDL_DestroyTexture(texture);
-                texture = nullptr;
-            }
-        } else if (texture != nullptr) {
-            SDL_DestroyTexture(texture);
-            texture = nullptr;
-        }
+            return is_scaled;
+        });
     } else {
         SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, format);
         if (scaled != nullptr && scale(scaled))

@@ -139,7 +139,6 @@ FontPtr Resources::GetFont(std::string_view path) {
             std::shared_ptr<Font> stand_in = Font::FromFile(early, entry->path);
             if (stand_in != nullptr) {
                 stand_in->MarkStandIn();
-                _stand_ins.insert(key);
                 font = std::move(stand_in);
             }
         }
@@ -150,10 +149,9 @@ FontPtr Resources::GetFont(std::string_view path) {
 
 void Resources::ForgetMissing() {
     std::erase_if(_sprites, [](const auto& cached) { return cached.second == nullptr; });
-    std::erase_if(_fonts, [this](const auto& cached) {
-        return cached.second == nullptr || _stand_ins.contains(cached.first);
+    std::erase_if(_fonts, [](const auto& cached) {
+        return cached.second == nullptr || cached.second->IsStandIn();
     });
-    _stand_ins.clear();
     ++_arrivals;
 }
 

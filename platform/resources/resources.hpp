@@ -6,7 +6,6 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "platform/resources/font.hpp"
@@ -80,8 +79,6 @@ class Resources {
     // Sprites of cold folders, while something outside the cache still holds them.
     std::unordered_map<std::string, std::weak_ptr<const Sprite>> _cold;
     std::uint32_t _arrivals = 0;
-    // Fonts cached as the stand-in of a file still to come.
-    std::unordered_set<std::string> _stand_ins;
 };
 
 // The assets folder of a program: the --assets flag's value when given, then the

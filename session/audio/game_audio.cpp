@@ -1,56 +1,41 @@
 #include "session/audio/game_audio.hpp"
 
-#include <filesystem>
-#include <iterator>
-#include <optional>
 #include <string>
 #include <string_view>
-#include <system_error>
 
-#include "platform/app/app.hpp"
 #include "platform/audio/audio.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/audio/play_sound.hpp"
-#include "platform/resources/resources.hpp"
 #include "screens/options/options_rules.hpp"
 #include "session/game.hpp"
 
 namespace kestrune {
 namespace {
 
-// The clip of each sound whose file is there; the one already made when `had` has it.
-GameSounds LoadSounds(Audio* audio, const Resources* resources, const GameSounds& had) {
+GameSounds LoadSounds(Audio* audio) {
     GameSounds s;
     if (audio == nullptr) return s;
-    auto clip = [audio, resources](std::string_view name, const AudioClipPtr& made) {
-        if (made != nullptr) return made;
-        const std::string path = "Sounds/" + std::string(name);
-        // Asked for only once its file is there: a clip asked for too early stays none.
-        if (resources != nullptr) {
-            const std::optional<std::filesystem::path> file = resources->SoundFile(path);
-            std::error_code error;
-            if (file && !std::filesystem::exists(*file, error)) return AudioClipPtr{};
-        }
-        return audio->Clip(path);
+    // A clip the device has made already is given again; a sound whose file has not come
+    // gives none.
+    auto clip = [audio](std::string_view name) {
+        return audio->Clip("Sounds/" + std::string(name));
     };
-    s.backgroundSound = clip("backgroundSound", had.backgroundSound);
-    s.buttonSound = clip("buttonSound", had.buttonSound);
-    s.stopSound = clip("stopSound", had.stopSound);
-    s.winSound = clip("winSound", had.winSound);
-    s.loseSound = clip("loseSound", had.loseSound);
-    s.adjustSound = clip("adjustSound", had.adjustSound);
-    s.creditSound = clip("creditSound", had.creditSound);
-    s.themeSound = clip("themeSound", had.themeSound);
-    s.slideSound = clip("slideSound", had.slideSound);
-    s.bonusWinSound = clip("bonusWinSound", had.bonusWinSound);
-    s.bonusSound = clip("bonusSound", had.bonusSound);
-    s.bonusStopSound = clip("bonusStopSound", had.bonusStopSound);
-    s.bonusReelSound = clip("bonusReelSound", had.bonusReelSound);
-    s.bonusResultSound = clip("bonusResultSound", had.bonusResultSound);
-    const char* reels[] = {"reelSound/00", "reelSound/01", "reelSound/02"};
-    for (std::size_t i = 0; i < std::size(reels); ++i) {
-        s.reelSound.push_back(
-            clip(reels[i], i < had.reelSound.size() ? had.reelSound[i] : AudioClipPtr{}));
+    s.backgroundSound = clip("backgroundSound");
+    s.buttonSound = clip("buttonSound");
+    s.stopSound = clip("stopSound");
+    s.winSound = clip("winSound");
+    s.loseSound = clip("loseSound");
+    s.adjustSound = clip("adjustSound");
+    s.creditSound = clip("creditSound");
+    s.themeSound = clip("themeSound");
+    s.slideSound = clip("slideSound");
+    s.bonusWinSound = clip("bonusWinSound");
+    s.bonusSound = clip("bonusSound");
+    s.bonusStopSound = clip("bonusStopSound");
+    s.bonusReelSound = clip("bonusReelSound");
+    s.bonusResultSound = clip("bonusResultSound");
+    for (const char* name : {"reelSound/00", "reelSound/01", "reelSound/02"}) {
+        s.reelSound.push_back(clip(name));
     }
     return s;
 }
@@ -62,7 +47,7 @@ GameAudio::GameAudio(Game& game) : _game(game) {}
 void GameAudio::CreateSources(Audio* audio) {
     Game& game = _game;
     _device = audio;
-    game.sounds = LoadSounds(audio, game.GetApp().GetResources(), {});
+    game.sounds = LoadSounds(audio);
     if (audio == nullptr) return;
     game.audioSource = &audio->CreateSource();
     game.reelSource = &audio->CreateSource();
@@ -81,7 +66,7 @@ void GameAudio::TakeArrivedSounds() {
     Game& game = _game;
     if (_device == nullptr) return;
     const bool had_music = game.sounds.backgroundSound != nullptr;
-    game.sounds = LoadSounds(_device, game.GetApp().GetResources(), game.sounds);
+    game.sounds = LoadSounds(_device);
     // The sources keep the clips they were given; those still without one take theirs.
     if (game.reelSource != nullptr && game.reelSource->clip == nullptr &&
         !game.sounds.reelSound.empty())
